@@ -1,0 +1,59 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include "picture.h"
+
+// The seam between the toolkit and the system. The free functions of
+// runtime.h forward every operation that touches a window, OpenGL or the
+// input devices to the current Backend. The real one lives in platform/sdl,
+// the recording stand-in used by logic tests in platform/recording.
+//
+// Values reach a backend already normalised: alpha clamped to 0..1, flags -1
+// replaced by the current defaults.
+class Backend {
+public:
+    virtual ~Backend() = default;
+
+    // Window and frame. OpenGraphics throws RuntimeError("Unable to set graphics mode").
+    virtual void OpenGraphics(int width, int height, int depth, int hertz) = 0;
+    virtual void PresentFrame() = 0;
+    virtual void ClearFrame() = 0;
+
+    // Drawing state.
+    virtual void SetClearColor(int r, int g, int b) = 0;
+    virtual void SetDrawColor(int r, int g, int b) = 0;
+    virtual void SetBlendMode(int mode) = 0;
+    virtual void SetDrawAlpha(float alpha) = 0;
+    virtual void SetLineWidth(float width) = 0;
+    virtual void SetLineSmooth(bool on) = 0;
+
+    // Primitives.
+    virtual void DrawRectangle(float x, float y, float width, float height) = 0;
+    virtual void DrawLineSegment(float x1, float y1, float x2, float y2, int lastPixel) = 0;
+    virtual void DrawPicture(const TImage& image, float x, float y, int frame) = 0;
+
+    // Pictures: upload decoded pixels (already masked as asked) into a picture
+    // with its handle at (0, 0); nullptr when the backend cannot hold it.
+    virtual TImagePtr CreatePicture(const TPixmap& pixels, int flags) = 0;
+    // Largest picture side the backend can hold (the GL texture limit); 0 = no limit known.
+    virtual int MaxPictureSize() = 0;
+
+    // Clock and input.
+    virtual std::int32_t Milliseconds() = 0;
+    virtual int KeyWasHit(int key) = 0;
+    virtual int KeyIsDown(int key) = 0;
+    virtual int MouseDown(int button) = 0;
+    virtual int MousePosX() = 0;
+    virtual int MousePosY() = 0;
+
+    virtual int ConfirmDialog(const std::string& text, int serious) = 0;
+};
+
+// The backend that the runtime's free functions use. Until one is set, a
+// NullBackend answers (no window, clock at 0, no keys, dialog declined).
+void SetBackend(std::shared_ptr<Backend> backend);
+Backend& CurrentBackend();
+std::shared_ptr<Backend> CurrentBackendShared();

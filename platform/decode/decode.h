@@ -1,0 +1,29 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+
+#include "../picture.h"
+
+// Picture decoding from bytes, with no window and no backend. Every decoder
+// checks the size its header claims against the limits before it allocates a
+// single pixel row; a damaged, truncated or oversized file gives an empty
+// pixmap, never an exception.
+struct DecodeLimits {
+    int maxSide = 16384;                 // pixels on either side
+    std::int64_t maxPixels = 64'000'000; // width * height
+};
+
+enum class PictureFormat { Unknown, Png, Jpeg, Bmp, Tga };
+
+// Tells the format from the first bytes (TGA, which has no signature, from a
+// plausible header).
+PictureFormat SniffFormat(const std::uint8_t* data, std::size_t size);
+
+TPixmap DecodePicture(const std::uint8_t* data, std::size_t size, const DecodeLimits& limits = {});
+
+// Reads a regular file whole (FIFOs, devices and folders are refused) and
+// decodes it. Files larger than any picture the limits allow are refused
+// before they are read.
+TPixmap DecodeFile(const std::string& path, const DecodeLimits& limits = {});

@@ -1,0 +1,36 @@
+#pragma once
+
+#include "backend.h"
+
+// What the runtime answers before a backend is set: no window, nothing drawn,
+// the clock standing at 0, no keys or buttons, the dialog declined. Pictures
+// are made (with their size) so that code that only loads works headless.
+class NullBackend : public Backend {
+public:
+    void OpenGraphics(int, int, int, int) override {}
+    void PresentFrame() override {}
+    void ClearFrame() override {}
+    void SetClearColor(int, int, int) override {}
+    void SetDrawColor(int, int, int) override {}
+    void SetBlendMode(int) override {}
+    void SetDrawAlpha(float) override {}
+    void SetLineWidth(float) override {}
+    void SetLineSmooth(bool) override {}
+    void DrawRectangle(float, float, float, float) override {}
+    void DrawLineSegment(float, float, float, float, int) override {}
+    void DrawPicture(const TImage&, float, float, int) override {}
+    TImagePtr CreatePicture(const TPixmap& pixels, int) override {
+        auto image = std::make_shared<TImage>();
+        image->width = pixels.width;
+        image->height = pixels.height;
+        return image;
+    }
+    int MaxPictureSize() override { return 0; }
+    std::int32_t Milliseconds() override { return 0; }
+    int KeyWasHit(int) override { return 0; }
+    int KeyIsDown(int) override { return 0; }
+    int MouseDown(int) override { return 0; }
+    int MousePosX() override { return 0; }
+    int MousePosY() override { return 0; }
+    int ConfirmDialog(const std::string&, int) override { return 0; }
+};

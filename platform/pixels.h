@@ -1,0 +1,7 @@
+#pragma once
+
+#include "picture.h"
+
+// Masked loading: in a pixmap without an alpha channel, pure black
+// (0, 0, 0) becomes fully transparent. Pixmaps with alpha are left alone.
+void MaskBlack(TPixmap& pixels);

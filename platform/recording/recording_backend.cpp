@@ -1,0 +1,120 @@
+#include "recording_backend.h"
+
+#include "../runtime_error.h"
+
+std::vector<std::string> RecordingBackend::Ops() const {
+    std::vector<std::string> ops;
+    ops.reserve(calls.size());
+    for (const RecordedCall& call : calls) ops.push_back(call.op);
+    return ops;
+}
+
+std::vector<RecordedCall> RecordingBackend::CallsTo(const std::string& op) const {
+    std::vector<RecordedCall> matching;
+    for (const RecordedCall& call : calls)
+        if (call.op == op) matching.push_back(call);
+    return matching;
+}
+
+void RecordingBackend::Record(std::string op, std::vector<double> args, std::string text, const TImage* image) {
+    calls.push_back(RecordedCall{std::move(op), std::move(args), std::move(text), image});
+}
+
+void RecordingBackend::OpenGraphics(int width, int height, int depth, int hertz) {
+    Record("OpenGraphics", {double(width), double(height), double(depth), double(hertz)});
+    if (failOpenGraphics) throw RuntimeError("Unable to set graphics mode");
+}
+
+void RecordingBackend::PresentFrame() {
+    Record("PresentFrame");
+    if (onPresent) onPresent();
+}
+
+void RecordingBackend::ClearFrame() { Record("ClearFrame"); }
+void RecordingBackend::SetClearColor(int r, int g, int b) { Record("SetClearColor", {double(r), double(g), double(b)}); }
+void RecordingBackend::SetDrawColor(int r, int g, int b) { Record("SetDrawColor", {double(r), double(g), double(b)}); }
+void RecordingBackend::SetBlendMode(int mode) { Record("SetBlendMode", {double(mode)}); }
+void RecordingBackend::SetDrawAlpha(float alpha) { Record("SetDrawAlpha", {alpha}); }
+void RecordingBackend::SetLineWidth(float width) { Record("SetLineWidth", {width}); }
+void RecordingBackend::SetLineSmooth(bool on) { Record("SetLineSmooth", {on ? 1.0 : 0.0}); }
+
+void RecordingBackend::DrawRectangle(float x, float y, float width, float height) {
+    Record("DrawRectangle", {x, y, width, height});
+}
+
+void RecordingBackend::DrawLineSegment(float x1, float y1, float x2, float y2, int lastPixel) {
+    Record("DrawLineSegment", {x1, y1, x2, y2, double(lastPixel)});
+}
+
+void RecordingBackend::DrawPicture(const TImage& image, float x, float y, int frame) {
+    Record("DrawPicture", {x, y, double(frame)}, {}, &image);
+}
+
+TImagePtr RecordingBackend::CreatePicture(const TPixmap& pixels, int flags) {
+    auto image = std::make_shared<TImage>();
+    image->width = pixels.width;
+    image->height = pixels.height;
+    Record("CreatePicture", {double(pixels.width), double(pixels.height), double(flags)}, {}, image.get());
+    return image;
+}
+
+int RecordingBackend::MaxPictureSize() { return maxPictureSize; }
+
+std::int32_t RecordingBackend::Milliseconds() {
+    std::int32_t reading;
+    if (!clockReadings.empty()) {
+        reading = clockReadings.front();
+        clockReadings.pop_front();
+    } else {
+        reading = clockNow;
+        // Wrap-around like the real 32-bit clock, without signed overflow.
+        clockNow = static_cast<std::int32_t>(static_cast<std::uint32_t>(clockNow) + static_cast<std::uint32_t>(clockStep));
+    }
+    Record("Milliseconds", {double(reading)});
+    return reading;
+}
+
+int RecordingBackend::KeyWasHit(int key) {
+    int hits = 0;
+    if (auto found = keyHits.find(key); found != keyHits.end()) {
+        hits = found->second;
+        keyHits.erase(found);
+    }
+    Record("KeyWasHit", {double(key)});
+    return hits;
+}
+
+int RecordingBackend::KeyIsDown(int key) {
+    Record("KeyIsDown", {double(key)});
+    return keysDown.count(key) ? 1 : 0;
+}
+
+int RecordingBackend::MouseDown(int button) {
+    Record("MouseDown", {double(button)});
+    return buttonsDown.count(button) ? 1 : 0;
+}
+
+int RecordingBackend::MousePosX() {
+    Record("MousePosX");
+    return mouseX;
+}
+
+int RecordingBackend::MousePosY() {
+    Record("MousePosY");
+    return mouseY;
+}
+
+int RecordingBackend::ConfirmDialog(const std::string& text, int serious) {
+    Record("ConfirmDialog", {double(serious)}, text);
+    if (dialogAnswers.empty()) return defaultDialogAnswer;
+    const int answer = dialogAnswers.front();
+    dialogAnswers.pop_front();
+    return answer;
+}
+
+ScopedRecordingBackend::ScopedRecordingBackend()
+    : backend_(std::make_shared<RecordingBackend>()), previous_(CurrentBackendShared()) {
+    SetBackend(backend_);
+}
+
+ScopedRecordingBackend::~ScopedRecordingBackend() { SetBackend(previous_); }

@@ -1,0 +1,94 @@
+#pragma once
+
+#include <deque>
+#include <functional>
+#include <map>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "../backend.h"
+
+// One call that reached the backend: the operation's name, its numeric
+// arguments in order, its text (dialog) and the picture drawn or made.
+struct RecordedCall {
+    std::string op;
+    std::vector<double> args;
+    std::string text;
+    const TImage* image = nullptr;
+
+    bool operator==(const RecordedCall&) const = default;
+};
+
+// A stand-in for the real backend in logic tests. It records every call and
+// answers from a script that the test sets up: clock readings, keys held and
+// hit, buttons, the mouse position and the dialog's answers. Pictures are made
+// with their size and no texture.
+class RecordingBackend : public Backend {
+public:
+    // --- the record
+    std::vector<RecordedCall> calls;
+    std::vector<std::string> Ops() const;                         // every op name, in order
+    std::vector<RecordedCall> CallsTo(const std::string& op) const; // the calls of one op
+    void ClearCalls() { calls.clear(); }
+
+    // --- the script
+    // Milliseconds() answers the next queued reading; when none is queued it
+    // answers clockNow and then advances it by clockStep.
+    std::deque<std::int32_t> clockReadings;
+    std::int32_t clockNow = 0;
+    std::int32_t clockStep = 0;
+    std::set<int> keysDown;         // KeyIsDown answers 1 for these
+    std::map<int, int> keyHits;     // KeyWasHit answers and then forgets these counts
+    std::set<int> buttonsDown;      // MouseDown answers 1 for these
+    int mouseX = 0;
+    int mouseY = 0;
+    std::deque<int> dialogAnswers;  // ConfirmDialog answers these in turn, then defaultDialogAnswer
+    int defaultDialogAnswer = 0;
+    int maxPictureSize = 0;         // MaxPictureSize's answer; 0 = no limit
+    bool failOpenGraphics = false;  // OpenGraphics throws "Unable to set graphics mode"
+    std::function<void()> onPresent; // run inside every PresentFrame, after it is recorded
+
+    // --- Backend
+    void OpenGraphics(int width, int height, int depth, int hertz) override;
+    void PresentFrame() override;
+    void ClearFrame() override;
+    void SetClearColor(int r, int g, int b) override;
+    void SetDrawColor(int r, int g, int b) override;
+    void SetBlendMode(int mode) override;
+    void SetDrawAlpha(float alpha) override;
+    void SetLineWidth(float width) override;
+    void SetLineSmooth(bool on) override;
+    void DrawRectangle(float x, float y, float width, float height) override;
+    void DrawLineSegment(float x1, float y1, float x2, float y2, int lastPixel) override;
+    void DrawPicture(const TImage& image, float x, float y, int frame) override;
+    TImagePtr CreatePicture(const TPixmap& pixels, int flags) override;
+    int MaxPictureSize() override;
+    std::int32_t Milliseconds() override;
+    int KeyWasHit(int key) override;
+    int KeyIsDown(int key) override;
+    int MouseDown(int button) override;
+    int MousePosX() override;
+    int MousePosY() override;
+    int ConfirmDialog(const std::string& text, int serious) override;
+
+private:
+    void Record(std::string op, std::vector<double> args = {}, std::string text = {}, const TImage* image = nullptr);
+};
+
+// Installs a fresh RecordingBackend as the runtime's backend for the life of
+// the object, and puts the previous backend back afterwards.
+class ScopedRecordingBackend {
+public:
+    ScopedRecordingBackend();
+    ~ScopedRecordingBackend();
+    ScopedRecordingBackend(const ScopedRecordingBackend&) = delete;
+    ScopedRecordingBackend& operator=(const ScopedRecordingBackend&) = delete;
+
+    RecordingBackend& operator*() { return *backend_; }
+    RecordingBackend* operator->() { return backend_.get(); }
+
+private:
+    std::shared_ptr<RecordingBackend> backend_;
+    std::shared_ptr<Backend> previous_;
+};

@@ -1,0 +1,59 @@
+#pragma once
+
+// The runtime the toolkit and the demo call: window and frame, 2D drawing
+// state and primitives, pictures, polled keyboard and mouse, the millisecond
+// clock, the modal dialog and trigonometry in degrees. Byte streams are in
+// stream.h, file and text helpers in files.h.
+
+#include <cstdint>
+#include <string>
+
+#include "picture.h"
+#include "runtime_error.h"
+
+// Window and frame.
+void OpenGraphics(int width, int height, int depth, int hertz); // depth 0: a window; else full screen
+void PresentFrame();                                            // shows the back buffer, paces to hertz
+void ClearFrame();                                              // fills the back buffer with the clear colour
+
+// Drawing state. Colours are 0..255 per channel; the draw colour tints
+// everything drawn, the draw alpha multiplies it.
+void SetClearColor(int r, int g, int b);
+void SetDrawColor(int r, int g, int b);
+// 1 mask (alpha below 0.5 skipped, the rest overwrites), 2 solid, 3 alpha
+// blend, 4 additive, 5 multiply; any other number acts as 2.
+void SetBlendMode(int mode);
+void SetDrawAlpha(float alpha); // clamped to 0..1 (NaN counts as 0)
+void SetLineWidth(float width);
+void SetLineSmooth(bool on);    // GL_LINE_SMOOTH; does nothing before a window is open
+
+// Primitives, in float window pixels, (0, 0) top-left, y down.
+void DrawRectangle(float x, float y, float width, float height);
+void DrawLineSegment(float x1, float y1, float x2, float y2, int lastPixel);
+void DrawPicture(const TImage& image, float x, float y, int frame);
+
+// Pictures. LoadPicture decodes PNG, JPEG, BMP and TGA; without an alpha
+// channel, pure black becomes transparent (masked loading). nullptr when the
+// file is missing, unreadable, damaged, too large or of another format.
+TImagePtr LoadPicture(const std::string& path, int flags = kPictureDefaults);
+TImagePtr LoadPicture(const TPixmap& pixels, int flags = kPictureDefaults);
+void CentreHandle(TImage& image); // handle = (width / 2, height / 2)
+TPixmap LoadPixels(const std::string& path);                        // empty on failure
+TPixmap ResizePixels(const TPixmap& pixels, int width, int height); // bilinear; empty when a size is out of range
+
+// Clock and input. Key codes are virtual-key numbers (27 Escape, 37 Left,
+// 38 Up, 39 Right, 40 Down, 48-57 digits, 65-90 letters, 112-123 F1-F12);
+// codes outside 1..255 give 0. Input queries handle pending window events first.
+std::int32_t Milliseconds();
+int KeyWasHit(int key); // presses since the last call for that key, then 0
+int KeyIsDown(int key); // 1 while held
+int MouseDown(int button); // 1 while held: 1 left, 2 middle, 3 right
+int MousePosX();
+int MousePosY();
+
+// Modal question with the title "Confirm" and the buttons "OK" and "Cancel":
+// 1 for OK, else 0.
+int ConfirmDialog(const std::string& text, int serious);
+
+double SinDegrees(double angle);
+double CosDegrees(double angle);
