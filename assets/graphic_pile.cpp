@@ -1,0 +1,54 @@
+#include "graphic_pile.h"
+
+#include "platform/files.h"
+#include "platform/runtime.h"
+
+std::shared_ptr<GraphicPile> GraphicPile::Create() { return std::make_shared<GraphicPile>(); }
+
+TImagePtr GraphicPile::GetByName(const std::string& name) {
+    const std::int32_t index = IndexOf(name);
+    if (index < 0) throw RuntimeError(kByNameError);
+    return pictures[static_cast<std::size_t>(index)];
+}
+
+TImagePtr GraphicPile::GetByIndex(std::int32_t index) {
+    if (index < 0 || index >= count) throw RuntimeError(kByIndexError);
+    return pictures[static_cast<std::size_t>(index)];
+}
+
+std::int32_t GraphicPile::IndexOf(const std::string& name) {
+    for (std::int32_t i = 0; i < count; ++i)
+        if (names[static_cast<std::size_t>(i)] == name) return i;
+    return -1;
+}
+
+void GraphicPile::AddFromFile(const std::string& name, const std::string& path) {
+    TImagePtr picture = LoadPicture(path, kPictureDefaults);
+    if (!picture) throw RuntimeError(kLoadError);
+    CentreHandle(*picture);
+    Append(name, std::move(picture));
+}
+
+void GraphicPile::AddResized(const std::string& name, const std::string& path, std::int32_t width,
+                             std::int32_t height) {
+    // A size below one pixel has nothing to resample to; ResizePixels refuses
+    // sizes beyond the picture limits by giving nothing.
+    if (width < 1 || height < 1) throw RuntimeError(kLoadError);
+    const TPixmap pixels = LoadPixels(path);
+    if (pixels.Empty()) throw RuntimeError(kLoadError);
+    const TPixmap resized = ResizePixels(pixels, width, height);
+    if (resized.Empty()) throw RuntimeError(kLoadError);
+    TImagePtr picture = LoadPicture(resized, kPictureDefaults);
+    if (!picture) throw RuntimeError(kLoadError);
+    Append(name, std::move(picture));
+}
+
+void GraphicPile::ListNames() {
+    for (std::int32_t i = 0; i < count; ++i) PrintLine(names[static_cast<std::size_t>(i)]);
+}
+
+void GraphicPile::Append(const std::string& name, TImagePtr picture) {
+    names.push_back(name);
+    pictures.push_back(std::move(picture));
+    ++count;
+}

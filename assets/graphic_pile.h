@@ -1,0 +1,50 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/picture.h"
+
+// A named, append-only collection of pictures, fetched by name or by index.
+// Entry i is (names[i], pictures[i]); names compare exactly (case-sensitive,
+// no trimming) and, when two entries share a name, the lower index wins. An
+// index stays valid for the pile's whole life.
+class GraphicPile {
+public:
+    std::int32_t count = 0;
+    std::vector<std::string> names;
+    std::vector<TImagePtr> pictures;
+
+    static std::shared_ptr<GraphicPile> Create();
+
+    virtual ~GraphicPile() = default;
+
+    // The picture of the first entry called `name`; raises the by-name error when there is none.
+    virtual TImagePtr GetByName(const std::string& name);
+    // The picture of entry `index`; raises the by-index error outside 0..count-1.
+    virtual TImagePtr GetByIndex(std::int32_t index);
+    // The index of the first entry called `name`, or -1.
+    virtual std::int32_t IndexOf(const std::string& name);
+
+    // Appends the picture of the file at `path`, its handle at its centre.
+    virtual void AddFromFile(const std::string& name, const std::string& path);
+    // Appends the picture of the file at `path` resampled to width x height,
+    // its handle at the top-left corner.
+    virtual void AddResized(const std::string& name, const std::string& path, std::int32_t width,
+                            std::int32_t height);
+
+    // Writes every entry's name to standard output, entry 0 first.
+    virtual void ListNames();
+
+private:
+    // A failed load raises before anything is appended, so the pile stays as it was.
+    void Append(const std::string& name, TImagePtr picture);
+};
+
+using GraphicPilePtr = std::shared_ptr<GraphicPile>;
+
+inline constexpr const char* kByNameError = "Asked for a graphic (by name) from a GraphicPile that doesnt exist!";
+inline constexpr const char* kByIndexError = "Asked for a graphic (by index) from a GraphicPile that doesnt exist!";
+inline constexpr const char* kLoadError = "Couldnt load image! might not exist!";

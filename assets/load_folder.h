@@ -1,0 +1,15 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "graphic_pile.h"
+
+// Adds every entry of the folder whose name ends exactly in ".jpg", ".gif" or
+// ".png" to the pile, in the order the file system lists them, each under its
+// file name without the extension. The folder is given without a trailing
+// "/"; one that cannot be read adds nothing. An accepted entry that cannot be
+// loaded raises the pile's load error and the entries after it are not reached.
+void LoadFolder(const std::string& folder, GraphicPile& pile);                 // AddFromFile: centred handles
+void LoadFolderResized(const std::string& folder, GraphicPile& pile, std::int32_t width,
+                       std::int32_t height);                                 // AddResized: width x height

@@ -1,0 +1,136 @@
+#include <gtest/gtest.h>
+
+#include <climits>
+
+#include "assets/graphic_pile.h"
+#include "platform/runtime_error.h"
+#include "platform/recording/recording_backend.h"
+#include "support/picture_files.h"
+#include "support/temp_folder.h"
+
+namespace {
+
+// A pile whose entries are given directly, pictures without files.
+GraphicPilePtr PileOf(const std::vector<std::string>& names) {
+    auto pile = GraphicPile::Create();
+    for (const std::string& name : names) {
+        pile->names.push_back(name);
+        pile->pictures.push_back(std::make_shared<TImage>());
+        ++pile->count;
+    }
+    return pile;
+}
+
+template <typename Call>
+void ExpectError(const std::string& message, Call call) {
+    try {
+        call();
+        ADD_FAILURE() << "no error, expected: " << message;
+    } catch (const RuntimeError& error) {
+        EXPECT_EQ(error.what(), message);
+    }
+}
+
+void ExpectUnchanged(const GraphicPile& pile, const std::vector<std::string>& names) {
+    EXPECT_EQ(pile.count, static_cast<std::int32_t>(names.size()));
+    EXPECT_EQ(pile.names, names);
+    EXPECT_EQ(pile.pictures.size(), names.size());
+}
+
+} // namespace
+
+TEST(GraphicPile, EmptyPileHoldsNothing) {
+    auto pile = GraphicPile::Create();
+    EXPECT_EQ(pile->IndexOf(""), -1);
+    EXPECT_EQ(pile->IndexOf("Face Right"), -1);
+    ExpectError(kByNameError, [&] { pile->GetByName("Face Right"); });
+    ExpectError(kByIndexError, [&] { pile->GetByIndex(0); });
+    testing::internal::CaptureStdout();
+    pile->ListNames();
+    EXPECT_EQ(testing::internal::GetCapturedStdout(), "");
+}
+
+TEST(GraphicPile, IndexBounds) {
+    auto pile = PileOf({"a", "b", "c"});
+    EXPECT_EQ(pile->GetByIndex(0), pile->pictures[0]);
+    EXPECT_EQ(pile->GetByIndex(2), pile->pictures[2]);
+    for (std::int32_t index : {-1, 3, INT_MIN, INT_MAX})
+        ExpectError(kByIndexError, [&] { pile->GetByIndex(index); });
+}
+
+TEST(GraphicPile, NamesCompareExactlyAndTheFirstWins) {
+    auto pile = PileOf({"Face Right", "", "Run Up000", "Face Right"});
+    EXPECT_EQ(pile->IndexOf("Face Right"), 0);
+    EXPECT_EQ(pile->GetByName("Face Right"), pile->pictures[0]);
+    EXPECT_EQ(pile->GetByIndex(3), pile->pictures[3]); // the second one by index only
+    EXPECT_EQ(pile->IndexOf(""), 1);
+    EXPECT_EQ(pile->GetByName(""), pile->pictures[1]);
+    for (const char* other : {"face right", "FACE RIGHT", "Face Right ", " Face Right", "Face  Right", "Run Up"}) {
+        EXPECT_EQ(pile->IndexOf(other), -1) << other;
+        ExpectError(kByNameError, [&] { pile->GetByName(other); });
+    }
+}
+
+TEST(GraphicPile, ListNamesWritesOneLineEach) {
+    auto pile = PileOf({"Run Up000", "Face Up"});
+    testing::internal::CaptureStdout();
+    pile->ListNames();
+    EXPECT_EQ(testing::internal::GetCapturedStdout(), "Run Up000\r\nFace Up\r\n");
+}
+
+TEST(GraphicPile, AddFromFileCentresTheHandle) {
+    ScopedRecordingBackend backend;
+    TempFolder folder;
+    const std::string path = folder.Write("Face Up.png", EncodeRgbaPng(SolidPixmap(64, 95, 200, 10, 10)));
+    auto pile = PileOf({"first"});
+    pile->AddFromFile("Face Up", path);
+    ASSERT_EQ(pile->count, 2);
+    EXPECT_EQ(pile->names[1], "Face Up");
+    const TImagePtr picture = pile->GetByName("Face Up");
+    EXPECT_EQ(picture, pile->GetByIndex(1)); // the pile's own object, not a copy
+    EXPECT_EQ(picture->width, 64);
+    EXPECT_EQ(picture->height, 95);
+    EXPECT_EQ(picture->handleX, 32.0f);
+    EXPECT_EQ(picture->handleY, 47.5f);
+}
+
+TEST(GraphicPile, AddResizedKeepsTheHandleAtTheCorner) {
+    ScopedRecordingBackend backend;
+    TempFolder folder;
+    const std::string path = folder.Write("a.png", EncodeRgbaPng(SolidPixmap(20, 10, 1, 2, 3)));
+    auto pile = GraphicPile::Create();
+    pile->AddResized("a", path, 7, 33);
+    ASSERT_EQ(pile->count, 1);
+    const TImagePtr picture = pile->GetByName("a");
+    EXPECT_EQ(picture->width, 7);
+    EXPECT_EQ(picture->height, 33);
+    EXPECT_EQ(picture->handleX, 0.0f);
+    EXPECT_EQ(picture->handleY, 0.0f);
+}
+
+// A failed add raises the load error and leaves the pile exactly as it was.
+TEST(GraphicPile, FailedAddsLeaveThePileAsItWas) {
+    ScopedRecordingBackend backend;
+    TempFolder folder;
+    const std::string good = folder.Write("good.png", EncodeRgbaPng(SolidPixmap(4, 4, 9, 9, 9)));
+    std::vector<unsigned char> cut = EncodeRgbaPng(SolidPixmap(16, 16, 9, 9, 9));
+    cut.resize(cut.size() / 2);
+    const std::string bad[] = {
+        folder / "missing.png",
+        folder.Write("text.png", std::string("not a picture")),
+        folder.Write("cut.png", cut),
+        folder.Path().string(), // a folder
+    };
+    auto pile = PileOf({"kept"});
+    for (const std::string& path : bad) {
+        ExpectError(kLoadError, [&] { pile->AddFromFile("x", path); });
+        ExpectError(kLoadError, [&] { pile->AddResized("x", path, 8, 8); });
+        ExpectUnchanged(*pile, {"kept"});
+    }
+    // Sizes that cannot be resampled to.
+    const std::pair<int, int> sizes[] = {{0, 8}, {8, 0}, {-1, 8}, {8, -5}, {INT_MIN, INT_MIN}, {100000, 8}, {8, INT_MAX}};
+    for (auto [width, height] : sizes) {
+        ExpectError(kLoadError, [&] { pile->AddResized("x", good, width, height); });
+        ExpectUnchanged(*pile, {"kept"});
+    }
+}
