@@ -1,6 +1,145 @@
 #pragma once
 
-#include "../null_backend.h"
+#include <array>
+#include <chrono>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
 
-// Placeholder until the SDL2 + OpenGL backend lands.
-class SdlBackend : public NullBackend {};
+#include "platform/backend.h"
+
+struct SDL_Window;
+union SDL_Event;
+class GlStore;
+class GlTexture;
+class DeferredPicture;
+struct GlLink;
+
+// The real backend: one SDL2 window with an OpenGL compatibility context (no
+// depth or stencil buffer), drawing in window pixels with (0, 0) top-left.
+//
+// Drawing is batched: rectangles, line segments and pictures append quads to
+// one client-side vertex array that is drawn with a single glDrawArrays when
+// the texture, blend mode or line smoothing changes, when the array is full,
+// and on ClearFrame, PresentFrame and ReadPixels. Pictures live on shared
+// atlas pages; untextured shapes use a white texel of the page in use.
+//
+// Pacing: OpenGraphics' hertz > 0 paces PresentFrame to that many frames a
+// second (vsync where the system gives it, otherwise a sleeping limiter);
+// hertz 0 or less presents unpaced, with vsync off.
+//
+// Line segments are quads of the current width (at least 1) centred on the
+// line through the pixel centres of the end points: a horizontal segment at
+// integer y covers row y at width 1, rows y - 1 and y at width 2, rows y - 1
+// to y + 1 at width 3. It starts half a pixel before the first point and
+// ends half a pixel before the second (lastPixel 0) or half a pixel after it
+// (lastPixel non-zero), so (10, 20)-(40, 20) covers x 10 to 39 or 10 to 40.
+// With line smoothing on, the long sides fade out over one pixel.
+class SdlBackend : public Backend {
+public:
+    SdlBackend();
+    ~SdlBackend() override;
+    SdlBackend(const SdlBackend&) = delete;
+    SdlBackend& operator=(const SdlBackend&) = delete;
+
+    void OpenGraphics(int width, int height, int depth, int hertz) override;
+    void PresentFrame() override;
+    void ClearFrame() override;
+
+    void SetClearColor(int r, int g, int b) override;
+    void SetDrawColor(int r, int g, int b) override;
+    void SetBlendMode(int mode) override;
+    void SetDrawAlpha(float alpha) override;
+    void SetLineWidth(float width) override;
+    void SetLineSmooth(bool on) override;
+
+    void DrawRectangle(float x, float y, float width, float height) override;
+    void DrawLineSegment(float x1, float y1, float x2, float y2, int lastPixel) override;
+    void DrawPicture(const TImage& image, float x, float y, int frame) override;
+
+    TImagePtr CreatePicture(const TPixmap& pixels, int flags) override;
+    int MaxPictureSize() override;
+
+    std::int32_t Milliseconds() override;
+    int KeyWasHit(int key) override;
+    int KeyIsDown(int key) override;
+    int MouseDown(int button) override;
+    int MousePosX() override;
+    int MousePosY() override;
+
+    int ConfirmDialog(const std::string& text, int serious) override;
+
+    // For tests: draws what is batched, then reads the back buffer. RGBA,
+    // rows top to bottom, in window coordinates (y down). Empty before a
+    // window is open or for an empty rectangle.
+    std::vector<std::uint8_t> ReadPixels(int x, int y, int width, int height);
+
+    // Called by textures as they go.
+    void ForgetStore(const GlStore* store);
+    void ReleaseTexture(GlTexture* texture);
+
+private:
+    struct Vertex {
+        float x, y, u, v;
+        std::uint32_t rgba; // bytes R, G, B, A in memory order
+    };
+
+    void Flush();
+    void UseTexture(GlTexture* texture);
+    bool UseWhite(bool needRamp);
+    Vertex* AddQuads(int quads);
+    bool ResolveStore(TextureStore* store);
+    void ApplyBlendMode();
+    void UpdateColour();
+    void Pace();
+    void PumpEvents();
+    void HandleEvent(const SDL_Event& event);
+
+    std::shared_ptr<GlTexture> NewTexture(int width, int height, bool filtered, bool atlas);
+    TImagePtr Upload(const TPixmap& pixels, int flags);
+
+    // Window and context.
+    bool videoStarted_ = false;
+    SDL_Window* window_ = nullptr;
+    void* context_ = nullptr;
+    int width_ = 0;
+    int height_ = 0;
+    int maxTextureSize_ = 0;
+    int pageSize_ = 2048;
+    std::shared_ptr<GlLink> link_;
+
+    // Drawing state.
+    int clearR_ = 0, clearG_ = 0, clearB_ = 0;
+    int drawR_ = 255, drawG_ = 255, drawB_ = 255;
+    float alpha_ = 1.0f;
+    int blendMode_ = 1;
+    float lineWidth_ = 1.0f;
+    bool lineSmooth_ = false;
+    std::uint32_t colour_ = 0xffffffffu;
+
+    // The batch.
+    std::vector<Vertex> vertices_;
+    std::size_t used_ = 0;
+    GlTexture* batchTexture_ = nullptr; // non-owning; cleared by ReleaseTexture
+
+    // The last store drawn from and what it resolved to.
+    const TextureStore* cachedStore_ = nullptr;
+    GlTexture* cachedTexture_ = nullptr;
+    const DeferredPicture* cachedDeferred_ = nullptr;
+
+    // Atlas pages with room, per filtering; they die with their last picture.
+    std::vector<std::weak_ptr<GlTexture>> filteredPages_;
+    std::vector<std::weak_ptr<GlTexture>> nearestPages_;
+    std::shared_ptr<GlTexture> whitePage_; // always there for untextured shapes
+
+    // Pacing.
+    bool limiter_ = false;
+    std::chrono::steady_clock::duration period_{};
+    std::chrono::steady_clock::time_point lastDeadline_{};
+
+    // Input, by virtual key number.
+    std::array<int, 256> hits_{};
+    std::array<int, 256> held_{};
+    std::vector<std::uint8_t> heldScancodes_; // scancode -> the virtual key it pressed
+};

@@ -1,0 +1,54 @@
+#include "gl_textures.h"
+
+#include "sdl_backend.h"
+
+GlStore::~GlStore() {
+    if (auto link = link_.lock(); link && link->backend) link->backend->ForgetStore(this);
+}
+
+GlTexture::GlTexture(std::weak_ptr<GlLink> link, GLuint id, int width, int height, bool filtered, bool atlas)
+    : GlStore(std::move(link)), id(id), width(width), height(height), filtered(filtered), atlas(atlas) {
+    if (atlas) {
+        // The reserved corner is the first shelf; small pictures may still
+        // use the rest of its row.
+        shelves_.push_back({0, kReservedHeight, kReservedWidth});
+        nextShelfY_ = kReservedHeight;
+        const float w = static_cast<float>(width), h = static_cast<float>(height);
+        whiteU = 1.5f / w;
+        whiteV = 1.5f / h;
+        rampOpaqueU = 4.5f / w;
+        rampClearU = 5.5f / w;
+    }
+}
+
+GlTexture::~GlTexture() {
+    if (auto link = link_.lock(); link && link->backend) link->backend->ReleaseTexture(this);
+}
+
+bool GlTexture::Allocate(int w, int h, int& x, int& y) {
+    if (!atlas || w > width || h > height) return false;
+    // The lowest shelf that fits without wasting more than a third of its height.
+    Shelf* best = nullptr;
+    for (Shelf& shelf : shelves_) {
+        if (shelf.height >= h && shelf.x + w <= width && h * 3 >= shelf.height * 2 - 2 &&
+            (!best || shelf.height < best->height))
+            best = &shelf;
+    }
+    if (!best) {
+        if (nextShelfY_ + h > height) {
+            // No new shelf fits: take any shelf with room, however wasteful.
+            for (Shelf& shelf : shelves_)
+                if (shelf.height >= h && shelf.x + w <= width && (!best || shelf.height < best->height))
+                    best = &shelf;
+            if (!best) return false;
+        } else {
+            shelves_.push_back({nextShelfY_, h, 0});
+            nextShelfY_ += h;
+            best = &shelves_.back();
+        }
+    }
+    x = best->x;
+    y = best->y;
+    best->x += w;
+    return true;
+}

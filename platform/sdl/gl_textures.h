@@ -1,0 +1,87 @@
+#pragma once
+
+// The GL side of pictures: atlas pages, pictures with a texture of their own,
+// and pictures made before any window (and so any GL context) existed.
+// Internal to the SDL backend; its tests include it to look at textures.
+
+#include <SDL_opengl.h>
+
+#include <memory>
+#include <vector>
+
+#include "platform/picture.h"
+
+class SdlBackend;
+
+// What textures share with the backend that made them. The backend owns it
+// and drops it before its GL context goes, so a texture that outlives the
+// backend (or its context) finds the link expired and leaves GL alone.
+struct GlLink {
+    SdlBackend* backend = nullptr; // non-owning
+};
+
+// Base of every store this backend hands out; tells the backend when it goes
+// so that no cached pointer outlives it.
+class GlStore : public TextureStore {
+public:
+    explicit GlStore(std::weak_ptr<GlLink> link) : link_(std::move(link)) {}
+    ~GlStore() override;
+    GlStore(const GlStore&) = delete;
+    GlStore& operator=(const GlStore&) = delete;
+
+    const std::weak_ptr<GlLink>& Link() const { return link_; }
+
+protected:
+    std::weak_ptr<GlLink> link_;
+};
+
+// One GL texture: either an atlas page shared by many pictures (a shelf
+// packer, with a reserved corner holding a white block and a soft edge ramp
+// for untextured shapes) or a single picture too large for a page. The GL
+// texture is deleted when the last picture on it goes, if the context still
+// exists.
+class GlTexture : public GlStore {
+public:
+    GlTexture(std::weak_ptr<GlLink> link, GLuint id, int width, int height, bool filtered, bool atlas);
+    ~GlTexture() override;
+
+    // Finds room for a width x height block; false when the page is full.
+    bool Allocate(int width, int height, int& x, int& y);
+
+    const GLuint id;
+    const int width;
+    const int height;
+    const bool filtered;
+    const bool atlas; // has the reserved corner and takes more pictures
+
+    // Texture coordinates of the reserved corner (atlas pages only): the
+    // centre of the white block, and the two ends of the edge ramp (opaque
+    // white to transparent white).
+    float whiteU = 0.0f, whiteV = 0.0f;
+    float rampOpaqueU = 0.0f, rampClearU = 0.0f;
+
+    // The reserved corner occupies this many texels from the top-left.
+    static constexpr int kReservedWidth = 8;
+    static constexpr int kReservedHeight = 4;
+
+private:
+    struct Shelf {
+        int y, height, x;
+    };
+    std::vector<Shelf> shelves_;
+    int nextShelfY_ = 0;
+};
+
+// A picture made before a window was open: it keeps its pixels and is
+// uploaded the first time it is drawn.
+class DeferredPicture : public GlStore {
+public:
+    DeferredPicture(std::weak_ptr<GlLink> link, TPixmap pixels, int flags)
+        : GlStore(std::move(link)), pixels(std::move(pixels)), flags(flags) {}
+
+    TPixmap pixels;  // emptied once uploaded
+    int flags;
+    bool failed = false;                // could not be uploaded; draws nothing
+    std::shared_ptr<GlTexture> texture; // set once uploaded
+    float u0 = 0.0f, v0 = 0.0f, u1 = 1.0f, v1 = 1.0f;
+};
