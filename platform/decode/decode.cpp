@@ -1,0 +1,120 @@
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+#include <memory>
+
+#include "decoders.h"
+
+using namespace decode_detail;
+
+namespace {
+
+// No picture within the limits needs a bigger file; anything larger is
+// refused before a byte of it is read.
+constexpr std::int64_t kMaxFileBytes = std::int64_t{512} << 20;
+
+bool StartsWith(const std::uint8_t* data, std::size_t size, const char* magic, std::size_t length) {
+    return size >= length && std::memcmp(data, magic, length) == 0;
+}
+
+class FileDescriptor {
+public:
+    explicit FileDescriptor(int fd) : fd_(fd) {}
+    ~FileDescriptor() {
+        if (fd_ >= 0) close(fd_);
+    }
+    FileDescriptor(const FileDescriptor&) = delete;
+    FileDescriptor& operator=(const FileDescriptor&) = delete;
+    int Get() const { return fd_; }
+
+private:
+    int fd_;
+};
+
+} // namespace
+
+namespace decode_detail {
+
+bool ParseTgaHeader(const std::uint8_t* data, std::size_t size, TgaHeader& header) {
+    if (size < 18) return false;
+    header.idLength = data[0];
+    header.colorMapType = data[1];
+    header.imageType = data[2];
+    header.colorMapFirst = static_cast<int>(ReadLe16(data + 3));
+    header.colorMapLength = static_cast<int>(ReadLe16(data + 5));
+    header.colorMapBits = data[7];
+    header.width = static_cast<int>(ReadLe16(data + 12));
+    header.height = static_cast<int>(ReadLe16(data + 14));
+    header.bitsPerPixel = data[16];
+    header.descriptor = data[17];
+
+    if (header.width < 1 || header.height < 1) return false;
+    if ((header.descriptor & 0xC0) != 0) return false; // interleaved rows were never in use
+    const int bits = header.bitsPerPixel;
+    if (header.colorMapType == 1) {
+        // Colour-mapped, plain or run-length: 8- or 16-bit indices into a
+        // palette of 8-, 15-, 16-, 24- or 32-bit entries.
+        if (header.imageType != 1 && header.imageType != 9) return false;
+        if (header.colorMapLength < 1 || (bits != 8 && bits != 16)) return false;
+        const int entry = header.colorMapBits;
+        return entry == 8 || entry == 15 || entry == 16 || entry == 24 || entry == 32;
+    }
+    if (header.colorMapType != 0) return false;
+    if (header.imageType == 2 || header.imageType == 10) // true colour
+        return bits == 15 || bits == 16 || bits == 24 || bits == 32;
+    if (header.imageType == 3 || header.imageType == 11) // grey, with an optional alpha byte
+        return bits == 8 || bits == 16;
+    return false;
+}
+
+} // namespace decode_detail
+
+PictureFormat SniffFormat(const std::uint8_t* data, std::size_t size) {
+    if (!data) return PictureFormat::Unknown;
+    if (StartsWith(data, size, "\x89PNG\r\n\x1a\n", 8)) return PictureFormat::Png;
+    if (StartsWith(data, size, "\xff\xd8\xff", 3)) return PictureFormat::Jpeg;
+    if (StartsWith(data, size, "BM", 2)) return PictureFormat::Bmp;
+    if (StartsWith(data, size, "GIF8", 4)) return PictureFormat::Unknown;
+    // TGA carries no signature: only a plausible header, once the formats
+    // that do have one are ruled out.
+    TgaHeader header;
+    if (ParseTgaHeader(data, size, header)) return PictureFormat::Tga;
+    return PictureFormat::Unknown;
+}
+
+TPixmap DecodePicture(const std::uint8_t* data, std::size_t size, const DecodeLimits& limits) {
+    if (limits.maxSide < 1 || limits.maxPixels < 1) return {};
+    switch (SniffFormat(data, size)) {
+    case PictureFormat::Png: return DecodePng(data, size, limits);
+    case PictureFormat::Jpeg: return DecodeJpeg(data, size, limits);
+    case PictureFormat::Bmp: return DecodeBmp(data, size, limits);
+    case PictureFormat::Tga: return DecodeTga(data, size, limits);
+    case PictureFormat::Unknown: break;
+    }
+    return {};
+}
+
+TPixmap DecodeFile(const std::string& path, const DecodeLimits& limits) {
+    // O_NONBLOCK: opening a FIFO for reading would otherwise wait for a
+    // writer. Whatever is opened, only a regular file is read.
+    FileDescriptor file(open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY));
+    if (file.Get() < 0) return {};
+    struct stat info {};
+    if (fstat(file.Get(), &info) != 0 || !S_ISREG(info.st_mode)) return {};
+    if (info.st_size <= 0 || info.st_size > kMaxFileBytes) return {};
+
+    const auto size = static_cast<std::size_t>(info.st_size);
+    auto bytes = std::make_unique_for_overwrite<std::uint8_t[]>(size);
+    std::size_t got = 0;
+    while (got < size) {
+        const ssize_t n = read(file.Get(), bytes.get() + got, size - got);
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) return {};
+        if (n == 0) break; // the file shrank while being read: decode what is there
+        got += static_cast<std::size_t>(n);
+    }
+    return DecodePicture(bytes.get(), got, limits);
+}

@@ -1,0 +1,90 @@
+// BMP through SDL2's loader. SDL takes the size a header claims on trust and
+// allocates for it, so the header is read here first: the size must be
+// within the limits, and an uncompressed file must hold every row it claims.
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <climits>
+#include <cstring>
+#include <memory>
+
+#include "decoders.h"
+
+namespace decode_detail {
+
+namespace {
+
+constexpr std::uint32_t kBiRgb = 0;
+constexpr std::uint32_t kBiBitfields = 3;
+constexpr std::uint32_t kBiAlphaBitfields = 6;
+
+struct BmpHeader {
+    std::int64_t width = 0;
+    std::int64_t height = 0; // negative: rows stored top to bottom
+    std::uint32_t bitsPerPixel = 0;
+    std::uint32_t compression = kBiRgb;
+    std::uint32_t pixelOffset = 0;
+};
+
+bool ParseBmpHeader(const std::uint8_t* data, std::size_t size, BmpHeader& header) {
+    if (size < 26 || data[0] != 'B' || data[1] != 'M') return false;
+    header.pixelOffset = ReadLe32(data + 10);
+    const std::uint32_t infoSize = ReadLe32(data + 14);
+    if (infoSize == 12) { // the oldest form: unsigned 16-bit sides
+        header.width = ReadLe16(data + 18);
+        header.height = ReadLe16(data + 20);
+        header.bitsPerPixel = ReadLe16(data + 24);
+        return true;
+    }
+    if (infoSize < 16 || size < 14 + static_cast<std::size_t>(std::min<std::uint32_t>(infoSize, 40))) return false;
+    header.width = static_cast<std::int32_t>(ReadLe32(data + 18));
+    header.height = static_cast<std::int32_t>(ReadLe32(data + 22));
+    header.bitsPerPixel = ReadLe16(data + 28);
+    header.compression = infoSize >= 20 ? ReadLe32(data + 30) : kBiRgb;
+    return true;
+}
+
+struct SurfaceDeleter {
+    void operator()(SDL_Surface* surface) const { SDL_FreeSurface(surface); }
+};
+using SurfacePtr = std::unique_ptr<SDL_Surface, SurfaceDeleter>;
+
+} // namespace
+
+TPixmap DecodeBmp(const std::uint8_t* data, std::size_t size, const DecodeLimits& limits) {
+    BmpHeader header;
+    if (!ParseBmpHeader(data, size, header)) return {};
+    const std::int64_t rows = header.height < 0 ? -header.height : header.height;
+    if (!WithinLimits(header.width, rows, limits)) return {};
+    if (header.compression == kBiRgb || header.compression == kBiBitfields ||
+        header.compression == kBiAlphaBitfields) {
+        const std::int64_t stride = (header.width * header.bitsPerPixel + 31) / 32 * 4;
+        if (header.pixelOffset > size || stride * rows > static_cast<std::int64_t>(size - header.pixelOffset))
+            return {};
+    }
+    if (size > static_cast<std::size_t>(INT_MAX)) return {};
+
+    SurfacePtr loaded(SDL_LoadBMP_RW(SDL_RWFromConstMem(data, static_cast<int>(size)), 1));
+    if (!loaded || loaded->w != header.width || loaded->h != rows) return {};
+    const bool alphaMask = loaded->format->Amask != 0;
+    SurfacePtr rgba(SDL_ConvertSurfaceFormat(loaded.get(), SDL_PIXELFORMAT_RGBA32, 0));
+    loaded.reset();
+    if (!rgba || SDL_MUSTLOCK(rgba.get())) return {};
+
+    TPixmap pixels = AllocatePixmap(rgba->w, rgba->h, false);
+    const std::size_t stride = static_cast<std::size_t>(rgba->w) * 4;
+    bool translucent = false;
+    for (int y = 0; y < rgba->h; ++y) {
+        const auto* source = static_cast<const std::uint8_t*>(rgba->pixels) + static_cast<std::size_t>(y) * rgba->pitch;
+        std::uint8_t* target = pixels.Pixel(0, y);
+        std::memcpy(target, source, stride);
+        if (alphaMask && !translucent)
+            for (std::size_t i = 3; i < stride; i += 4) translucent = translucent || target[i] != 255;
+    }
+    // Only an alpha mask with data that is not all opaque counts as alpha.
+    pixels.hasAlpha = translucent;
+    return pixels;
+}
+
+} // namespace decode_detail

@@ -1,0 +1,178 @@
+// JPEG through libjpeg-turbo, scanlines straight into the pixmap's rows.
+//
+// libjpeg's error_exit must not return, so ours longjmps. The functions that
+// hold the setjmp frame (Create, ReadHeader, ReadRows) own nothing with a
+// destructor: they work on the plain C state of JpegState and on a raw
+// pointer to rows allocated by their caller, so no jump skips a C++
+// destructor.
+//
+// Greyscale and colour files come out as RGBA. CMYK and YCCK files are
+// converted to RGB here (libjpeg has no such conversion). A file that
+// decodes only with "corrupt data" or "premature end" warnings is damaged and
+// gives an empty pixmap.
+
+#include <cstdio> // jpeglib.h needs FILE and size_t declared first
+
+#include <jerror.h>
+#include <jpeglib.h>
+
+#include <algorithm>
+#include <csetjmp>
+
+#include "decoders.h"
+
+namespace decode_detail {
+
+namespace {
+
+// A progressive file may repeat scans without end, each one a pass over the
+// whole coefficient buffer; real encoders write at most a few dozen.
+constexpr int kMaxScans = 500;
+
+struct JpegErrors {
+    jpeg_error_mgr manager;
+    std::jmp_buf jump;
+    int damage; // warnings that mean the data is corrupt or cut short
+};
+
+struct JpegState {
+    jpeg_decompress_struct cinfo;
+    JpegErrors errors;
+    jpeg_progress_mgr progress;
+    bool created;
+    bool cmyk;
+};
+
+void OnErrorExit(j_common_ptr cinfo) {
+    auto* errors = reinterpret_cast<JpegErrors*>(cinfo->err);
+    std::longjmp(errors->jump, 1);
+}
+
+void OnMessage(j_common_ptr cinfo, int level) {
+    if (level >= 0) return; // trace messages
+    auto* errors = reinterpret_cast<JpegErrors*>(cinfo->err);
+    ++errors->manager.num_warnings;
+    // An unknown JFIF revision or Adobe transform code says nothing about the pixels.
+    const int code = errors->manager.msg_code;
+    if (code != JWRN_JFIF_MAJOR && code != JWRN_ADOBE_XFORM) ++errors->damage;
+}
+
+void OnOutputMessage(j_common_ptr) {}
+
+void OnProgress(j_common_ptr cinfo) {
+    auto* decompress = reinterpret_cast<j_decompress_ptr>(cinfo);
+    if (decompress->input_scan_number > kMaxScans) {
+        cinfo->err->msg_code = JERR_BAD_SCAN_SCRIPT;
+        cinfo->err->error_exit(cinfo);
+    }
+}
+
+std::size_t MemoryBudget(const DecodeLimits& limits) {
+    // A progressive file keeps every coefficient: 2 bytes a pixel for each of
+    // up to 4 components, plus room for the decoder's own tables and rows.
+    const std::int64_t bytes = limits.maxPixels * 8 + (std::int64_t{32} << 20);
+    return static_cast<std::size_t>(std::min<std::int64_t>(bytes, std::int64_t{1} << 30));
+}
+
+bool Create(JpegState& state, const std::uint8_t* data, std::size_t size, const DecodeLimits& limits) {
+    state.cinfo.err = jpeg_std_error(&state.errors.manager);
+    state.errors.manager.error_exit = OnErrorExit;
+    state.errors.manager.emit_message = OnMessage;
+    state.errors.manager.output_message = OnOutputMessage;
+    state.errors.damage = 0;
+    if (setjmp(state.errors.jump)) return false;
+    jpeg_create_decompress(&state.cinfo);
+    state.created = true;
+    state.cinfo.mem->max_memory_to_use = static_cast<long>(MemoryBudget(limits));
+    state.progress.progress_monitor = OnProgress;
+    state.cinfo.progress = &state.progress;
+    jpeg_mem_src(&state.cinfo, data, static_cast<unsigned long>(size));
+    return true;
+}
+
+bool ReadHeader(JpegState& state, const DecodeLimits& limits) {
+    if (setjmp(state.errors.jump)) return false;
+    j_decompress_ptr cinfo = &state.cinfo;
+    if (jpeg_read_header(cinfo, TRUE) != JPEG_HEADER_OK) return false;
+    if (!WithinLimits(cinfo->image_width, cinfo->image_height, limits)) return false;
+    switch (cinfo->jpeg_color_space) {
+    case JCS_GRAYSCALE:
+    case JCS_YCbCr:
+    case JCS_RGB:
+        cinfo->out_color_space = JCS_EXT_RGBA;
+        state.cmyk = false;
+        break;
+    case JCS_CMYK:
+    case JCS_YCCK:
+        cinfo->out_color_space = JCS_CMYK;
+        state.cmyk = true;
+        break;
+    default:
+        return false;
+    }
+    jpeg_start_decompress(cinfo);
+    return cinfo->output_components == 4 && cinfo->output_width == cinfo->image_width &&
+           cinfo->output_height == cinfo->image_height;
+}
+
+// CMYK to RGB in place, four bytes a pixel. Adobe's files store the inks
+// inverted (255 is no ink), which is what the Adobe marker announces.
+void CmykRowToRgba(std::uint8_t* row, JDIMENSION width, bool inverted) {
+    for (JDIMENSION x = 0; x < width; ++x, row += 4) {
+        unsigned c = row[0], m = row[1], y = row[2], k = row[3];
+        if (!inverted) {
+            c = 255 - c;
+            m = 255 - m;
+            y = 255 - y;
+            k = 255 - k;
+        }
+        row[0] = static_cast<std::uint8_t>((c * k + 127) / 255);
+        row[1] = static_cast<std::uint8_t>((m * k + 127) / 255);
+        row[2] = static_cast<std::uint8_t>((y * k + 127) / 255);
+        row[3] = 255;
+    }
+}
+
+bool ReadRows(JpegState& state, std::uint8_t* rgba) {
+    if (setjmp(state.errors.jump)) return false;
+    j_decompress_ptr cinfo = &state.cinfo;
+    const std::size_t stride = static_cast<std::size_t>(cinfo->output_width) * 4;
+    JSAMPROW rows[16];
+    while (cinfo->output_scanline < cinfo->output_height) {
+        const JDIMENSION first = cinfo->output_scanline;
+        const JDIMENSION count = std::min<JDIMENSION>(16, cinfo->output_height - first);
+        for (JDIMENSION i = 0; i < count; ++i) rows[i] = rgba + (first + i) * stride;
+        const JDIMENSION got = jpeg_read_scanlines(cinfo, rows, count);
+        if (got == 0) return false;
+        if (state.cmyk)
+            for (JDIMENSION i = 0; i < got; ++i) CmykRowToRgba(rows[i], cinfo->output_width, cinfo->saw_Adobe_marker);
+    }
+    jpeg_finish_decompress(cinfo);
+    return state.errors.damage == 0;
+}
+
+class JpegReader {
+public:
+    JpegReader() : state{} {}
+    ~JpegReader() {
+        if (state.created) jpeg_destroy_decompress(&state.cinfo);
+    }
+    JpegReader(const JpegReader&) = delete;
+    JpegReader& operator=(const JpegReader&) = delete;
+
+    JpegState state;
+};
+
+} // namespace
+
+TPixmap DecodeJpeg(const std::uint8_t* data, std::size_t size, const DecodeLimits& limits) {
+    JpegReader reader;
+    if (!Create(reader.state, data, size, limits)) return {};
+    if (!ReadHeader(reader.state, limits)) return {};
+    TPixmap pixels = AllocatePixmap(static_cast<int>(reader.state.cinfo.output_width),
+                                    static_cast<int>(reader.state.cinfo.output_height), false);
+    if (!ReadRows(reader.state, pixels.rgba.data())) return {};
+    return pixels;
+}
+
+} // namespace decode_detail

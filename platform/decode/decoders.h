@@ -1,0 +1,56 @@
+#pragma once
+
+// The format decoders behind DecodePicture. Each one checks the size its
+// header claims against the limits before it allocates the pixmap, and gives
+// an empty pixmap for anything damaged, truncated or oversized.
+
+#include <cstddef>
+#include <cstdint>
+
+#include "decode.h"
+
+namespace decode_detail {
+
+TPixmap DecodePng(const std::uint8_t* data, std::size_t size, const DecodeLimits& limits);
+TPixmap DecodeJpeg(const std::uint8_t* data, std::size_t size, const DecodeLimits& limits);
+TPixmap DecodeBmp(const std::uint8_t* data, std::size_t size, const DecodeLimits& limits);
+TPixmap DecodeTga(const std::uint8_t* data, std::size_t size, const DecodeLimits& limits);
+
+// True when a picture of width x height fits the limits (both sides at least 1).
+inline bool WithinLimits(std::int64_t width, std::int64_t height, const DecodeLimits& limits) {
+    return width >= 1 && height >= 1 && width <= limits.maxSide && height <= limits.maxSide &&
+           width * height <= limits.maxPixels;
+}
+
+// An RGBA pixmap of the given size, its bytes allocated (and zeroed).
+inline TPixmap AllocatePixmap(int width, int height, bool hasAlpha) {
+    TPixmap pixels;
+    pixels.width = width;
+    pixels.height = height;
+    pixels.hasAlpha = hasAlpha;
+    pixels.rgba.resize(static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 4);
+    return pixels;
+}
+
+inline std::uint32_t ReadLe16(const std::uint8_t* p) { return p[0] | (p[1] << 8); }
+inline std::uint32_t ReadLe32(const std::uint8_t* p) {
+    return static_cast<std::uint32_t>(p[0]) | (static_cast<std::uint32_t>(p[1]) << 8) |
+           (static_cast<std::uint32_t>(p[2]) << 16) | (static_cast<std::uint32_t>(p[3]) << 24);
+}
+
+// The TGA header's fields, when the first 18 bytes look like one.
+struct TgaHeader {
+    int idLength = 0;
+    int colorMapType = 0;
+    int imageType = 0;
+    int colorMapFirst = 0;
+    int colorMapLength = 0;
+    int colorMapBits = 0;
+    int width = 0;
+    int height = 0;
+    int bitsPerPixel = 0;
+    int descriptor = 0;
+};
+bool ParseTgaHeader(const std::uint8_t* data, std::size_t size, TgaHeader& header);
+
+} // namespace decode_detail
