@@ -1,0 +1,3 @@
+#include "delta_time.h"
+
+float deltaTime = 0.0f;

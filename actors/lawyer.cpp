@@ -1,0 +1,125 @@
+#include "lawyer.h"
+
+#include <cmath>
+#include <limits>
+#include <vector>
+
+#include "app/scene.h"
+#include "assets/load_folder.h"
+#include "delta_time.h"
+#include "platform/runtime.h"
+
+namespace {
+
+// Truncation toward zero that saturates at the ends of the integer range (the
+// Lawyer can run on without bound) and maps NaN to 0.
+std::int32_t TruncateToInt(double value) {
+    if (std::isnan(value)) return 0;
+    if (value >= 2147483647.0) return std::numeric_limits<std::int32_t>::max();
+    if (value <= -2147483648.0) return std::numeric_limits<std::int32_t>::min();
+    return static_cast<std::int32_t>(value);
+}
+
+} // namespace
+
+std::shared_ptr<Lawyer> Lawyer::Create(std::int32_t x, std::int32_t y, const std::shared_ptr<Scene>& scene) {
+    auto lawyer = std::make_shared<Lawyer>();
+    lawyer->x = static_cast<float>(x);
+    lawyer->y = static_cast<float>(y);
+    lawyer->scene = scene;
+    lawyer->pile = GraphicPile::Create();
+    LoadFolder("Lawyer Anims", *lawyer->pile);
+    lawyer->CreateAnims();
+    return lawyer;
+}
+
+void Lawyer::CreateAnims() {
+    const float frameTime = 1.0f / 30.0f;
+    const std::pair<AnimationPtr Lawyer::*, const char*> runs[] = {
+        {&Lawyer::runUp, "Run Up"},
+        {&Lawyer::runDown, "Run Down"},
+        {&Lawyer::runLeft, "Run Left"},
+        {&Lawyer::runRight, "Run Right"},
+        {&Lawyer::runUpRight, "Run Up Right"},
+        {&Lawyer::runUpLeft, "Run Up Left"},
+        {&Lawyer::runDownRight, "Run Down Right"},
+        {&Lawyer::runDownLeft, "Run Down Left"},
+    };
+    for (const auto& [field, baseName] : runs) {
+        this->*field = Animation::Create(baseName, pile, 1, frameTime);
+        (this->*field)->Play();
+    }
+}
+
+void Lawyer::Update() {
+    moving = 0;
+    Move();
+    for (const AnimationPtr& run :
+         {runUp, runDown, runLeft, runRight, runUpRight, runUpLeft, runDownRight, runDownLeft})
+        if (run) run->Update();
+}
+
+void Lawyer::Move() {
+    // A key the table does not hold (no scene, or fewer than four keys) counts as not held.
+    std::vector<std::int32_t> keys;
+    if (const std::shared_ptr<Scene> owner = scene.lock()) keys = owner->keys;
+    auto held = [&](std::size_t i) { return i < keys.size() && KeyIsDown(keys[i]) != 0; };
+
+    if (held(0)) angle = 270, moving = 1;
+    if (held(1)) angle = 0, moving = 1;
+    if (held(2)) angle = 90, moving = 1;
+    if (held(3)) angle = 180, moving = 1;
+    if (held(0) && held(1)) angle = 315, moving = 1;
+    if (held(0) && held(3)) angle = 225, moving = 1;
+    if (held(2) && held(1)) angle = 45, moving = 1;
+    if (held(2) && held(3)) angle = 135, moving = 1;
+
+    const double step = static_cast<double>(speed) * moving;
+    x = static_cast<float>(x + step * CosDegrees(angle) * static_cast<double>(deltaTime));
+    y = static_cast<float>(y + step * SinDegrees(angle) * static_cast<double>(deltaTime));
+}
+
+void Lawyer::Draw(std::int32_t x, std::int32_t y) { Render(x, y); }
+
+void Lawyer::Render(std::int32_t offsetX, std::int32_t offsetY) {
+    if (angle >= 360) angle -= 360;
+    if (moving != 0) {
+        if (const AnimationPtr run = RunAnimation(angle))
+            run->Draw(TruncateToInt(static_cast<double>(x) + offsetX), TruncateToInt(static_cast<double>(y) + offsetY));
+        return;
+    }
+    const char* still = StillName(angle);
+    if (!still) return;
+    if (!pile) throw RuntimeError(kByNameError);
+    const TImagePtr picture = pile->GetByName(still);
+    DrawPicture(*picture, static_cast<float>(static_cast<double>(x) + offsetX),
+                static_cast<float>(static_cast<double>(y) + offsetY), 0);
+}
+
+AnimationPtr Lawyer::RunAnimation(std::int32_t direction) const {
+    switch (direction) {
+    case 0: return runRight;
+    case 45: return runDownRight;
+    case 90: return runDown;
+    case 135: return runDownLeft;
+    case 180: return runLeft;
+    case 225: return runUpLeft;
+    case 270: return runUp;
+    case 315: return runUpRight;
+    default: return nullptr;
+    }
+}
+
+const char* Lawyer::StillName(std::int32_t direction) {
+    switch (direction) {
+    case 0: return "Face Right";
+    case 45: return "Face Down Right";
+    case 90: return "Face Down";
+    case 135: return "Face Down Left";
+    case 180: return "Face Left";
+    case 225: return "Face Up Left";
+    case 270: return "Face Up";
+    case 315: return "Face Up Right";
+    default: return nullptr;
+    }
+}
