@@ -72,8 +72,9 @@ long MaxResidentKiB() {
 TEST(DecodeBrokenFiles, EachGivesAnEmptyPixmapWithoutAllocatingWhatItClaims) {
     const TPixmap pixels = PatternPixmap(16, 16);
     const Bytes png = EncodeRgbaPng(pixels);
-    const Bytes jpeg = EncodeJpeg({32, 32, 3, false, 90, Samples8(GradientPixmap(32, 32), 3)});
-    const Bytes progressive = EncodeJpeg({32, 32, 3, true, 90, Samples8(GradientPixmap(32, 32), 3)});
+    // Busy enough that the entropy-coded data, not the tables, makes up most of the file.
+    const Bytes jpeg = EncodeJpeg({64, 64, 3, false, 90, Samples8(PatternPixmap(64, 64), 3)});
+    const Bytes progressive = EncodeJpeg({64, 64, 3, true, 90, Samples8(PatternPixmap(64, 64), 3)});
     const Bytes bmp = EncodeBmp(pixels);
     const Bytes tga = EncodeTga(pixels);
     const Bytes rle = EncodeTga(SolidPixmap(16, 16, 1, 2, 3), 24, true);
