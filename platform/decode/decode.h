@@ -23,7 +23,11 @@ PictureFormat SniffFormat(const std::uint8_t* data, std::size_t size);
 
 TPixmap DecodePicture(const std::uint8_t* data, std::size_t size, const DecodeLimits& limits = {});
 
-// Reads a regular file whole (FIFOs, devices and folders are refused) and
-// decodes it. Files larger than any picture the limits allow are refused
-// before they are read.
+// Reads a regular file whole (FIFOs, devices and folders are refused without
+// blocking) and decodes it. Empty and oversized files (above 512 MiB, more
+// than any picture within the limits needs) are refused before they are read.
+//
+// hasAlpha is set for PNG files with an alpha channel or tRNS, 32-bit BMP
+// files whose alpha mask carries data that is not all opaque, and TGA files
+// with an alpha channel; never for JPEG. CMYK JPEG files are converted to RGB.
 TPixmap DecodeFile(const std::string& path, const DecodeLimits& limits = {});
