@@ -1,0 +1,437 @@
+#include <SDL.h>
+#include <SDL_opengl.h>
+#include <gtest/gtest.h>
+#include <signal.h>
+
+#include <chrono>
+#include <ctime>
+#include <functional>
+#include <string>
+
+#include "support/gl_window.h"
+#include "support/picture_files.h"
+#include "platform/sdl/gl_textures.h"
+
+namespace {
+
+// A picture loaded before any window was open; the environment makes it.
+TImagePtr earlyPicture;
+
+class WindowEnvironment : public ::testing::Environment {
+public:
+    void SetUp() override {
+        TestBackend();
+        earlyPicture = LoadPicture(SolidPixmap(4, 4, 0, 200, 0), kPictureFiltered);
+        TestWindow();
+    }
+    void TearDown() override { earlyPicture.reset(); }
+};
+[[maybe_unused]] ::testing::Environment* const environment =
+    ::testing::AddGlobalTestEnvironment(new WindowEnvironment);
+
+class Drawing : public ::testing::Test {
+protected:
+    void SetUp() override {
+        TestWindow();
+        OpenGraphics(640, 512, 0, 0);
+    }
+};
+
+// '#' for every pixel that is not black, '.' for the rest, one line a row.
+std::string Coverage(int x0, int y0, int width, int height) {
+    const std::vector<std::uint8_t> p = TestWindow().ReadPixels(x0, y0, width, height);
+    std::string out;
+    for (int y = 0; y < height; ++y) {
+        for (int x = 0; x < width; ++x) {
+            const std::uint8_t* px = &p[(static_cast<std::size_t>(y) * width + x) * 4];
+            out += (px[0] | px[1] | px[2]) ? '#' : '.';
+        }
+        out += '\n';
+    }
+    return out;
+}
+
+std::string Expected(int x0, int y0, int width, int height, const std::function<bool(int, int)>& lit) {
+    std::string out;
+    for (int y = y0; y < y0 + height; ++y) {
+        for (int x = x0; x < x0 + width; ++x) out += lit(x, y) ? '#' : '.';
+        out += '\n';
+    }
+    return out;
+}
+
+void ExpectColour(std::array<int, 4> got, std::array<int, 3> want, int tolerance = 0) {
+    for (int c = 0; c < 3; ++c) EXPECT_NEAR(got[c], want[c], tolerance) << "channel " << c;
+}
+
+// One row of pixels of the given alphas, all of one colour.
+TPixmap Row(std::initializer_list<int> alphas, std::uint8_t r, std::uint8_t g, std::uint8_t b) {
+    TPixmap pixels = SolidPixmap(static_cast<int>(alphas.size()), 1, r, g, b);
+    int x = 0;
+    for (int a : alphas) pixels.Pixel(x++, 0)[3] = static_cast<std::uint8_t>(a);
+    return pixels;
+}
+
+TEST_F(Drawing, WindowIsExactly640By512WithoutDepthOrStencil) {
+    SDL_Window* window = SDL_GL_GetCurrentWindow();
+    ASSERT_NE(window, nullptr);
+    int w = 0, h = 0;
+    SDL_GetWindowSize(window, &w, &h);
+    EXPECT_EQ(w, 640);
+    EXPECT_EQ(h, 512);
+    EXPECT_EQ(SDL_GetWindowFlags(window) & (SDL_WINDOW_RESIZABLE | SDL_WINDOW_FULLSCREEN), 0u);
+    GLint viewport[4] = {};
+    glGetIntegerv(GL_VIEWPORT, viewport);
+    EXPECT_EQ(viewport[2], 640);
+    EXPECT_EQ(viewport[3], 512);
+    GLint depthBits = -1, stencilBits = -1;
+    glGetIntegerv(GL_DEPTH_BITS, &depthBits);
+    glGetIntegerv(GL_STENCIL_BITS, &stencilBits);
+    EXPECT_EQ(depthBits, 0);
+    EXPECT_EQ(stencilBits, 0);
+    GLint mask = 0;
+    glGetIntegerv(GL_CONTEXT_PROFILE_MASK, &mask);
+    EXPECT_FALSE(mask & GL_CONTEXT_CORE_PROFILE_BIT);
+}
+
+TEST_F(Drawing, InterruptAndTerminateSignalsKeepTheirDefaultAction) {
+    for (int signal : {SIGINT, SIGTERM}) {
+        struct sigaction action{};
+        ASSERT_EQ(sigaction(signal, nullptr, &action), 0);
+        EXPECT_EQ(action.sa_handler, SIG_DFL) << "signal " << signal;
+    }
+}
+
+TEST_F(Drawing, ClearFrameFillsTheBackBufferWithTheClearColour) {
+    DrawRectangle(0, 0, 640, 512);
+    SetClearColor(10, 20, 30);
+    ClearFrame();
+    for (auto [x, y] : {std::pair{0, 0}, {639, 0}, {0, 511}, {639, 511}, {320, 256}})
+        EXPECT_EQ(PixelAt(x, y), (std::array<int, 4>{10, 20, 30, 255})) << x << "," << y;
+}
+
+TEST_F(Drawing, OpenGraphicsResetsTheStateAndClearsToBlack) {
+    SetDrawColor(10, 10, 10);
+    SetDrawAlpha(0.2f);
+    SetBlendMode(3);
+    SetClearColor(50, 60, 70);
+    SetLineWidth(6);
+    SetLineSmooth(true);
+    ClearFrame();
+    DrawRectangle(0, 0, 100, 100);
+
+    OpenGraphics(640, 512, 0, 0);
+    EXPECT_EQ(PixelAt(5, 5), (std::array<int, 4>{0, 0, 0, 255})) << "back buffer cleared";
+    EXPECT_FALSE(glIsEnabled(GL_LINE_SMOOTH));
+
+    // Width 1, white, full alpha, mask mode.
+    DrawLineSegment(10, 20, 40, 20, 1);
+    EXPECT_EQ(Coverage(0, 15, 50, 10), Expected(0, 15, 50, 10, [](int x, int y) { return y == 20 && x >= 10 && x <= 40; }));
+    ExpectColour(PixelAt(20, 20), {255, 255, 255});
+    TImagePtr picture = LoadPicture(Row({100, 200}, 255, 255, 255), 0);
+    DrawPicture(*picture, 60, 60, 0);
+    ExpectColour(PixelAt(60, 60), {0, 0, 0});
+    ExpectColour(PixelAt(61, 60), {255, 255, 255});
+
+    SetClearColor(9, 9, 9);
+    OpenGraphics(640, 512, 0, 0);
+    ClearFrame();
+    ExpectColour(PixelAt(5, 5), {0, 0, 0});
+}
+
+TEST_F(Drawing, BlendModes) {
+    struct Case {
+        int mode;
+        std::array<int, 3> expected; // colour (200, 50, 0) at alpha 0.5 over (100, 100, 100)
+    };
+    const Case cases[] = {
+        {1, {200, 50, 0}},    // mask: alpha 0.5 is drawn, and overwrites
+        {2, {200, 50, 0}},    // solid
+        {3, {150, 75, 50}},   // alpha blend
+        {4, {200, 125, 100}}, // additive
+        {5, {78, 20, 0}},     // multiply
+        {0, {200, 50, 0}},    // others act as solid
+        {6, {200, 50, 0}},
+        {-1, {200, 50, 0}},
+    };
+    for (const Case& c : cases) {
+        OpenGraphics(640, 512, 0, 0);
+        SetClearColor(100, 100, 100);
+        ClearFrame();
+        SetBlendMode(c.mode);
+        SetDrawColor(200, 50, 0);
+        SetDrawAlpha(0.5f);
+        DrawRectangle(0, 0, 4, 4);
+        SCOPED_TRACE("mode " + std::to_string(c.mode));
+        ExpectColour(PixelAt(1, 1), c.expected, 2);
+    }
+}
+
+TEST_F(Drawing, MaskModeSkipsAlphaBelowOneHalf) {
+    SetClearColor(0, 0, 255);
+    ClearFrame();
+    TImagePtr picture = LoadPicture(Row({0, 127, 128, 255}, 255, 0, 0), 0);
+    DrawPicture(*picture, 10, 10, 0);
+    ExpectColour(PixelAt(10, 10), {0, 0, 255});
+    ExpectColour(PixelAt(11, 10), {0, 0, 255});
+    ExpectColour(PixelAt(12, 10), {255, 0, 0});
+    ExpectColour(PixelAt(13, 10), {255, 0, 0});
+
+    // The draw alpha counts too: 0.49 of full alpha is skipped.
+    SetDrawAlpha(0.49f);
+    DrawPicture(*picture, 10, 20, 0);
+    ExpectColour(PixelAt(13, 20), {0, 0, 255});
+}
+
+TEST_F(Drawing, DrawColourTintsAndDrawAlphaMultiplies) {
+    TImagePtr picture = LoadPicture(SolidPixmap(1, 1, 200, 100, 50), 0);
+    TImagePtr halfClear = LoadPicture(SolidPixmap(1, 1, 200, 200, 200, 128), 0);
+    SetBlendMode(2);
+    SetDrawColor(128, 255, 0);
+    DrawPicture(*picture, 5, 5, 0);
+    ExpectColour(PixelAt(5, 5), {100, 100, 0}, 1);
+
+    SetBlendMode(3);
+    SetDrawColor(255, 255, 255);
+    SetDrawAlpha(0.5f);
+    DrawPicture(*picture, 6, 5, 0);
+    ExpectColour(PixelAt(6, 5), {100, 50, 25}, 2);
+    DrawPicture(*halfClear, 7, 5, 0);
+    ExpectColour(PixelAt(7, 5), {50, 50, 50}, 2);
+}
+
+TEST_F(Drawing, RectangleCoversThePixelsWhoseCentresLieInside) {
+    struct Case {
+        float x, y, w, h;
+        int x0, y0, x1, y1; // inclusive; x0 > x1 for nothing
+    };
+    const Case cases[] = {
+        {2, 3, 5, 2, 2, 3, 6, 4},
+        {2.25f, 3.75f, 2.5f, 2.5f, 2, 4, 4, 5},
+        {2.6f, 2.6f, 0.3f, 0.3f, 1, 0, 0, 0}, // holds no pixel centre
+        {-3, -3, 4.2f, 4.2f, 0, 0, 0, 0},     // clipped at the window's corner
+    };
+    for (const Case& c : cases) {
+        ClearFrame();
+        DrawRectangle(c.x, c.y, c.w, c.h);
+        SCOPED_TRACE(std::to_string(c.x) + "," + std::to_string(c.y) + " " + std::to_string(c.w) + "x" +
+                     std::to_string(c.h));
+        EXPECT_EQ(Coverage(0, 0, 12, 10), Expected(0, 0, 12, 10, [&](int x, int y) {
+                      return x >= c.x0 && x <= c.x1 && y >= c.y0 && y <= c.y1;
+                  }));
+    }
+}
+
+TEST_F(Drawing, LineSegmentCoverage) {
+    struct Case {
+        const char* name;
+        float x1, y1, x2, y2;
+        int lastPixel;
+        float width;
+        std::function<bool(int, int)> lit;
+    };
+    const Case cases[] = {
+        {"horizontal with last pixel", 10, 20, 40, 20, 1, 1, [](int x, int y) { return y == 20 && x >= 10 && x <= 40; }},
+        {"horizontal without last pixel", 10, 20, 40, 20, 0, 1, [](int x, int y) { return y == 20 && x >= 10 && x <= 39; }},
+        {"width 2 covers the row and the one above", 10, 20, 40, 20, 1, 2,
+         [](int x, int y) { return (y == 19 || y == 20) && x >= 10 && x <= 40; }},
+        {"width 3 is centred", 10, 20, 40, 20, 1, 3, [](int x, int y) { return y >= 19 && y <= 21 && x >= 10 && x <= 40; }},
+        {"fractional y rounds to the nearest row", 10, 20.3f, 40, 20.3f, 1, 1,
+         [](int x, int y) { return y == 20 && x >= 10 && x <= 40; }},
+        {"fractional y past the half", 10, 20.7f, 40, 20.7f, 1, 1, [](int x, int y) { return y == 21 && x >= 10 && x <= 40; }},
+        {"width below 1 counts as 1", 10, 20, 40, 20, 1, 0.25f, [](int x, int y) { return y == 20 && x >= 10 && x <= 40; }},
+        {"vertical", 5, 4, 5, 9, 1, 1, [](int x, int y) { return x == 5 && y >= 4 && y <= 9; }},
+        {"upwards without last pixel", 5, 9, 5, 4, 0, 1, [](int x, int y) { return x == 5 && y >= 5 && y <= 9; }},
+        {"diagonal", 10, 10, 14, 14, 1, 1, [](int x, int y) { return x == y && x >= 10 && x <= 14; }},
+        {"a point with its last pixel", 7, 7, 7, 7, 1, 1, [](int x, int y) { return x == 7 && y == 7; }},
+        {"a point without it", 7, 7, 7, 7, 0, 1, [](int, int) { return false; }},
+    };
+    for (const Case& c : cases) {
+        ClearFrame();
+        SetLineWidth(c.width);
+        DrawLineSegment(c.x1, c.y1, c.x2, c.y2, c.lastPixel);
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(Coverage(0, 0, 48, 26), Expected(0, 0, 48, 26, c.lit));
+    }
+}
+
+TEST_F(Drawing, ColourBarMarkerLiesOnItsRow) {
+    SetBlendMode(2);
+    SetDrawColor(255, 0, 0);
+    SetLineWidth(2);
+    DrawLineSegment(10, 20, 40, 20, 1);
+    for (int x = 10; x <= 40; ++x) ExpectColour(PixelAt(x, 20), {255, 0, 0});
+    ExpectColour(PixelAt(9, 20), {0, 0, 0});
+    ExpectColour(PixelAt(41, 20), {0, 0, 0});
+}
+
+TEST_F(Drawing, LineSmoothingIsSwitchedAndSoftensEdges) {
+    SetLineSmooth(true);
+    EXPECT_TRUE(glIsEnabled(GL_LINE_SMOOTH));
+    SetBlendMode(3);
+    DrawLineSegment(10, 20.5f, 40, 20.5f, 1);
+    // The line lies between two rows: both get part of it.
+    for (int y : {20, 21}) {
+        EXPECT_GT(PixelAt(25, y)[0], 60) << y;
+        EXPECT_LT(PixelAt(25, y)[0], 200) << y;
+    }
+    SetLineSmooth(false);
+    EXPECT_FALSE(glIsEnabled(GL_LINE_SMOOTH));
+    DrawLineSegment(10, 30.5f, 40, 30.5f, 1);
+    EXPECT_EQ(PixelAt(25, 30)[0] + PixelAt(25, 31)[0], 255);
+}
+
+TEST_F(Drawing, PictureHandleLandsOnTheDrawingPosition) {
+    TPixmap pixels = SolidPixmap(4, 4, 0, 255, 0);
+    pixels.Pixel(0, 0)[0] = 255;
+    pixels.Pixel(0, 0)[1] = 0;
+    TImagePtr picture = LoadPicture(pixels, 0);
+    ASSERT_TRUE(picture);
+    picture->handleX = 1;
+    picture->handleY = 2;
+    DrawPicture(*picture, 20, 20, 0);
+    ExpectColour(PixelAt(19, 18), {255, 0, 0});
+    EXPECT_EQ(Coverage(14, 14, 12, 12), Expected(14, 14, 12, 12, [](int x, int y) {
+                  return x >= 19 && x <= 22 && y >= 18 && y <= 21;
+              }));
+
+    ClearFrame();
+    CentreHandle(*picture);
+    DrawPicture(*picture, 30, 30, 0);
+    ExpectColour(PixelAt(28, 28), {255, 0, 0});
+    EXPECT_EQ(Coverage(24, 24, 12, 12), Expected(24, 24, 12, 12, [](int x, int y) {
+                  return x >= 28 && x <= 31 && y >= 28 && y <= 31;
+              }));
+}
+
+TEST_F(Drawing, NeighboursOnAnAtlasPageDoNotBleed) {
+    TImagePtr red = LoadPicture(SolidPixmap(8, 8, 255, 0, 0), kPictureFiltered);
+    TImagePtr blue = LoadPicture(SolidPixmap(8, 8, 0, 0, 255), kPictureFiltered);
+    ASSERT_TRUE(red && blue);
+    ASSERT_EQ(red->texture, blue->texture) << "one page";
+    EXPECT_EQ(red->v0, blue->v0) << "side by side";
+    EXPECT_LT(red->u1, blue->u0);
+
+    // Off whole pixels, filtering reaches one texel past every edge.
+    SetBlendMode(2);
+    for (float offset : {0.25f, 0.75f}) {
+        ClearFrame();
+        DrawPicture(*red, 10 + offset, 10 + offset, 0);
+        DrawPicture(*blue, 30 + offset, 10 + offset, 0);
+        const std::vector<std::uint8_t> p = TestWindow().ReadPixels(0, 0, 50, 30);
+        int redPixels = 0, bluePixels = 0;
+        for (std::size_t i = 0; i < p.size(); i += 4) {
+            if ((p[i] | p[i + 1] | p[i + 2]) == 0) continue;
+            const bool pureRed = p[i] == 255 && p[i + 1] == 0 && p[i + 2] == 0;
+            const bool pureBlue = p[i] == 0 && p[i + 1] == 0 && p[i + 2] == 255;
+            EXPECT_TRUE(pureRed || pureBlue) << "pixel " << i / 4 % 50 << "," << i / 4 / 50 << " offset " << offset;
+            redPixels += pureRed;
+            bluePixels += pureBlue;
+        }
+        EXPECT_EQ(redPixels, 64);
+        EXPECT_EQ(bluePixels, 64);
+    }
+}
+
+TEST_F(Drawing, AtlasPageGoesWithItsLastPicture) {
+    TImagePtr first = LoadPicture(SolidPixmap(2, 2, 1, 2, 3), 0);
+    TImagePtr second = LoadPicture(SolidPixmap(2, 2, 1, 2, 3), 0);
+    auto* page = dynamic_cast<GlTexture*>(first->texture.get());
+    ASSERT_NE(page, nullptr);
+    ASSERT_TRUE(page->atlas);
+    ASSERT_EQ(first->texture, second->texture);
+    const GLuint id = page->id;
+    DrawPicture(*first, 0, 0, 0);
+    first.reset();
+    EXPECT_TRUE(glIsTexture(id));
+    second.reset();
+    EXPECT_FALSE(glIsTexture(id));
+}
+
+TEST_F(Drawing, PictureTooLargeForAPageGetsATextureOfItsOwn) {
+    TImagePtr small = LoadPicture(SolidPixmap(2, 2, 0, 0, 0), kPictureFiltered);
+    TImagePtr wide = LoadPicture(SolidPixmap(2100, 2, 255, 0, 255), kPictureFiltered);
+    ASSERT_TRUE(wide);
+    EXPECT_NE(wide->texture, small->texture);
+    auto* texture = dynamic_cast<GlTexture*>(wide->texture.get());
+    ASSERT_NE(texture, nullptr);
+    EXPECT_FALSE(texture->atlas);
+    EXPECT_EQ(texture->width, 2100);
+
+    SetBlendMode(2);
+    DrawPicture(*wide, 0, 0, 0);
+    DrawRectangle(0, 10, 2, 2); // back on the white texel of a page
+    ExpectColour(PixelAt(0, 0), {255, 0, 255});
+    ExpectColour(PixelAt(639, 1), {255, 0, 255});
+    ExpectColour(PixelAt(1, 11), {255, 255, 255});
+
+    // Dropped while still queued: what was queued is drawn first.
+    ClearFrame();
+    DrawPicture(*wide, 0, 0, 0);
+    const GLuint id = texture->id;
+    wide.reset();
+    EXPECT_FALSE(glIsTexture(id));
+    ExpectColour(PixelAt(5, 0), {255, 0, 255});
+}
+
+TEST_F(Drawing, MaxPictureSizeIsTheTextureLimit) {
+    GLint limit = 0;
+    glGetIntegerv(GL_MAX_TEXTURE_SIZE, &limit);
+    EXPECT_GT(limit, 0);
+    EXPECT_EQ(TestWindow().MaxPictureSize(), limit);
+}
+
+TEST_F(Drawing, PictureMadeBeforeTheWindowIsUploadedWhenFirstDrawn) {
+    ASSERT_TRUE(earlyPicture);
+    EXPECT_EQ(earlyPicture->width, 4);
+    SetBlendMode(2);
+    DrawPicture(*earlyPicture, 50, 50, 0);
+    DrawPicture(*earlyPicture, 60, 50, 0);
+    ExpectColour(PixelAt(51, 51), {0, 200, 0});
+    ExpectColour(PixelAt(63, 53), {0, 200, 0});
+}
+
+TEST_F(Drawing, WithoutAWindowNothingIsDrawnAndNothingBreaks) {
+    SdlBackend idle;
+    idle.SetLineSmooth(true);
+    idle.SetBlendMode(3);
+    idle.DrawRectangle(0, 0, 10, 10);
+    idle.DrawLineSegment(0, 0, 10, 10, 1);
+    idle.ClearFrame();
+    idle.PresentFrame();
+    EXPECT_EQ(idle.MaxPictureSize(), 0);
+    EXPECT_TRUE(idle.ReadPixels(0, 0, 1, 1).empty());
+    EXPECT_EQ(idle.KeyWasHit(27), 0);
+    EXPECT_EQ(idle.MouseDown(1), 0);
+    TImagePtr picture = idle.CreatePicture(SolidPixmap(3, 2, 255, 255, 255), kPictureFiltered);
+    ASSERT_TRUE(picture);
+    EXPECT_EQ(picture->width, 3);
+    EXPECT_EQ(picture->height, 2);
+    idle.DrawPicture(*picture, 0, 0, 0);
+    EXPECT_FALSE(idle.CreatePicture(TPixmap{}, 0));
+
+    // The real window is untouched, and will not draw the other backend's picture.
+    EXPECT_FALSE(glIsEnabled(GL_LINE_SMOOTH));
+    SetBlendMode(2);
+    DrawPicture(*picture, 0, 0, 0);
+    ExpectColour(PixelAt(1, 1), {0, 0, 0});
+}
+
+TEST_F(Drawing, PresentFramePacesToTheRateWithoutSpinning) {
+    OpenGraphics(640, 512, 0, 60);
+    PresentFrame();
+    const auto wallStart = std::chrono::steady_clock::now();
+    const std::int32_t clockStart = Milliseconds();
+    const std::clock_t cpuStart = std::clock();
+    for (int i = 0; i < 10; ++i) {
+        ClearFrame();
+        PresentFrame();
+    }
+    const double wallMs = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - wallStart).count();
+    const double cpuMs = 1000.0 * static_cast<double>(std::clock() - cpuStart) / CLOCKS_PER_SEC;
+    EXPECT_GE(wallMs, 150.0);
+    EXPECT_LT(cpuMs, wallMs / 2) << "the frame loop must sleep, not spin";
+    EXPECT_GE(Milliseconds() - clockStart, 150);
+}
+
+} // namespace
