@@ -1,24 +1,24 @@
 #include <cstdio>
+#include <exception>
 #include <memory>
 
-#include "platform/files.h"
+#include "app/program.h"
 #include "platform/backend.h"
-#include "platform/runtime.h"
+#include "platform/files.h"
+#include "platform/runtime_error.h"
 #include "platform/sdl/sdl_backend.h"
 
 int main() {
     try {
         EnterExecutableFolder();
         SetBackend(std::make_shared<SdlBackend>());
-        OpenGraphics(640, 512, 0, 60);
-        SetClearColor(155, 155, 155);
-        while (!KeyWasHit(27)) {
-            PresentFrame();
-            ClearFrame();
-        }
+        return RunProgram();
     } catch (const RuntimeError& error) {
         std::fprintf(stderr, "%s\n", error.what());
         return 255;
+    } catch (const std::exception& error) {
+        // Anything else that escapes (out of memory) ends the program the same way.
+        std::fprintf(stderr, "%s\n", error.what());
+        return 255;
     }
-    return 0;
 }

@@ -1,0 +1,19 @@
+#include "scene.h"
+
+#include "platform/runtime.h"
+
+std::shared_ptr<Scene> Scene::Create() {
+    auto scene = std::make_shared<Scene>();
+    scene->lawyer = Lawyer::Create(320, 240, scene);
+    scene->keys = {38, 39, 40, 37};
+    return scene;
+}
+
+void Scene::Update() {
+    if (lawyer) lawyer->Update();
+}
+
+void Scene::Draw(std::int32_t x, std::int32_t y) {
+    SetBlendMode(3);
+    if (lawyer) lawyer->Draw(x, y);
+}
