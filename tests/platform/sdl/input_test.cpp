@@ -1,0 +1,219 @@
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <climits>
+#include <cstdio>
+#include <functional>
+#include <sstream>
+#include <string>
+#include <thread>
+
+#include "support/gl_window.h"
+
+// Last: it brings in Xlib, whose macros clash with names above.
+#include <SDL.h>
+#include <SDL_syswm.h>
+
+namespace {
+
+using namespace std::chrono_literals;
+
+// The test window; set on the main thread (the GL context is current there only).
+SDL_Window* window = nullptr;
+
+SDL_Window* Window() { return window; }
+
+std::string XWindowId() {
+    SDL_SysWMinfo info;
+    SDL_VERSION(&info.version);
+    if (!SDL_GetWindowWMInfo(Window(), &info) || info.subsystem != SDL_SYSWM_X11) return {};
+    return std::to_string(static_cast<unsigned long>(info.info.x11.window));
+}
+
+int Shell(const std::string& command) { return std::system((command + " > /dev/null 2>&1").c_str()); }
+
+// Polls (the queries handle pending events) until the condition holds or two seconds pass.
+bool WaitFor(const std::function<bool()>& condition) {
+    const auto until = std::chrono::steady_clock::now() + 2s;
+    while (std::chrono::steady_clock::now() < until) {
+        if (condition()) return true;
+        std::this_thread::sleep_for(5ms);
+    }
+    return condition();
+}
+
+void PushKey(SDL_Keycode key, bool down, bool repeat = false) {
+    SDL_Event event{};
+    event.type = down ? SDL_KEYDOWN : SDL_KEYUP;
+    event.key.windowID = SDL_GetWindowID(Window());
+    event.key.state = down ? SDL_PRESSED : SDL_RELEASED;
+    event.key.repeat = repeat ? 1 : 0;
+    event.key.keysym.sym = key;
+    event.key.keysym.scancode = SDL_GetScancodeFromKey(key);
+    SDL_PushEvent(&event);
+}
+
+void PushWindowEvent(Uint8 which) {
+    SDL_Event event{};
+    event.type = SDL_WINDOWEVENT;
+    event.window.windowID = SDL_GetWindowID(Window());
+    event.window.event = which;
+    SDL_PushEvent(&event);
+}
+
+// The X window id of the first top-level window with this title, or "".
+std::string FindWindowByTitle(const std::string& title) {
+    FILE* pipe = popen("xwininfo -root -tree 2>/dev/null", "r");
+    if (!pipe) return {};
+    std::string found;
+    char line[1024];
+    const std::string quoted = "\"" + title + "\"";
+    while (fgets(line, sizeof line, pipe)) {
+        const std::string text = line;
+        if (found.empty() && text.find(quoted) != std::string::npos) {
+            std::istringstream words(text);
+            words >> found;
+        }
+    }
+    pclose(pipe);
+    return found;
+}
+
+class Input : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() {
+        TestWindow();
+        window = SDL_GL_GetCurrentWindow();
+        const std::string id = XWindowId();
+        ASSERT_FALSE(id.empty());
+        // No window manager under Xvfb: give the window the focus and the pointer ourselves.
+        Shell("xdotool windowfocus --sync " + id);
+        Shell("xdotool mousemove --sync --window " + id + " 5 5");
+    }
+    void SetUp() override {
+        ASSERT_TRUE(WaitFor([] {
+            SDL_PumpEvents();
+            return SDL_GetKeyboardFocus() == Window();
+        }));
+        for (int key = 1; key <= 255; ++key) KeyWasHit(key);
+    }
+};
+
+TEST_F(Input, HeldKeyCountsOnePressAndIsDownWhileHeld) {
+    ASSERT_EQ(Shell("xdotool keydown Left"), 0);
+    EXPECT_TRUE(WaitFor([] { return KeyIsDown(37) == 1; }));
+    std::this_thread::sleep_for(700ms); // long enough for the server's auto-repeat to start
+    EXPECT_EQ(KeyIsDown(37), 1);
+    ASSERT_EQ(Shell("xdotool keyup Left"), 0);
+    EXPECT_TRUE(WaitFor([] { return KeyIsDown(37) == 0; }));
+    EXPECT_EQ(KeyWasHit(37), 1);
+    EXPECT_EQ(KeyWasHit(37), 0) << "then forgotten";
+
+    ASSERT_EQ(Shell("xdotool key a a"), 0);
+    EXPECT_TRUE(WaitFor([] { return KeyIsDown(65) == 0; }));
+    std::this_thread::sleep_for(50ms);
+    EXPECT_EQ(KeyWasHit(65), 2);
+}
+
+TEST_F(Input, AutoRepeatIsNotAPress) {
+    PushKey(SDLK_SPACE, true);
+    PushKey(SDLK_SPACE, true, true);
+    PushKey(SDLK_SPACE, true, true);
+    EXPECT_EQ(KeyIsDown(32), 1);
+    PushKey(SDLK_SPACE, false);
+    EXPECT_EQ(KeyIsDown(32), 0);
+    EXPECT_EQ(KeyWasHit(32), 1);
+}
+
+TEST_F(Input, VirtualKeyNumbers) {
+    const std::pair<SDL_Keycode, int> keys[] = {
+        {SDLK_BACKSPACE, 8}, {SDLK_TAB, 9},      {SDLK_RETURN, 13},    {SDLK_KP_ENTER, 13}, {SDLK_LSHIFT, 16},
+        {SDLK_RCTRL, 17},    {SDLK_LALT, 18},    {SDLK_ESCAPE, 27},    {SDLK_SPACE, 32},    {SDLK_PAGEUP, 33},
+        {SDLK_PAGEDOWN, 34}, {SDLK_END, 35},     {SDLK_HOME, 36},      {SDLK_LEFT, 37},     {SDLK_UP, 38},
+        {SDLK_RIGHT, 39},    {SDLK_DOWN, 40},    {SDLK_INSERT, 45},    {SDLK_DELETE, 46},   {SDLK_0, 48},
+        {SDLK_9, 57},        {SDLK_a, 65},       {SDLK_z, 90},         {SDLK_F1, 112},      {SDLK_F12, 123},
+    };
+    for (auto [sdlKey, number] : keys) {
+        PushKey(sdlKey, true);
+        EXPECT_EQ(KeyIsDown(number), 1) << number;
+        PushKey(sdlKey, false);
+        EXPECT_EQ(KeyIsDown(number), 0) << number;
+        EXPECT_EQ(KeyWasHit(number), 1) << number;
+    }
+}
+
+TEST_F(Input, EitherShiftKeyHoldsShift) {
+    PushKey(SDLK_LSHIFT, true);
+    PushKey(SDLK_RSHIFT, true);
+    PushKey(SDLK_LSHIFT, false);
+    EXPECT_EQ(KeyIsDown(16), 1);
+    PushKey(SDLK_RSHIFT, false);
+    EXPECT_EQ(KeyIsDown(16), 0);
+    EXPECT_EQ(KeyWasHit(16), 2);
+}
+
+TEST_F(Input, CodesOutsideOneTo255GiveZero) {
+    PushKey(SDLK_ESCAPE, true);
+    for (int key : {0, 256, -1, 27 + 256, INT_MIN, INT_MAX}) {
+        EXPECT_EQ(KeyWasHit(key), 0) << key;
+        EXPECT_EQ(KeyIsDown(key), 0) << key;
+    }
+    PushKey(SDLK_ESCAPE, false);
+    EXPECT_EQ(KeyWasHit(27), 1);
+}
+
+TEST_F(Input, CloseRequestCountsAsEscapeButQuitAloneDoesNot) {
+    PushWindowEvent(SDL_WINDOWEVENT_CLOSE);
+    EXPECT_EQ(KeyWasHit(27), 1);
+    SDL_Event quit{};
+    quit.type = SDL_QUIT;
+    SDL_PushEvent(&quit);
+    EXPECT_EQ(KeyWasHit(27), 0);
+}
+
+TEST_F(Input, MousePositionAndButtons) {
+    const std::string id = XWindowId();
+    ASSERT_EQ(Shell("xdotool mousemove --sync --window " + id + " 100 50"), 0);
+    EXPECT_TRUE(WaitFor([] { return MousePosX() == 100 && MousePosY() == 50; }))
+        << MousePosX() << "," << MousePosY();
+
+    for (int button : {1, 2, 3}) {
+        ASSERT_EQ(Shell("xdotool mousedown " + std::to_string(button)), 0);
+        EXPECT_TRUE(WaitFor([&] { return MouseDown(button) == 1; })) << button;
+        for (int other : {1, 2, 3})
+            if (other != button) {
+                EXPECT_EQ(MouseDown(other), 0) << button << " " << other;
+            }
+        ASSERT_EQ(Shell("xdotool mouseup " + std::to_string(button)), 0);
+        EXPECT_TRUE(WaitFor([&] { return MouseDown(button) == 0; })) << button;
+    }
+    for (int button : {0, 4, -1}) EXPECT_EQ(MouseDown(button), 0) << button;
+}
+
+TEST_F(Input, DialogAnswersOneForOkAndZeroForCancel) {
+    for (auto [key, answer] : {std::pair{"Return", 1}, std::pair{"Escape", 0}}) {
+        // A hit from before the dialog stays; the key that answers it must not leak.
+        PushKey(SDLK_SPACE, true);
+        PushKey(SDLK_SPACE, false);
+        std::thread answerer([key = std::string(key)] {
+            std::string id;
+            const auto until = std::chrono::steady_clock::now() + 20s;
+            while (id.empty() && std::chrono::steady_clock::now() < until) {
+                std::this_thread::sleep_for(50ms);
+                id = FindWindowByTitle("Confirm");
+            }
+            PushKey(key == "Return" ? SDLK_RETURN : SDLK_ESCAPE, true);
+            PushKey(key == "Return" ? SDLK_RETURN : SDLK_ESCAPE, false);
+            std::this_thread::sleep_for(100ms);
+            Shell("xdotool key --window " + id + " " + key);
+        });
+        const int result = ConfirmDialog("Are you sure you want to quit now?", 0);
+        answerer.join();
+        EXPECT_EQ(result, answer) << key;
+        EXPECT_EQ(KeyWasHit(13), 0) << key;
+        EXPECT_EQ(KeyWasHit(27), 0) << key;
+        EXPECT_EQ(KeyWasHit(32), 1) << key;
+    }
+}
+
+} // namespace
