@@ -30,8 +30,8 @@ using Outline = std::vector<Vec2>;
 // Where the hair ends: the hair covers the part of the head beyond a plane
 // tipped back from level by this angle, this far (a fraction of the radius)
 // below the head's centre.
-constexpr double kHairTipDegrees = 37.0;
-constexpr double kHairReach = -0.14;
+constexpr double kHairTipDegrees = 45.0;
+constexpr double kHairReach = -0.06;
 
 // How far the briefcase's front end turns out from the body, in degrees.
 constexpr double kCaseTurnDegrees = 28.0;
