@@ -1,0 +1,161 @@
+#pragma once
+
+#include <cstdint>
+#include <exception>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <lua.hpp>
+
+#include "script/script_argument.h"
+
+// A Lua 5.4 interpreter for the program: one Lua state with the base
+// (coroutine included), table, io, os, string and math libraries; debug,
+// package and utf8 are not opened.
+//
+// Every operation that can fail returns 1 on success and 0 on failure and
+// keeps the message in `lastError` and the code in `errorCode`: Lua's status
+// (LUA_ERRRUN, LUA_ERRSYNTAX, LUA_ERRMEM, LUA_ERRERR, LUA_ERRFILE), or 0 for
+// the engine's own messages. No script failure, bad argument or error value
+// ends the program; every Lua call that can raise runs protected.
+//
+// The one exception that does leave the engine is the toolkit's RuntimeError
+// thrown by a registered function: Lua unwinds the script first, then the
+// RuntimeError is rethrown out of the CallFunction, Execute, RunFile or
+// RegisterFunction that ran the script, so the program still ends with its
+// message. A script cannot catch it with pcall.
+//
+// Texts are byte strings (UTF-8 in this program) and cross to and from Lua
+// whole, zero bytes included; only chunk names and file paths, which Lua
+// takes as zero-terminated, stop at the first zero byte.
+//
+// Numbers are doubles. A whole number within +-2^53 (where doubles and
+// integers agree exactly) crosses into Lua as a Lua integer, so a script sees
+// 3 and not 3.0; other numbers cross as floats.
+//
+// Every method leaves the Lua stack of `luaState` as it found it.
+class ScriptEngine {
+public:
+    // Sets the defaults, then calls Start.
+    ScriptEngine();
+    // Closes the Lua state if it is still open.
+    virtual ~ScriptEngine();
+
+    ScriptEngine(const ScriptEngine&) = delete;
+    ScriptEngine& operator=(const ScriptEngine&) = delete;
+
+    static std::shared_ptr<ScriptEngine> Create();
+
+    // Closes the current state (if any) and opens a fresh one: script globals,
+    // registered functions and the loaded chunk are gone. Texts, results,
+    // error fields and queued arguments stay. `started` is 0 when Lua cannot
+    // make a state.
+    virtual void Start();
+
+    // For registered functions: push one result on the state they were given.
+    // Nothing is done while the engine is stopped. Runs out of Lua stack only
+    // after a million values, which raises Lua's error in the running script.
+    virtual void PushText(lua_State* state, const std::string& text);
+    virtual void PushNumber(lua_State* state, double value);
+    virtual void PushBool(lua_State* state, std::int32_t value);
+
+    // Sets the global `name` to `function`, replacing any global of that name.
+    // The function reads its arguments with ArgText/ArgNumber/ArgInt and
+    // pushes its results with PushText/PushNumber/PushBool. Nothing is done
+    // while stopped or for a null function; a failure (a raising `__newindex`
+    // on the globals) is recorded in `lastError`/`errorCode`.
+    virtual void RegisterFunction(lua_CFunction function, const std::string& name);
+
+    // Removes the queued arguments and resets the result fields; the error
+    // fields stay.
+    virtual void ClearCall();
+
+    // Argument `index` (1 is the first) of the running registered function.
+    // A wrong type raises Lua's argument error in the script, which unwinds
+    // the registered function (its destructors run) and fails the call.
+    //  ArgText:   a text, or a number written as "%.14g" (integers in full).
+    //  ArgNumber: a number, or a text that converts to one.
+    //  ArgInt:    as ArgNumber, the fraction cut toward zero; values beyond
+    //             the 32-bit range give the nearest end of it; NaN raises the
+    //             argument error "number has no integer representation".
+    virtual std::string ArgText(lua_State* state, int index);
+    virtual double ArgNumber(lua_State* state, int index);
+    virtual std::int32_t ArgInt(lua_State* state, int index);
+
+    // Queue one argument for CallFunction; it stays queued until ClearCall.
+    virtual void AddTextArg(const std::string& text);
+    virtual void AddNumberArg(double value);
+    virtual void AddBoolArg(std::int32_t value);
+
+    // Calls the global `name` with the queued arguments, asking for
+    // `resultCount` results (LUA_MULTRET for all). With a result, the topmost
+    // one is kept: a number or numeric text as kind 0, a boolean as kind 2,
+    // another text as kind 1; other values (nil, tables, ...) and failures
+    // leave the result fields as they were. Fails with an engine message (code
+    // 0) when `resultCount` is below LUA_MULTRET or when Lua has no stack room
+    // for the arguments or the results; nothing is pushed then.
+    virtual std::int32_t CallFunction(const std::string& name, std::int32_t resultCount);
+
+    virtual std::int32_t ResultKind();
+    virtual double ResultNumber();
+    virtual std::int32_t ResultBool();
+    virtual std::string ResultText();
+
+    // Stores the failure described by the value on top of the Lua stack (its
+    // text, or "" when it is neither a text nor a number) with `code`, and
+    // pops that value.
+    virtual void RecordError(std::int32_t code);
+
+    // Compiles `text` (as text only; precompiled chunks are refused) without
+    // running it. On success `scriptText` = text; on failure it stays "".
+    virtual std::int32_t LoadScript(const std::string& text);
+
+    // Compiles the file at `path` (text only) and runs it; its results are
+    // dropped. On failure the message is reported to the global function
+    // `_ALERT` when the scripts defined one (it gets the error value as it
+    // is), otherwise it is written with a line end to standard error; it is
+    // also kept in `lastError`. Does not touch `scriptText`.
+    virtual std::int32_t RunFile(const std::string& path);
+
+    // Runs the script of the last successful LoadScript. Each Execute runs it
+    // again from the start, as often as it is called. After a new Start, or
+    // when `scriptText` was changed by hand, the text in `scriptText` is
+    // compiled again first, so Execute always runs `scriptText`.
+    virtual std::int32_t Execute();
+
+    virtual std::string LastError();
+    virtual std::int32_t ErrorCode();
+
+    // Closes the Lua state; the engine is stopped until the next Start.
+    virtual void Shutdown();
+    virtual std::int32_t IsStarted();
+
+    std::int32_t started = 0;
+    std::string scriptText;
+    std::string lastError;
+    std::int32_t errorCode = 0;
+    lua_State* luaState = nullptr;
+    std::vector<std::shared_ptr<ScriptArgument>> arguments;
+    std::string resultText;
+    double resultNumber = 0.0;
+    std::int32_t resultBool = 0;
+    std::int32_t resultKind = -1;
+
+private:
+    friend struct ScriptEngineAccess;
+
+    void Fail(const std::string& message);
+    int Protected(lua_CFunction step, void* context, int resultCount);
+    void RethrowPending(int base);
+    void ReportFileError();
+    std::shared_ptr<ScriptArgument> NewArgument(std::int32_t kind);
+
+    // The text the chunk held in the registry was compiled from.
+    std::string chunkText;
+    bool chunkHeld = false;
+    // A RuntimeError from a registered function, waiting for Lua to unwind.
+    std::exception_ptr pendingError;
+    // Arguments from earlier calls that nobody else holds, for reuse.
+    std::vector<std::shared_ptr<ScriptArgument>> spareArguments;
+};

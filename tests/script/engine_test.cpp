@@ -1,0 +1,310 @@
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "engine_fixture.h"
+
+using testing::HasSubstr;
+using testing::StartsWith;
+
+namespace {
+
+const char* const kNotStarted = "ScriptEngine: Engine is not started";
+const char* const kNoScript = "ScriptEngine: No script text to execute";
+const char* const kNoRoom = "ScriptEngine: Not enough Lua stack room for the call";
+
+TEST_F(EngineTest, NewEngineIsStartedWithDefaults) {
+    EXPECT_EQ(engine->IsStarted(), 1);
+    EXPECT_NE(engine->luaState, nullptr);
+    EXPECT_EQ(engine->ResultKind(), -1);
+    EXPECT_EQ(engine->ResultNumber(), 0.0);
+    EXPECT_EQ(engine->ResultBool(), 0);
+    EXPECT_EQ(engine->ResultText(), "");
+    EXPECT_EQ(engine->LastError(), "");
+    EXPECT_EQ(engine->ErrorCode(), 0);
+    EXPECT_EQ(engine->scriptText, "");
+    EXPECT_TRUE(engine->arguments.empty());
+}
+
+TEST_F(EngineTest, OpensOnlyTheChosenLibraries) {
+    Run("function kind(name) return type(_G[name]) end");
+    const struct {
+        const char* name;
+        const char* type;
+    } cases[] = {
+        {"coroutine", "table"}, {"table", "table"}, {"io", "table"},    {"os", "table"},
+        {"string", "table"},    {"math", "table"},  {"print", "function"}, {"pcall", "function"},
+        {"debug", "nil"},       {"package", "nil"}, {"utf8", "nil"},    {"require", "nil"},
+    };
+    for (const auto& c : cases) {
+        ASSERT_EQ(CallWithText("kind", c.name), 1) << engine->LastError();
+        EXPECT_EQ(engine->ResultText(), c.type) << c.name;
+    }
+}
+
+TEST_F(EngineTest, EngineMessagesForNothingToRun) {
+    EXPECT_EQ(engine->Execute(), 0);
+    EXPECT_EQ(engine->LastError(), kNoScript);
+    EXPECT_EQ(engine->ErrorCode(), 0);
+
+    // The empty script compiles, but leaves nothing to execute.
+    EXPECT_EQ(engine->LoadScript(""), 1);
+    EXPECT_EQ(engine->scriptText, "");
+    EXPECT_EQ(engine->Execute(), 0);
+    EXPECT_EQ(engine->LastError(), kNoScript);
+}
+
+TEST_F(EngineTest, SyntaxErrorLeavesNoScript) {
+    Run("loaded = 1");
+    EXPECT_EQ(engine->LoadScript("x = = 1"), 0);
+    EXPECT_EQ(engine->scriptText, "");
+    EXPECT_EQ(engine->ErrorCode(), LUA_ERRSYNTAX);
+    EXPECT_THAT(engine->LastError(), StartsWith("[string \"x = = 1\"]:1:"));
+    EXPECT_EQ(engine->Execute(), 0);
+    EXPECT_EQ(engine->LastError(), kNoScript);
+}
+
+TEST_F(EngineTest, PrecompiledChunksAreRefused) {
+    Run("function dumped() return string.dump(function() return 1 end) end");
+    ASSERT_EQ(engine->CallFunction("dumped", 1), 1);
+    ASSERT_EQ(engine->ResultKind(), 1);
+    EXPECT_EQ(engine->LoadScript(engine->ResultText()), 0);
+    EXPECT_EQ(engine->ErrorCode(), LUA_ERRSYNTAX);
+    EXPECT_THAT(engine->LastError(), HasSubstr("binary chunk"));
+}
+
+TEST_F(EngineTest, ExecuteRunsTheLoadedScriptEachTime) {
+    ASSERT_EQ(engine->LoadScript("runs = (runs or 0) + 1 function count() return runs end"), 1);
+    ASSERT_EQ(engine->Execute(), 1);
+    // A failed call empties nothing that Execute depends on.
+    EXPECT_EQ(engine->CallFunction("undefined", 1), 0);
+    ASSERT_EQ(engine->Execute(), 1);
+    ASSERT_EQ(engine->CallFunction("count", 1), 1);
+    EXPECT_EQ(engine->ResultNumber(), 2.0);
+
+    // The latest LoadScript is the one that runs.
+    ASSERT_EQ(engine->LoadScript("runs = 100"), 1);
+    ASSERT_EQ(engine->LoadScript("runs = runs * 2"), 1);
+    ASSERT_EQ(engine->Execute(), 1);
+    ASSERT_EQ(engine->CallFunction("count", 1), 1);
+    EXPECT_EQ(engine->ResultNumber(), 4.0);
+}
+
+TEST_F(EngineTest, ShutdownThenStartGivesAFreshState) {
+    Run("function answer() return 42 end");
+    engine->Shutdown();
+    EXPECT_EQ(engine->IsStarted(), 0);
+    EXPECT_EQ(engine->luaState, nullptr);
+
+    // A stopped engine fails every run, queues arguments, and pushes nothing.
+    EXPECT_EQ(engine->CallFunction("answer", 1), 0);
+    EXPECT_EQ(engine->LastError(), kNotStarted);
+    EXPECT_EQ(engine->ErrorCode(), 0);
+    engine->lastError.clear();
+    EXPECT_EQ(engine->LoadScript("x = 1"), 0);
+    EXPECT_EQ(engine->scriptText, "");
+    EXPECT_EQ(engine->LastError(), kNotStarted);
+    engine->lastError.clear();
+    EXPECT_EQ(engine->Execute(), 0);
+    EXPECT_EQ(engine->LastError(), kNotStarted);
+    engine->lastError.clear();
+    EXPECT_EQ(engine->RunFile("any.lua"), 0);
+    EXPECT_EQ(engine->LastError(), kNotStarted);
+    engine->RegisterFunction([](lua_State*) { return 0; }, "f");
+    engine->AddNumberArg(1);
+    EXPECT_EQ(engine->arguments.size(), 1u);
+
+    engine->Start();
+    EXPECT_EQ(engine->IsStarted(), 1);
+    EXPECT_EQ(engine->CallFunction("answer", 1), 0);
+    EXPECT_EQ(engine->ErrorCode(), LUA_ERRRUN);
+    EXPECT_THAT(engine->LastError(), HasSubstr("nil value"));
+}
+
+TEST_F(EngineTest, ExecuteAfterStartRunsScriptTextInTheNewState) {
+    Run("runs = (runs or 0) + 1 function count() return runs end");
+    ASSERT_EQ(engine->Execute(), 1);
+    engine->Start();
+    ASSERT_EQ(engine->scriptText, "runs = (runs or 0) + 1 function count() return runs end");
+    ASSERT_EQ(engine->Execute(), 1) << engine->LastError();
+    ASSERT_EQ(engine->CallFunction("count", 1), 1);
+    EXPECT_EQ(engine->ResultNumber(), 1.0);
+}
+
+TEST_F(EngineTest, CallingAnUndefinedGlobalKeepsTheArguments) {
+    engine->AddNumberArg(1);
+    engine->AddTextArg("two");
+    EXPECT_EQ(engine->CallFunction("nowhere", 1), 0);
+    EXPECT_EQ(engine->ErrorCode(), LUA_ERRRUN);
+    EXPECT_THAT(engine->LastError(), HasSubstr("attempt to call a nil value"));
+    EXPECT_EQ(engine->arguments.size(), 2u);
+    EXPECT_EQ(engine->ResultKind(), -1);
+}
+
+TEST_F(EngineTest, QueuedArgumentsArePassedUntilCleared) {
+    Run(R"(
+        function describe(...)
+            local parts = {}
+            for i = 1, select('#', ...) do parts[i] = tostring((select(i, ...))) end
+            return table.concat(parts, ",")
+        end)");
+    engine->AddNumberArg(3);
+    engine->AddNumberArg(2.5);
+    engine->AddNumberArg(-0.0);
+    engine->AddTextArg("a");
+    engine->AddBoolArg(7);
+    engine->AddBoolArg(0);
+    for (int call = 0; call < 2; ++call) {
+        ASSERT_EQ(engine->CallFunction("describe", 1), 1) << engine->LastError();
+        EXPECT_EQ(engine->ResultText(), "3,2.5,-0.0,a,true,false");
+    }
+    engine->ClearCall();
+    EXPECT_TRUE(engine->arguments.empty());
+    ASSERT_EQ(engine->CallFunction("describe", 1), 1);
+    EXPECT_EQ(engine->ResultKind(), 1);
+    EXPECT_EQ(engine->ResultText(), "");
+}
+
+TEST_F(EngineTest, ResultKinds) {
+    Run("function give(code) return load(code)() end");
+    const struct {
+        const char* code;
+        int resultCount;
+        int kind;
+        double number;
+        const char* text;
+        int boolean;
+    } cases[] = {
+        {"return 7.5", 1, 0, 7.5, "", 0},
+        {"return '12'", 1, 0, 12.0, "", 0},  // a numeric text is a number
+        {"return 'twelve'", 1, 1, 0.0, "twelve", 0},
+        {"return true", 1, 2, 0.0, "", 1},
+        {"return false", 1, 2, 0.0, "", 0},
+        {"return nil", 1, -1, 0.0, "", 0},
+        {"return", 1, -1, 0.0, "", 0},
+        {"return {}", 1, -1, 0.0, "", 0},
+        {"return 1, 'two'", 2, 1, 0.0, "two", 0},   // the topmost result is kept
+        {"return 1, 'two'", LUA_MULTRET, 1, 0.0, "two", 0},
+        {"return", LUA_MULTRET, -1, 0.0, "", 0},
+        {"return 5", 0, -1, 0.0, "", 0},
+    };
+    for (const auto& c : cases) {
+        engine->ClearCall();
+        engine->AddTextArg(c.code);
+        ASSERT_EQ(engine->CallFunction("give", c.resultCount), 1) << c.code << ": " << engine->LastError();
+        EXPECT_EQ(engine->ResultKind(), c.kind) << c.code;
+        EXPECT_EQ(engine->ResultNumber(), c.number) << c.code;
+        EXPECT_EQ(engine->ResultText(), c.text) << c.code;
+        EXPECT_EQ(engine->ResultBool(), c.boolean) << c.code;
+        EXPECT_EQ(lua_gettop(engine->luaState), 0) << c.code;
+    }
+}
+
+TEST_F(EngineTest, ResultsOfOtherKindsAndFailuresKeepThePreviousResult) {
+    Run("function five() return 5 end function none() return nil end function fails() error('no') end");
+    ASSERT_EQ(engine->CallFunction("five", 1), 1);
+    ASSERT_EQ(engine->CallFunction("none", 1), 1);
+    EXPECT_EQ(engine->ResultKind(), 0);
+    EXPECT_EQ(engine->ResultNumber(), 5.0);
+    ASSERT_EQ(engine->CallFunction("fails", 1), 0);
+    EXPECT_EQ(engine->ResultKind(), 0);
+    EXPECT_EQ(engine->ResultNumber(), 5.0);
+}
+
+TEST_F(EngineTest, ErrorValuesThatAreNotTexts) {
+    Run("function raise(code) load(code)() end");
+    const struct {
+        const char* code;
+        const char* message;
+    } cases[] = {
+        {"error({})", ""},
+        {"error()", ""},
+        {"error(42)", "42"},
+        {"error(2.5)", "2.5"},
+        {"error('plain', 0)", "plain"},
+        {"error(setmetatable({}, {__tostring = function() error('again') end}))", ""},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(CallWithText("raise", c.code), 0) << c.code;
+        EXPECT_EQ(engine->ErrorCode(), LUA_ERRRUN) << c.code;
+        EXPECT_EQ(engine->LastError(), c.message) << c.code;
+    }
+}
+
+TEST_F(EngineTest, TextsCrossWholeAsBytes) {
+    const std::string text = std::string("Grüße, 世界 🎉 ") + std::string("a\0b", 3) + "\xff";
+    Run("function echo(s) return s end function size(s) return #s end");
+    ASSERT_EQ(CallWithText("echo", text), 1);
+    EXPECT_EQ(engine->ResultKind(), 1);
+    EXPECT_EQ(engine->ResultText(), text);
+    ASSERT_EQ(CallWithText("size", text), 1);
+    EXPECT_EQ(engine->ResultNumber(), static_cast<double>(text.size()));
+}
+
+TEST_F(EngineTest, GlobalNamesAreWholeBytes) {
+    const std::string name("pick\0ed", 7);
+    engine->RegisterFunction([](lua_State*) { return 0; }, name);
+    ASSERT_EQ(engine->LastError(), "");
+    EXPECT_EQ(engine->CallFunction(name, 0), 1) << engine->LastError();
+    EXPECT_EQ(engine->CallFunction("pick", 0), 0);
+}
+
+TEST_F(EngineTest, StackRoomForArgumentsAndResults) {
+    Run("function count(...) return select('#', ...) end function sum(...) local s = 0 "
+        "for i = 1, select('#', ...) do s = s + select(i, ...) end return s end");
+    for (int i = 1; i <= 200; ++i) {
+        engine->AddNumberArg(i);
+    }
+    ASSERT_EQ(engine->CallFunction("count", 1), 1) << engine->LastError();
+    EXPECT_EQ(engine->ResultNumber(), 200.0);
+    ASSERT_EQ(engine->CallFunction("sum", 1), 1) << engine->LastError();
+    EXPECT_EQ(engine->ResultNumber(), 20100.0);
+    ASSERT_EQ(engine->CallFunction("count", 300), 1) << engine->LastError();
+
+    // Beyond what Lua's stack can ever hold: a clean failure, nothing pushed.
+    engine->resultKind = -1;
+    EXPECT_EQ(engine->CallFunction("count", 2000000), 0);
+    EXPECT_EQ(engine->LastError(), kNoRoom);
+    EXPECT_EQ(engine->ErrorCode(), 0);
+    engine->ClearCall();
+    for (int i = 0; i < 1000000; ++i) {
+        engine->AddBoolArg(1);
+    }
+    EXPECT_EQ(engine->CallFunction("count", 1), 0);
+    EXPECT_EQ(engine->LastError(), kNoRoom);
+    EXPECT_EQ(engine->arguments.size(), 1000000u);
+    EXPECT_EQ(engine->ResultKind(), -1);
+
+    EXPECT_EQ(engine->CallFunction("count", -2), 0);
+    EXPECT_EQ(engine->LastError(), "ScriptEngine: Result count below LUA_MULTRET");
+    EXPECT_EQ(engine->ErrorCode(), 0);
+}
+
+TEST_F(EngineTest, CallsEveryFrameDoNotGrowTheStack) {
+    Run("function frame(n) return n, 'text', {} end");
+    const int before = lua_gettop(engine->luaState);
+    const int counts[] = {1, 2, 3, 5, LUA_MULTRET, 0};
+    int failures = 0;
+    for (int i = 0; i < 1000000; ++i) {
+        engine->ClearCall();
+        engine->AddNumberArg(i);
+        failures += engine->CallFunction("frame", counts[i % 6]) == 1 ? 0 : 1;
+    }
+    EXPECT_EQ(failures, 0) << engine->LastError();
+    EXPECT_EQ(lua_gettop(engine->luaState), before);
+}
+
+TEST_F(EngineTest, HostileGlobalsMetatableFailsCleanly) {
+    Run(R"(setmetatable(_G, {
+        __index = function(_, name) error("no global " .. name, 0) end,
+        __newindex = function(_, name) error("read-only " .. name, 0) end}))");
+    EXPECT_EQ(engine->CallFunction("missing", 1), 0);
+    EXPECT_EQ(engine->LastError(), "no global missing");
+    EXPECT_EQ(engine->ErrorCode(), LUA_ERRRUN);
+    engine->RegisterFunction([](lua_State*) { return 0; }, "added");
+    EXPECT_EQ(engine->LastError(), "read-only added");
+    EXPECT_EQ(engine->ErrorCode(), LUA_ERRRUN);
+}
+
+}  // namespace

@@ -1,0 +1,173 @@
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <stdexcept>
+#include <string>
+
+#include "engine_fixture.h"
+#include "platform/runtime_error.h"
+
+using testing::HasSubstr;
+
+namespace {
+
+class HostFunctionTest : public EngineTest {
+protected:
+    void SetUp() override {
+        EngineTest::SetUp();
+        destroyed = 0;
+        engine->RegisterFunction(
+            [](lua_State* state) {
+                current->PushNumber(state, current->ArgInt(state, 1));
+                return 1;
+            },
+            "int");
+        engine->RegisterFunction(
+            [](lua_State* state) {
+                current->PushNumber(state, current->ArgNumber(state, 1));
+                return 1;
+            },
+            "number");
+        engine->RegisterFunction(
+            [](lua_State* state) {
+                current->PushText(state, current->ArgText(state, 1));
+                return 1;
+            },
+            "text");
+        engine->RegisterFunction(
+            [](lua_State* state) {
+                current->PushBool(state, current->ArgInt(state, 1));
+                current->PushText(state, "second");
+                return 2;
+            },
+            "pair");
+        // Holds a heap-allocated text while its argument check fails.
+        engine->RegisterFunction(
+            [](lua_State* state) {
+                Counted local{std::string(100, 'x')};
+                current->PushNumber(state, current->ArgNumber(state, 1) + static_cast<double>(local.text.size()));
+                return 1;
+            },
+            "checked");
+        engine->RegisterFunction(
+            [](lua_State*) -> int { throw RuntimeError("GraphicPile: No picture named Run Up999"); }, "fatal");
+        engine->RegisterFunction([](lua_State*) -> int { throw std::out_of_range("index 9 of 3"); }, "overrun");
+        Run("function eval(code) return assert(load('return ' .. code))() end");
+    }
+
+    struct Counted {
+        std::string text;
+        ~Counted() { ++destroyed; }
+    };
+    static inline int destroyed = 0;
+};
+
+TEST_F(HostFunctionTest, ArgumentConversions) {
+    const struct {
+        const char* code;
+        int kind;
+        double number;
+        const char* text;
+    } cases[] = {
+        {"int(3.7)", 0, 3.0, ""},
+        {"int(-3.7)", 0, -3.0, ""},
+        {"int('12')", 0, 12.0, ""},
+        {"int(' 4.9 ')", 0, 4.0, ""},
+        {"int(1e12)", 0, 2147483647.0, ""},
+        {"int(-1e12)", 0, -2147483648.0, ""},
+        {"int(math.huge)", 0, 2147483647.0, ""},
+        {"int(math.mininteger)", 0, -2147483648.0, ""},
+        {"number('0x10')", 0, 16.0, ""},
+        {"number(2.25)", 0, 2.25, ""},
+        {"math.type(number(3))", 1, 0.0, "integer"},
+        {"math.type(number(0.5))", 1, 0.0, "float"},
+        {"'<' .. text(3) .. '>'", 1, 0.0, "<3>"},
+        {"'<' .. text(6 / 2) .. '>'", 1, 0.0, "<3>"},
+        {"'<' .. text(1 / 3) .. '>'", 1, 0.0, "<0.33333333333333>"},
+        {"'<' .. text(2^53) .. '>'", 1, 0.0, "<9.007199254741e+15>"},
+        {"'<' .. text(math.maxinteger) .. '>'", 1, 0.0, "<9223372036854775807>"},
+        {"text('word')", 1, 0.0, "word"},
+        {"select(2, pair(5))", 1, 0.0, "second"},
+        {"pair(0)", 2, 0.0, ""},
+    };
+    for (const auto& c : cases) {
+        ASSERT_EQ(CallWithText("eval", c.code), 1) << c.code << ": " << engine->LastError();
+        EXPECT_EQ(engine->ResultKind(), c.kind) << c.code;
+        EXPECT_EQ(engine->ResultNumber(), c.number) << c.code;
+        EXPECT_EQ(engine->ResultText(), c.text) << c.code;
+    }
+}
+
+TEST_F(HostFunctionTest, ArgumentErrorsFailTheCall) {
+    const struct {
+        const char* code;
+        const char* message;
+    } cases[] = {
+        {"number()", "bad argument #1 to 'number' (number expected, got no value)"},
+        {"number('ten')", "bad argument #1 to 'number' (number expected, got string)"},
+        {"int({})", "bad argument #1 to 'int' (number expected, got table)"},
+        {"int(0/0)", "bad argument #1 to 'int' (number has no integer representation)"},
+        {"text(nil)", "bad argument #1 to 'text' (string expected, got nil)"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(CallWithText("eval", c.code), 0) << c.code;
+        EXPECT_EQ(engine->ErrorCode(), LUA_ERRRUN) << c.code;
+        EXPECT_THAT(engine->LastError(), HasSubstr(c.message)) << c.code;
+    }
+    // Called directly, without a Lua function between.
+    engine->ClearCall();
+    EXPECT_EQ(engine->CallFunction("number", 1), 0);
+    EXPECT_THAT(engine->LastError(), HasSubstr("bad argument #1"));
+    // And from a script's main body.
+    Run("ok = 1");
+    ASSERT_EQ(engine->LoadScript("number()"), 1);
+    EXPECT_EQ(engine->Execute(), 0);
+    EXPECT_EQ(engine->ErrorCode(), LUA_ERRRUN);
+    EXPECT_THAT(engine->LastError(), HasSubstr("bad argument #1 to 'number'"));
+}
+
+TEST_F(HostFunctionTest, ArgumentErrorRunsTheFunctionsDestructors) {
+    ASSERT_EQ(CallWithText("eval", "checked(1)"), 1);
+    EXPECT_EQ(engine->ResultNumber(), 101.0);
+    EXPECT_EQ(destroyed, 1);
+    EXPECT_EQ(CallWithText("eval", "checked({})"), 0);
+    EXPECT_THAT(engine->LastError(), HasSubstr("bad argument #1 to 'checked'"));
+    EXPECT_EQ(destroyed, 2);
+}
+
+TEST_F(HostFunctionTest, ToolkitRuntimeErrorLeavesTheEngine) {
+    const std::string message = "GraphicPile: No picture named Run Up999";
+    const char* const scripts[] = {
+        "fatal()",
+        "pcall(fatal)",                                    // a script cannot catch it
+        "coroutine.resume(coroutine.create(fatal))",       // nor a coroutine swallow it
+    };
+    for (const char* script : scripts) {
+        engine->lastError = "before";
+        engine->errorCode = 0;
+        try {
+            CallWithText("eval", std::string("(function() ") + script + " end)()");
+            ADD_FAILURE() << script << ": no exception";
+        } catch (const RuntimeError& error) {
+            EXPECT_EQ(error.what(), message) << script;
+        }
+        EXPECT_EQ(lua_gettop(engine->luaState), 0) << script;
+        EXPECT_EQ(engine->LastError(), "before") << script;
+        EXPECT_EQ(engine->ErrorCode(), 0) << script;
+    }
+    ASSERT_EQ(engine->LoadScript("fatal()"), 1);
+    EXPECT_THROW(engine->Execute(), RuntimeError);
+    // The engine works on after it.
+    EXPECT_EQ(CallWithText("eval", "int(8)"), 1);
+    EXPECT_EQ(engine->ResultNumber(), 8.0);
+}
+
+TEST_F(HostFunctionTest, OtherExceptionsAreScriptFailures) {
+    EXPECT_EQ(CallWithText("eval", "overrun()"), 0);
+    EXPECT_EQ(engine->ErrorCode(), LUA_ERRRUN);
+    EXPECT_EQ(engine->LastError(), "index 9 of 3");
+    ASSERT_EQ(CallWithText("eval", "select(2, pcall(overrun))"), 1);
+    EXPECT_EQ(engine->ResultText(), "index 9 of 3");
+}
+
+}  // namespace
