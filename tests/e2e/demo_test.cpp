@@ -1,0 +1,234 @@
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+
+#include <chrono>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <optional>
+#include <sstream>
+#include <string>
+#include <thread>
+
+#include "platform/runtime.h"
+#include "support/temp_folder.h"
+
+extern char** environ;
+
+namespace {
+
+using namespace std::chrono_literals;
+namespace fs = std::filesystem;
+
+int Shell(const std::string& command) { return std::system((command + " > /dev/null 2>&1").c_str()); }
+
+bool WaitFor(const std::function<bool()>& condition, std::chrono::milliseconds limit) {
+    const auto until = std::chrono::steady_clock::now() + limit;
+    while (std::chrono::steady_clock::now() < until) {
+        if (condition()) return true;
+        std::this_thread::sleep_for(20ms);
+    }
+    return condition();
+}
+
+// The X window id of the first window with this title in the tree, or "".
+std::string FindWindowByTitle(const std::string& title) {
+    FILE* pipe = popen("xwininfo -root -tree 2>/dev/null", "r");
+    if (!pipe) return {};
+    std::string found;
+    char line[1024];
+    const std::string quoted = "\"" + title + "\"";
+    while (fgets(line, sizeof line, pipe)) {
+        const std::string text = line;
+        if (found.empty() && text.find(quoted + ":") != std::string::npos) std::istringstream(text) >> found;
+    }
+    pclose(pipe);
+    return found;
+}
+
+// The demo, started with its standard error going to a file.
+class Demo {
+public:
+    explicit Demo(const std::string& executable, const std::string& errors) {
+        posix_spawn_file_actions_t actions;
+        posix_spawn_file_actions_init(&actions);
+        posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
+        posix_spawn_file_actions_addopen(&actions, 2, errors.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+        char* argv[] = {const_cast<char*>(executable.c_str()), nullptr};
+        started_ = posix_spawn(&pid_, executable.c_str(), &actions, nullptr, argv, environ) == 0;
+        posix_spawn_file_actions_destroy(&actions);
+    }
+    ~Demo() {
+        if (started_ && !status_) {
+            kill(pid_, SIGKILL);
+            waitpid(pid_, nullptr, 0);
+        }
+    }
+    Demo(const Demo&) = delete;
+    Demo& operator=(const Demo&) = delete;
+
+    bool Started() const { return started_; }
+    // The exit status once the process has ended; nothing while it runs.
+    std::optional<int> Status() {
+        if (!status_ && started_) {
+            int raw = 0;
+            if (waitpid(pid_, &raw, WNOHANG) == pid_) status_ = WIFEXITED(raw) ? WEXITSTATUS(raw) : 128 + WTERMSIG(raw);
+        }
+        return status_;
+    }
+    std::optional<int> WaitForExit(std::chrono::milliseconds limit) {
+        WaitFor([&] { return Status().has_value(); }, limit);
+        return Status();
+    }
+
+private:
+    pid_t pid_ = 0;
+    bool started_ = false;
+    std::optional<int> status_;
+};
+
+std::string ReadText(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+struct Box {
+    int left = 0, top = 0, right = -1, bottom = -1; // inclusive; empty when right < left
+    bool Empty() const { return right < left; }
+    double CentreX() const { return (left + right) / 2.0; }
+    double CentreY() const { return (top + bottom) / 2.0; }
+};
+
+// What the window shows, and the box of every pixel that is not the grey background.
+struct Shot {
+    TPixmap pixels;
+    Box lawyer;
+};
+
+std::optional<Shot> Screenshot(const TempFolder& folder, const std::string& window) {
+    const std::string file = folder / "shot.png";
+    if (Shell(std::string(SCREEN_GRAB) + " '" + file + "' " + window) != 0) return std::nullopt;
+    Shot shot{LoadPixels(file), {}};
+    if (shot.pixels.Empty()) return std::nullopt;
+    Box& box = shot.lawyer;
+    box = {shot.pixels.width, shot.pixels.height, -1, -1};
+    for (int y = 0; y < shot.pixels.height; ++y)
+        for (int x = 0; x < shot.pixels.width; ++x) {
+            const std::uint8_t* p = shot.pixels.Pixel(x, y);
+            if (std::abs(p[0] - 155) + std::abs(p[1] - 155) + std::abs(p[2] - 155) <= 6) continue;
+            box.left = std::min(box.left, x);
+            box.right = std::max(box.right, x);
+            box.top = std::min(box.top, y);
+            box.bottom = std::max(box.bottom, y);
+        }
+    return shot;
+}
+
+// Screenshots until the Lawyer stands in a grey window, and the same box twice running (the demo drawn and idle).
+std::optional<Shot> SteadyScreenshot(const TempFolder& folder, const std::string& window) {
+    std::optional<Shot> last;
+    std::optional<Shot> shot;
+    WaitFor(
+        [&] {
+            last = std::move(shot);
+            shot = Screenshot(folder, window);
+            if (!shot || !last || shot->lawyer.Empty()) return false;
+            const std::uint8_t* corner = shot->pixels.Pixel(0, 0);
+            return corner[0] == 155 && corner[1] == 155 && corner[2] == 155 && shot->lawyer.left == last->lawyer.left &&
+                   shot->lawyer.top == last->lawyer.top && shot->lawyer.right == last->lawyer.right;
+        },
+        5000ms);
+    return shot;
+}
+
+std::string WaitForWindow(const std::string& title, std::chrono::milliseconds limit) {
+    std::string id;
+    WaitFor([&] { return !(id = FindWindowByTitle(title)).empty(); }, limit);
+    return id;
+}
+
+} // namespace
+
+TEST(Demo, RunsWithTheArrowKeysAndEndsOnConfirmedEscape) {
+    TempFolder folder;
+    const std::string errors = folder / "stderr.txt";
+    Demo demo(DEMO_EXECUTABLE, errors);
+    ASSERT_TRUE(demo.Started());
+    const std::string window = WaitForWindow("lawyer-demo", 20000ms);
+    ASSERT_FALSE(window.empty()) << ReadText(errors);
+    // No window manager under Xvfb: give the window the focus ourselves.
+    Shell("xdotool windowfocus --sync " + window);
+    Shell("xdotool mousemove --sync --window " + window + " 600 20");
+
+    const std::optional<Shot> before = SteadyScreenshot(folder, window);
+    ASSERT_TRUE(before);
+    EXPECT_EQ(before->pixels.width, 640);
+    EXPECT_EQ(before->pixels.height, 512);
+    // Standing at (320, 240), the centre of its picture.
+    EXPECT_NEAR(before->lawyer.CentreX(), 320, 12);
+    EXPECT_NEAR(before->lawyer.CentreY(), 240, 12);
+
+    const auto pressed = std::chrono::steady_clock::now();
+    ASSERT_EQ(Shell("xdotool keydown Right sleep 0.5 keyup Right"), 0);
+    const double held = std::chrono::duration<double>(std::chrono::steady_clock::now() - pressed).count();
+    const std::optional<Shot> after = SteadyScreenshot(folder, window);
+    ASSERT_TRUE(after);
+    const double moved = after->lawyer.CentreX() - before->lawyer.CentreX();
+    // 400 pixels a second for about the half second held; xdotool's own start-up blurs the edges.
+    EXPECT_GT(moved, 400 * 0.5 * 0.7) << "held " << held << " s";
+    EXPECT_LT(moved, 400 * held * 1.3) << "held " << held << " s";
+    EXPECT_NEAR(after->lawyer.CentreY(), before->lawyer.CentreY(), 1.5);
+    EXPECT_EQ(after->lawyer.bottom - after->lawyer.top, before->lawyer.bottom - before->lawyer.top); // standing again
+
+    // Escape asks; Cancel keeps the demo running.
+    ASSERT_EQ(Shell("xdotool key --window " + window + " Escape"), 0);
+    std::string dialog = WaitForWindow("Confirm", 10000ms);
+    ASSERT_FALSE(dialog.empty());
+    ASSERT_EQ(Shell("xdotool key --window " + dialog + " Escape"), 0);
+    EXPECT_TRUE(WaitFor([] { return FindWindowByTitle("Confirm").empty(); }, 5000ms));
+    std::this_thread::sleep_for(300ms);
+    EXPECT_FALSE(demo.Status().has_value()) << "ended on Cancel";
+
+    // Escape again and OK end it.
+    Shell("xdotool windowfocus --sync " + window);
+    ASSERT_EQ(Shell("xdotool key --window " + window + " Escape"), 0);
+    dialog = WaitForWindow("Confirm", 10000ms);
+    ASSERT_FALSE(dialog.empty());
+    ASSERT_EQ(Shell("xdotool key --window " + dialog + " Return"), 0);
+    EXPECT_EQ(demo.WaitForExit(10000ms), std::optional<int>(0));
+    EXPECT_EQ(ReadText(errors), "");
+}
+
+TEST(Demo, LoadFailuresEndItWithTheirMessage) {
+    struct Case {
+        const char* what;
+        std::function<void(const TempFolder&)> prepare;
+        const char* message;
+    };
+    const Case cases[] = {
+        {"no Lawyer Anims", [](const TempFolder&) {}, "Missing animation graphics!\n"},
+        {"a damaged picture",
+         [](const TempFolder& folder) {
+             const fs::path pictures = fs::path(DEMO_EXECUTABLE).parent_path() / "Lawyer Anims";
+             fs::copy(pictures, folder / "Lawyer Anims");
+             std::string damaged = ReadText((pictures / "Face Up.png").string());
+             damaged.resize(damaged.size() / 2);
+             folder.Write("Lawyer Anims/Face Up.png", damaged);
+         },
+         "Couldnt load image! might not exist!\n"},
+    };
+    for (const Case& c : cases) {
+        TempFolder folder;
+        fs::copy_file(DEMO_EXECUTABLE, folder / "lawyer-demo");
+        c.prepare(folder);
+        // Started from elsewhere: the demo finds its pictures beside itself.
+        Demo demo(folder / "lawyer-demo", folder / "stderr.txt");
+        ASSERT_TRUE(demo.Started());
+        EXPECT_EQ(demo.WaitForExit(20000ms), std::optional<int>(255)) << c.what;
+        EXPECT_EQ(ReadText(folder / "stderr.txt"), c.message) << c.what;
+    }
+}
