@@ -34,7 +34,8 @@ std::string StylePath() { return ExecutableFolder() + "/color-picker.style"; }
 // from the file.
 std::shared_ptr<DrawStyle> LoadStyle() {
     std::shared_ptr<DrawStyle> style = DrawStyle::Create(255, 140, 0, 3, 0.8f, 1);
-    if (auto file = FileStream::TryOpen(StylePath(), FileStream::Mode::Read)) style->color = DrawStyle::Load(*file)->color;
+    if (auto file = FileStream::TryOpen(StylePath(), FileStream::Mode::Read))
+        style->color = DrawStyle::Load(*file)->color;
     return style;
 }
 
