@@ -128,7 +128,10 @@ SdlBackend::~SdlBackend() {
     link_.reset();
     if (context_) SDL_GL_DeleteContext(static_cast<SDL_GLContext>(context_));
     if (window_) SDL_DestroyWindow(window_);
-    if (videoStarted_) SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    // SDL's video subsystem stays up until the process ends: shutting it
+    // down unloads the X libraries SDL opened, and with them the record of
+    // what they still hold, while the end of the process closes the display
+    // anyway. A later backend only takes another reference to it.
 }
 
 // ---------------------------------------------------------------- window and frame
