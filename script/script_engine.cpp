@@ -19,23 +19,55 @@ const char* const kUnknownException = "ScriptEngine: A registered function threw
 // Lua's stack never holds more values than this.
 constexpr int kStackLimit = 1000000;
 
+// Lua interns texts up to this length; longer ones are made anew each time.
+constexpr std::size_t kShortName = 40;
+
+// Compares bytes one by one: the names are short, and this is on the path of
+// every call.
+bool SameBytes(const std::string& a, const std::string& b) {
+    if (a.size() != b.size()) {
+        return false;
+    }
+    for (std::size_t i = 0; i < a.size(); ++i) {
+        if (a[i] != b[i]) {
+            return false;
+        }
+    }
+    return true;
+}
+
+// A byte loop rather than find(): names are short, and the vector search
+// reloads a text that was usually stored just before, which stalls.
+bool HasZeroByte(const std::string& text) {
+    for (const char byte : text) {
+        if (byte == '\0') {
+            return true;
+        }
+    }
+    return false;
+}
+
+// How many argument objects and global names an engine keeps for reuse.
+constexpr std::size_t kSpareArguments = 64;
+constexpr std::size_t kNameReferences = 16;
+
 // Registry key of the chunk that LoadScript compiled.
 const char kChunkKey = 0;
 
 // Whole doubles up to 2^53 are exactly Lua integers and back.
 constexpr double kLargestExactWhole = 9007199254740992.0;
 
-bool CrossesAsInteger(double value) {
-    return std::trunc(value) == value && std::fabs(value) <= kLargestExactWhole &&
-           !(value == 0.0 && std::signbit(value));
-}
-
 void PushNumberValue(lua_State* state, double value) {
-    if (CrossesAsInteger(value)) {
-        lua_pushinteger(state, static_cast<lua_Integer>(value));
-    } else {
-        lua_pushnumber(state, value);
+    // NaN fails the range test and goes as a float; so does -0.0, which an
+    // integer would turn into 0.
+    if (value >= -kLargestExactWhole && value <= kLargestExactWhole) {
+        const auto whole = static_cast<lua_Integer>(value);
+        if (static_cast<double>(whole) == value && (whole != 0 || !std::signbit(value))) {
+            lua_pushinteger(state, whole);
+            return;
+        }
     }
+    lua_pushnumber(state, value);
 }
 
 // The text form of a number: integers in full, floats as "%.14g".
@@ -130,6 +162,23 @@ int CallStep(lua_State* state) {
     }
     lua_call(state, count, context->resultCount);
     return context->resultCount == LUA_MULTRET ? lua_gettop(state) - 1 : context->resultCount;
+}
+
+struct NameContext {
+    const std::string* name;
+    int released;   // a registry reference to let go first, or LUA_NOREF
+    int reference;  // out: the reference to the name's Lua string
+};
+
+int NameStep(lua_State* state) {
+    auto* context = static_cast<NameContext*>(lua_touserdata(state, 1));
+    if (context->released != LUA_NOREF) {
+        luaL_unref(state, LUA_REGISTRYINDEX, context->released);
+        context->released = LUA_NOREF;
+    }
+    lua_pushlstring(state, context->name->data(), context->name->size());
+    context->reference = luaL_ref(state, LUA_REGISTRYINDEX);
+    return 0;
 }
 
 struct LoadContext {
@@ -269,8 +318,7 @@ void ScriptEngine::Start() {
         lua_close(luaState);
         luaState = nullptr;
     }
-    chunkHeld = false;
-    chunkText.clear();
+    ForgetState();
     started = 0;
     lua_State* state = luaL_newstate();
     if (state == nullptr) {
@@ -329,12 +377,8 @@ void ScriptEngine::RegisterFunction(lua_CFunction function, const std::string& n
 }
 
 void ScriptEngine::ClearCall() {
-    for (auto& argument : arguments) {
-        if (argument.use_count() == 1) {
-            spareArguments.push_back(std::move(argument));
-        }
-    }
     arguments.clear();
+    nextSpare = 0;
     resultKind = -1;
     resultText.clear();
     resultNumber = 0.0;
@@ -378,37 +422,43 @@ std::int32_t ScriptEngine::ArgInt(lua_State* state, int index) {
     return static_cast<std::int32_t>(value);
 }
 
-std::shared_ptr<ScriptArgument> ScriptEngine::NewArgument(std::int32_t kind) {
-    std::shared_ptr<ScriptArgument> argument;
-    if (!spareArguments.empty()) {
-        argument = std::move(spareArguments.back());
-        spareArguments.pop_back();
+ScriptArgument& ScriptEngine::NewArgument(std::int32_t kind) {
+    // Skip spares that someone else still holds (in `arguments` or outside).
+    while (nextSpare < spareArguments.size() && spareArguments[nextSpare].use_count() != 1) {
+        ++nextSpare;
+    }
+    if (nextSpare < spareArguments.size()) {
+        auto& argument = spareArguments[nextSpare++];
         argument->numberValue = 0.0;
         argument->textValue.clear();
         argument->boolValue = 0;
-    } else {
-        argument = std::make_shared<ScriptArgument>();
+        argument->kind = kind;
+        // The aliasing form shares ownership exactly as a copy does; GCC's
+        // plain copy reloads half of a 16-byte store it has just made, which
+        // stalls this path on some processors.
+        arguments.emplace_back(argument, argument.get());
+        return *argument;
     }
+    auto argument = std::make_shared<ScriptArgument>();
     argument->kind = kind;
-    return argument;
+    if (spareArguments.size() < kSpareArguments) {
+        spareArguments.push_back(argument);
+        nextSpare = spareArguments.size();
+    }
+    arguments.push_back(std::move(argument));
+    return *arguments.back();
 }
 
 void ScriptEngine::AddTextArg(const std::string& text) {
-    auto argument = NewArgument(1);
-    argument->textValue = text;
-    arguments.push_back(std::move(argument));
+    NewArgument(1).textValue = text;
 }
 
 void ScriptEngine::AddNumberArg(double value) {
-    auto argument = NewArgument(0);
-    argument->numberValue = value;
-    arguments.push_back(std::move(argument));
+    NewArgument(0).numberValue = value;
 }
 
 void ScriptEngine::AddBoolArg(std::int32_t value) {
-    auto argument = NewArgument(2);
-    argument->boolValue = value;
-    arguments.push_back(std::move(argument));
+    NewArgument(2).boolValue = value;
 }
 
 std::int32_t ScriptEngine::CallFunction(const std::string& name, std::int32_t resultCount) {
@@ -420,14 +470,46 @@ std::int32_t ScriptEngine::CallFunction(const std::string& name, std::int32_t re
         Fail(kBadResultCount);
         return 0;
     }
-    if (arguments.size() >= static_cast<std::size_t>(kStackLimit) || resultCount >= kStackLimit ||
-        !lua_checkstack(luaState, std::max(resultCount, 0) + 2)) {
+    if (arguments.size() >= static_cast<std::size_t>(kStackLimit) || resultCount >= kStackLimit) {
         Fail(kNoRoom);
         return 0;
     }
     const int base = lua_gettop(luaState);
+    // A state always has LUA_MINSTACK free slots above an empty host stack,
+    // so the usual small call needs no lua_checkstack.
+    const int room = std::max(static_cast<int>(arguments.size()) + 3, resultCount + 2);
+    if (base + room > LUA_MINSTACK && !lua_checkstack(luaState, room)) {
+        Fail(kNoRoom);
+        return 0;
+    }
+
+    // Numbers and booleans are pushed without anything that can raise, so
+    // with the function found by a raw look-up one protected call does. Texts
+    // (whose Lua strings are allocated) and look-ups that would reach the
+    // globals' metamethods go through the protected CallStep.
+    bool direct = true;
+    for (const auto& argument : arguments) {
+        if (argument->kind != 0 && argument->kind != 2) {
+            direct = false;
+            break;
+        }
+    }
+    int status;
+    int stackBase = base;
     CallContext context{this, &name, resultCount, false};
-    const int status = Protected(CallStep, &context, resultCount);
+    if (direct && PushCachedGlobal(name)) {
+        stackBase = base + 1;  // the globals table stays below until the end
+        for (const auto& argument : arguments) {
+            if (argument->kind == 0) {
+                PushNumberValue(luaState, argument->numberValue);
+            } else {
+                lua_pushboolean(luaState, argument->boolValue != 0);
+            }
+        }
+        status = lua_pcall(luaState, static_cast<int>(arguments.size()), resultCount, 0);
+    } else {
+        status = Protected(CallStep, &context, resultCount);
+    }
     RethrowPending(base);
     if (context.noRoom) {
         lua_settop(luaState, base);
@@ -444,20 +526,83 @@ std::int32_t ScriptEngine::CallFunction(const std::string& name, std::int32_t re
         lua_settop(luaState, base);
         return 0;
     }
-    if (resultCount != 0 && lua_gettop(luaState) > base) {
-        if (lua_isnumber(luaState, -1)) {
-            resultKind = 0;
-            resultNumber = static_cast<double>(lua_tonumber(luaState, -1));
-        } else if (lua_isboolean(luaState, -1)) {
-            resultKind = 2;
-            resultBool = lua_toboolean(luaState, -1) ? 1 : 0;
-        } else if (lua_type(luaState, -1) == LUA_TSTRING) {
-            resultKind = 1;
-            resultText = ValueText(luaState, -1);
-        }
+    if (resultCount > 0 || (resultCount == LUA_MULTRET && lua_gettop(luaState) > stackBase)) {
+        KeepResult();
     }
     lua_settop(luaState, base);
     return 1;
+}
+
+void ScriptEngine::KeepResult() {
+    int isNumber = 0;
+    const lua_Number number = lua_tonumberx(luaState, -1, &isNumber);
+    if (isNumber) {
+        resultKind = 0;
+        resultNumber = static_cast<double>(number);
+        return;
+    }
+    const int type = lua_type(luaState, -1);
+    if (type == LUA_TBOOLEAN) {
+        resultKind = 2;
+        resultBool = lua_toboolean(luaState, -1) ? 1 : 0;
+    } else if (type == LUA_TSTRING) {
+        resultKind = 1;
+        resultText = ValueText(luaState, -1);
+    }
+}
+
+// Pushes the globals table and the value of the global `name` on it, with
+// nothing that can raise: the name's Lua string is held in the registry (so
+// the look-up makes no new string and compares none), and an absent global
+// whose globals table has a metatable is left to the protected path. Returns false, having pushed nothing, when it cannot.
+bool ScriptEngine::PushCachedGlobal(const std::string& name) {
+    if (name.size() > kShortName || HasZeroByte(name)) {
+        return false;
+    }
+    int reference = LUA_NOREF;
+    for (const auto& entry : nameReferences) {
+        if (SameBytes(entry.name, name)) {
+            reference = entry.reference;
+            break;
+        }
+    }
+    if (reference == LUA_NOREF && !KeepName(name, reference)) {
+        return false;
+    }
+    lua_rawgeti(luaState, LUA_REGISTRYINDEX, LUA_RIDX_GLOBALS);
+    lua_rawgeti(luaState, LUA_REGISTRYINDEX, reference);
+    if (lua_rawget(luaState, -2) == LUA_TNIL && lua_getmetatable(luaState, -2)) {
+        // An absent global may be answered by the globals' metatable.
+        lua_pop(luaState, 3);
+        return false;
+    }
+    return true;
+}
+
+// Holds the Lua string of `name` in the registry, letting go of the oldest
+// name when the list is full.
+bool ScriptEngine::KeepName(const std::string& name, int& reference) {
+    const bool full = nameReferences.size() >= kNameReferences;
+    NameContext context{&name, full ? nameReferences[nextNameSlot].reference : LUA_NOREF, LUA_NOREF};
+    const int base = lua_gettop(luaState);
+    const int status = Protected(NameStep, &context, 0);
+    lua_settop(luaState, base);
+    if (full) {
+        // The old reference is released whether or not the new one was made.
+        nameReferences.erase(nameReferences.begin() + static_cast<std::ptrdiff_t>(nextNameSlot));
+    }
+    if (status != LUA_OK) {
+        return false;
+    }
+    reference = context.reference;
+    if (full) {
+        nameReferences.insert(nameReferences.begin() + static_cast<std::ptrdiff_t>(nextNameSlot),
+                              {name, context.reference});
+        nextNameSlot = (nextNameSlot + 1) % kNameReferences;
+    } else {
+        nameReferences.push_back({name, context.reference});
+    }
+    return true;
 }
 
 std::int32_t ScriptEngine::ResultKind() {
@@ -633,9 +778,16 @@ void ScriptEngine::Shutdown() {
         lua_close(luaState);
         luaState = nullptr;
     }
+    ForgetState();
+    started = 0;
+}
+
+// Drops what the engine knew about the state it has just closed.
+void ScriptEngine::ForgetState() {
     chunkHeld = false;
     chunkText.clear();
-    started = 0;
+    nameReferences.clear();
+    nextNameSlot = 0;
 }
 
 std::int32_t ScriptEngine::IsStarted() {

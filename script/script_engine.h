@@ -149,13 +149,27 @@ private:
     int Protected(lua_CFunction step, void* context, int resultCount);
     void RethrowPending(int base);
     void ReportFileError();
-    std::shared_ptr<ScriptArgument> NewArgument(std::int32_t kind);
+    void ForgetState();
+    ScriptArgument& NewArgument(std::int32_t kind);
+    bool PushCachedGlobal(const std::string& name);
+    bool KeepName(const std::string& name, int& reference);
+    void KeepResult();
 
     // The text the chunk held in the registry was compiled from.
     std::string chunkText;
     bool chunkHeld = false;
     // A RuntimeError from a registered function, waiting for Lua to unwind.
     std::exception_ptr pendingError;
-    // Arguments from earlier calls that nobody else holds, for reuse.
+    // Argument objects kept for reuse by later calls; one is reused only when
+    // nothing but this list holds it.
     std::vector<std::shared_ptr<ScriptArgument>> spareArguments;
+    std::size_t nextSpare = 0;
+    // Global names as Lua strings held in the registry, so that a call can
+    // find its function without making a Lua string (which could raise).
+    struct NameReference {
+        std::string name;
+        int reference;
+    };
+    std::vector<NameReference> nameReferences;
+    std::size_t nextNameSlot = 0;
 };
