@@ -137,6 +137,9 @@ std::vector<double> RunBaseline(const std::vector<TPixmap>& pixmaps) {
         return {0, 0, 0};
     }
     SDL_GL_SetSwapInterval(0);
+    static bool named = false;
+    if (!named) std::printf("OpenGL renderer: %s\n", reinterpret_cast<const char*>(glGetString(GL_RENDERER)));
+    named = true;
     glViewport(0, 0, kWidth, kHeight);
     glMatrixMode(GL_PROJECTION);
     glOrtho(0, kWidth, kHeight, 0, -1, 1);

@@ -710,19 +710,27 @@ int SdlBackend::MouseDown(int button) {
     return (SDL_GetMouseState(nullptr, nullptr) & masks[button - 1]) ? 1 : 0;
 }
 
+// The pointer in the window's own pixels: full screen may show the window's
+// width_ x height_ pixels stretched over a larger display mode.
 int SdlBackend::MousePosX() {
     if (!videoStarted_) return 0;
     PumpEvents();
-    int x = 0;
+    int x = 0, shownWidth = 0;
     SDL_GetMouseState(&x, nullptr);
+    if (window_) SDL_GetWindowSize(window_, &shownWidth, nullptr);
+    if (shownWidth > 0 && shownWidth != width_)
+        x = static_cast<int>(std::floor(static_cast<double>(x) * width_ / shownWidth));
     return x;
 }
 
 int SdlBackend::MousePosY() {
     if (!videoStarted_) return 0;
     PumpEvents();
-    int y = 0;
+    int y = 0, shownHeight = 0;
     SDL_GetMouseState(nullptr, &y);
+    if (window_) SDL_GetWindowSize(window_, nullptr, &shownHeight);
+    if (shownHeight > 0 && shownHeight != height_)
+        y = static_cast<int>(std::floor(static_cast<double>(y) * height_ / shownHeight));
     return y;
 }
 
