@@ -46,7 +46,7 @@ TEST(Scene, CreateStopsOnAMissingRunOrABrokenPicture) {
     {
         TempFolder folder;
         WriteLawyerFolder(folder, LawyerPictureNames(2));
-        folder.Write("Lawyer Anims/Broken.png", std::string("\x89PNG\r\n\x1a\n broken", 16));
+        folder.Write("Lawyer Anims/Broken.png", std::string("\x89PNG\r\n\x1a\n broken", 15));
         WorkingFolder inside(folder.Path());
         ExpectRuntimeError(kLoadError, [] { Scene::Create(); });
     }

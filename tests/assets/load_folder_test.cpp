@@ -177,7 +177,7 @@ TEST(LoadFolder, EntriesThatAreNoPictureGiveTheLoadError) {
     }
     {
         TempFolder folder;
-        folder.Write("anim.gif", std::string("GIF89a\x01\x00\x01\x00\x00\x00\x00;", 19));
+        folder.Write("anim.gif", std::string("GIF89a\x01\x00\x01\x00\x00\x00\x00;", 14));
         EXPECT_EQ(LoadErrorOf(folder.Path().string()), kLoadError);
     }
     {
