@@ -41,8 +41,8 @@ public:
     virtual void Render(std::int32_t x, std::int32_t y);
     virtual void Move();
 
-    // The run animation and still picture name for an angle; nullptr and
-    // nullptr for an angle that is none of the eight directions.
+    // The run animation and the still picture's name for one of the eight
+    // angles; nullptr for any other angle.
     AnimationPtr RunAnimation(std::int32_t angle) const;
     static const char* StillName(std::int32_t angle);
 };
