@@ -1,10 +1,9 @@
 #include "script/script_engine.h"
 
 #include <algorithm>
-#include <climits>
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
-#include <limits>
 
 #include "platform/runtime_error.h"
 
@@ -14,16 +13,14 @@ const char* const kNotStarted = "ScriptEngine: Engine is not started";
 const char* const kNoScript = "ScriptEngine: No script text to execute";
 const char* const kNoRoom = "ScriptEngine: Not enough Lua stack room for the call";
 const char* const kBadResultCount = "ScriptEngine: Result count below LUA_MULTRET";
+const char* const kStillRunning = "ScriptEngine: Cannot close the Lua state while a script runs in it";
 const char* const kUnknownException = "ScriptEngine: A registered function threw an unknown exception";
 
 // Lua's stack never holds more values than this.
 constexpr int kStackLimit = 1000000;
 
-// Lua interns texts up to this length; longer ones are made anew each time.
-constexpr std::size_t kShortName = 40;
-
-// Compares bytes one by one: the names are short, and this is on the path of
-// every call.
+// Compares bytes one by one: names are short, and memcmp's vector loads of a
+// text stored just before (a name made for the call) stall on some processors.
 bool SameBytes(const std::string& a, const std::string& b) {
     if (a.size() != b.size()) {
         return false;
@@ -34,17 +31,6 @@ bool SameBytes(const std::string& a, const std::string& b) {
         }
     }
     return true;
-}
-
-// A byte loop rather than find(): names are short, and the vector search
-// reloads a text that was usually stored just before, which stalls.
-bool HasZeroByte(const std::string& text) {
-    for (const char byte : text) {
-        if (byte == '\0') {
-            return true;
-        }
-    }
-    return false;
 }
 
 // How many argument objects and global names an engine keeps for reuse.
@@ -314,12 +300,9 @@ std::shared_ptr<ScriptEngine> ScriptEngine::Create() {
 }
 
 void ScriptEngine::Start() {
-    if (luaState != nullptr) {
-        lua_close(luaState);
-        luaState = nullptr;
+    if (!CloseState()) {
+        return;
     }
-    ForgetState();
-    started = 0;
     lua_State* state = luaL_newstate();
     if (state == nullptr) {
         return;
@@ -506,7 +489,7 @@ std::int32_t ScriptEngine::CallFunction(const std::string& name, std::int32_t re
                 lua_pushboolean(luaState, argument->boolValue != 0);
             }
         }
-        status = lua_pcall(luaState, static_cast<int>(arguments.size()), resultCount, 0);
+        status = Call(static_cast<int>(arguments.size()), resultCount);
     } else {
         status = Protected(CallStep, &context, resultCount);
     }
@@ -556,9 +539,6 @@ void ScriptEngine::KeepResult() {
 // the look-up makes no new string and compares none), and an absent global
 // whose globals table has a metatable is left to the protected path. Returns false, having pushed nothing, when it cannot.
 bool ScriptEngine::PushCachedGlobal(const std::string& name) {
-    if (name.size() > kShortName || HasZeroByte(name)) {
-        return false;
-    }
     int reference = LUA_NOREF;
     for (const auto& entry : nameReferences) {
         if (SameBytes(entry.name, name)) {
@@ -665,7 +645,7 @@ void ScriptEngine::ReportFileError() {
     // The error value is on top; it stays there for RecordError.
     lua_pushcfunction(luaState, AlertStep);
     lua_pushvalue(luaState, -2);
-    const int status = lua_pcall(luaState, 1, 1, 0);
+    const int status = Call(1, 1);
     const bool alerted = status == LUA_OK && lua_toboolean(luaState, -1);
     lua_pop(luaState, 1);
     if (alerted) {
@@ -748,7 +728,7 @@ std::int32_t ScriptEngine::Execute() {
         chunkText = text;
     }
     lua_rawgetp(luaState, LUA_REGISTRYINDEX, &kChunkKey);
-    int status = lua_pcall(luaState, 0, 0, 0);
+    int status = Call(0, 0);
     RethrowPending(base);
     if (status != LUA_OK) {
         if (status < LUA_ERRRUN || status > LUA_ERRFILE) {
@@ -774,12 +754,7 @@ std::int32_t ScriptEngine::ErrorCode() {
 }
 
 void ScriptEngine::Shutdown() {
-    if (luaState != nullptr) {
-        lua_close(luaState);
-        luaState = nullptr;
-    }
-    ForgetState();
-    started = 0;
+    CloseState();
 }
 
 // Drops what the engine knew about the state it has just closed.
@@ -802,7 +777,37 @@ void ScriptEngine::Fail(const std::string& message) {
 int ScriptEngine::Protected(lua_CFunction step, void* context, int resultCount) {
     lua_pushcfunction(luaState, step);
     lua_pushlightuserdata(luaState, context);
-    return lua_pcall(luaState, 1, resultCount, 0);
+    return Call(1, resultCount);
+}
+
+int ScriptEngine::Call(int argumentCount, int resultCount) {
+    ++running;
+    const int status = lua_pcall(luaState, argumentCount, resultCount, 0);
+    --running;
+    return status;
+}
+
+// Closes the state unless a script is running in it (a registered function
+// or a finalizer asked for it): closing it then would pull the stack from
+// under the running code. A RuntimeError raised by a finalizer while the
+// state closes still leaves here.
+bool ScriptEngine::CloseState() {
+    if (running > 0) {
+        Fail(kStillRunning);
+        return false;
+    }
+    if (luaState != nullptr) {
+        lua_close(luaState);
+        luaState = nullptr;
+    }
+    ForgetState();
+    started = 0;
+    if (pendingError) {
+        std::exception_ptr error = std::move(pendingError);
+        pendingError = nullptr;
+        std::rethrow_exception(error);
+    }
+    return true;
 }
 
 void ScriptEngine::RethrowPending(int base) {

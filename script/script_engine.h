@@ -50,7 +50,9 @@ public:
     // Closes the current state (if any) and opens a fresh one: script globals,
     // registered functions and the loaded chunk are gone. Texts, results,
     // error fields and queued arguments stay. `started` is 0 when Lua cannot
-    // make a state.
+    // make a state. Called from a registered function while a script runs,
+    // it fails with "ScriptEngine: Cannot close the Lua state while a script
+    // runs in it" and the state stays as it is; the same holds for Shutdown.
     virtual void Start();
 
     // For registered functions: push one result on the state they were given.
@@ -147,6 +149,8 @@ private:
 
     void Fail(const std::string& message);
     int Protected(lua_CFunction step, void* context, int resultCount);
+    int Call(int argumentCount, int resultCount);
+    bool CloseState();
     void RethrowPending(int base);
     void ReportFileError();
     void ForgetState();
@@ -158,6 +162,8 @@ private:
     // The text the chunk held in the registry was compiled from.
     std::string chunkText;
     bool chunkHeld = false;
+    // How many protected calls into the state are under way.
+    int running = 0;
     // A RuntimeError from a registered function, waiting for Lua to unwind.
     std::exception_ptr pendingError;
     // Argument objects kept for reuse by later calls; one is reused only when

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "engine_fixture.h"
 
@@ -250,6 +251,50 @@ TEST_F(EngineTest, GlobalNamesAreWholeBytes) {
     EXPECT_EQ(engine->CallFunction("pick", 0), 0);
 }
 
+TEST_F(EngineTest, ManyNamesEachFindTheirFunction) {
+    // More names than the engine keeps ready, a long one, and a global that
+    // is redefined between calls.
+    std::string script;
+    std::vector<std::string> names;
+    for (int i = 0; i < 40; ++i) {
+        names.push_back(i == 39 ? std::string(60, 'n') : "f" + std::to_string(i));
+        script += "function " + names.back() + "(x) return x + " + std::to_string(i) + " end\n";
+    }
+    Run(script);
+    for (int round = 0; round < 3; ++round) {
+        for (int i = 0; i < 40; ++i) {
+            engine->ClearCall();
+            engine->AddNumberArg(1000);
+            ASSERT_EQ(engine->CallFunction(names[i], 1), 1) << names[i] << ": " << engine->LastError();
+            EXPECT_EQ(engine->ResultNumber(), 1000.0 + i) << names[i];
+        }
+        Run("function f0(x) return x end");
+    }
+}
+
+TEST_F(EngineTest, GlobalsMetatableCanAnswerForAbsentFunctions) {
+    Run("setmetatable(_G, {__index = function(_, name) return function(x) return name .. x end end})");
+    engine->AddNumberArg(7);
+    ASSERT_EQ(engine->CallFunction("made", 1), 1) << engine->LastError();
+    EXPECT_EQ(engine->ResultText(), "made7");
+}
+
+TEST_F(EngineTest, ArgumentsHeldElsewhereAreNotReused) {
+    engine->AddNumberArg(1.5);
+    engine->AddTextArg("kept");
+    const auto number = engine->arguments[0];
+    const auto text = engine->arguments[1];
+    engine->ClearCall();
+    engine->AddTextArg("new");
+    engine->AddNumberArg(9);
+    EXPECT_EQ(number->kind, 0);
+    EXPECT_EQ(number->numberValue, 1.5);
+    EXPECT_EQ(text->kind, 1);
+    EXPECT_EQ(text->textValue, "kept");
+    EXPECT_EQ(engine->arguments[0]->textValue, "new");
+    EXPECT_EQ(engine->arguments[1]->numberValue, 9.0);
+}
+
 TEST_F(EngineTest, StackRoomForArgumentsAndResults) {
     Run("function count(...) return select('#', ...) end function sum(...) local s = 0 "
         "for i = 1, select('#', ...) do s = s + select(i, ...) end return s end");
@@ -261,6 +306,20 @@ TEST_F(EngineTest, StackRoomForArgumentsAndResults) {
     ASSERT_EQ(engine->CallFunction("sum", 1), 1) << engine->LastError();
     EXPECT_EQ(engine->ResultNumber(), 20100.0);
     ASSERT_EQ(engine->CallFunction("count", 300), 1) << engine->LastError();
+
+    // Values of the program's own below the call stay where they are.
+    for (int i = 0; i < 30; ++i) {
+        lua_pushnil(engine->luaState);
+    }
+    engine->ClearCall();
+    engine->AddNumberArg(4);
+    ASSERT_EQ(engine->CallFunction("sum", 1), 1) << engine->LastError();
+    EXPECT_EQ(engine->ResultNumber(), 4.0);
+    EXPECT_EQ(lua_gettop(engine->luaState), 30);
+    lua_settop(engine->luaState, 0);
+    for (int i = 1; i <= 200; ++i) {
+        engine->AddNumberArg(i);
+    }
 
     // Beyond what Lua's stack can ever hold: a clean failure, nothing pushed.
     engine->resultKind = -1;

@@ -162,6 +162,28 @@ TEST_F(HostFunctionTest, ToolkitRuntimeErrorLeavesTheEngine) {
     EXPECT_EQ(engine->ResultNumber(), 8.0);
 }
 
+TEST_F(HostFunctionTest, TheStateStaysOpenWhileAScriptRunsInIt) {
+    engine->RegisterFunction(
+        [](lua_State* state) {
+            current->Shutdown();
+            current->Start();
+            current->PushText(state, current->LastError());
+            return 1;
+        },
+        "stop");
+    ASSERT_EQ(CallWithText("eval", "stop()"), 1) << engine->LastError();
+    EXPECT_EQ(engine->ResultText(), "ScriptEngine: Cannot close the Lua state while a script runs in it");
+    EXPECT_EQ(engine->IsStarted(), 1);
+    ASSERT_EQ(CallWithText("eval", "int(2)"), 1);
+}
+
+TEST_F(HostFunctionTest, ToolkitRuntimeErrorFromAFinalizerLeavesShutdown) {
+    Run("keep = setmetatable({}, {__gc = function() fatal() end})");
+    EXPECT_THROW(engine->Shutdown(), RuntimeError);
+    EXPECT_EQ(engine->IsStarted(), 0);
+    EXPECT_EQ(engine->luaState, nullptr);
+}
+
 TEST_F(HostFunctionTest, OtherExceptionsAreScriptFailures) {
     EXPECT_EQ(CallWithText("eval", "overrun()"), 0);
     EXPECT_EQ(engine->ErrorCode(), LUA_ERRRUN);
