@@ -1,0 +1,177 @@
+#include <gtest/gtest.h>
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "assets/graphic_pile.h"
+#include "platform/recording/recording_backend.h"
+#include "platform/runtime.h"
+#include "support/picture_files.h"
+#include "support/temp_folder.h"
+
+namespace {
+
+using Bytes = std::vector<unsigned char>;
+
+Bytes Prefix(const Bytes& bytes, std::size_t length) { return Bytes(bytes.begin(), bytes.begin() + length); }
+
+void PutBe32(Bytes& out, std::uint32_t value) {
+    for (int shift = 24; shift >= 0; shift -= 8) out.push_back(static_cast<unsigned char>(value >> shift));
+}
+
+// A PNG that is all header: the signature and an IHDR claiming any size.
+Bytes PngClaiming(std::uint32_t width, std::uint32_t height) {
+    Bytes file{0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
+    Bytes header;
+    PutBe32(header, width);
+    PutBe32(header, height);
+    header.insert(header.end(), {8, 6, 0, 0, 0});
+    AppendPngChunk(file, "IHDR", header);
+    Bytes data{0x78, 0x9c, 0x03, 0x00, 0x00, 0x00, 0x00, 0x01}; // an empty zlib stream
+    AppendPngChunk(file, "IDAT", data);
+    AppendPngChunk(file, "IEND", {});
+    return file;
+}
+
+TPixmap Checker(int width, int height) {
+    TPixmap pixels = SolidPixmap(width, height, 0, 0, 0);
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x) {
+            std::uint8_t* p = pixels.Pixel(x, y);
+            p[0] = static_cast<std::uint8_t>((x + y) % 2 ? 230 : 20);
+            p[1] = static_cast<std::uint8_t>(x * 255 / width);
+            p[2] = static_cast<std::uint8_t>(y * 255 / height);
+        }
+    return pixels;
+}
+
+std::vector<std::uint8_t> Samples(const TPixmap& pixels, int channels) {
+    std::vector<std::uint8_t> samples;
+    for (std::size_t i = 0; i < pixels.rgba.size(); i += 4)
+        for (int c = 0; c < channels; ++c) samples.push_back(pixels.rgba[i + c]);
+    return samples;
+}
+
+// What a case must give: nothing (the load error), or a picture of this size
+// whose top-left pixel is `first` (within `tolerance` for JPEG).
+struct Decoded {
+    int width, height;
+    std::vector<int> first; // r, g, b, a
+    int tolerance = 0;
+};
+
+struct Case {
+    std::string name;
+    Bytes bytes;
+    std::optional<Decoded> expected;
+};
+
+std::vector<Case> Cases() {
+    const TPixmap checker = Checker(32, 24);
+    const Bytes png = EncodeRgbaPng(checker);
+    const Bytes jpeg = EncodeJpeg({.width = 32, .height = 24, .samples = Samples(checker, 3)});
+
+    Bytes badCrc = png;
+    badCrc[29] ^= 0x01; // the IHDR's CRC
+
+    PngOptions deep{.width = 5, .height = 5, .colorType = PNG_COLOR_TYPE_RGB, .bitDepth = 16, .interlaced = true};
+    for (int i = 0; i < 25; ++i) deep.samples.insert(deep.samples.end(), {0x1234, 0xABCD, static_cast<std::uint16_t>(i * 2000)});
+    deep.transparent = png_color_16{0, 0x1234, 0xABCD, 0, 0}; // the first pixel's colour exactly
+
+    PngOptions palette{.width = 4, .height = 2, .colorType = PNG_COLOR_TYPE_PALETTE, .bitDepth = 8,
+                       .samples = {1, 0, 2, 1, 0, 0, 2, 2}};
+    palette.palette = {{250, 0, 0}, {0, 250, 0}, {0, 0, 250}};
+    palette.paletteAlpha = {255, 64};
+
+    std::vector<std::uint8_t> cmyk;
+    for (int i = 0; i < 16 * 8; ++i) cmyk.insert(cmyk.end(), {255, 255, 255, 255}); // no ink: white
+
+    Bytes rleOverflow = EncodeTga(SolidPixmap(4, 4, 1, 2, 3), 24, true);
+    rleOverflow.resize(18);
+    rleOverflow.insert(rleOverflow.end(), {0x8E, 1, 2, 3, 0xFF, 4, 5, 6}); // 15 pixels, then a run of 128
+
+    const std::string gif = "GIF89a\x01\x00\x01\x00\x80\x00\x00\x00\x00\x00\xff\xff\xff!\xf9\x04\x01\x00\x00\x00\x00"
+                            ",\x00\x00\x00\x00\x01\x00\x01\x00\x00\x02\x02\x44\x01\x00;";
+
+    const std::vector<int> checkerFirst{20, 0, 0, 255};
+    return {
+        {"zero bytes.png", {}, {}},
+        {"png cut in signature.png", Prefix(png, 4), {}},
+        {"png cut after header.png", Prefix(png, 33), {}},
+        {"png cut in data.png", Prefix(png, png.size() / 2), {}},
+        {"png cut before end.png", Prefix(png, png.size() - 12), {}},
+        {"jpeg cut in tables.jpg", Prefix(jpeg, 100), {}},
+        {"jpeg cut in data.jpg", Prefix(jpeg, jpeg.size() * 3 / 4), {}},
+        {"png 100000 by 100000.png", PngClaiming(100000, 100000), {}},
+        {"png 1 by 4000000000.png", PngClaiming(1, 4000000000u), {}},
+        {"png bad crc.png", badCrc, {}},
+        {"png 16-bit interlaced trns.png", EncodePng(deep), Decoded{5, 5, {0x12, 0xAB, 0, 0}}},
+        {"png palette trns.png", EncodePng(palette), Decoded{4, 2, {0, 250, 0, 64}}},
+        {"jpeg progressive.jpg",
+         EncodeJpeg({.width = 32, .height = 24, .progressive = true, .samples = Samples(SolidPixmap(32, 24, 200, 100, 50), 3)}),
+         Decoded{32, 24, {200, 100, 50, 255}, 3}},
+        {"jpeg grey.jpg", EncodeJpeg({.width = 8, .height = 8, .components = 1, .samples = std::vector<std::uint8_t>(64, 90)}),
+         Decoded{8, 8, {90, 90, 90, 255}, 2}},
+        {"jpeg cmyk.jpg", EncodeJpeg({.width = 16, .height = 8, .components = 4, .samples = cmyk}),
+         Decoded{16, 8, {255, 255, 255, 255}, 2}},
+        {"bmp negative height.bmp", EncodeBmp(checker, 24, true), Decoded{32, 24, checkerFirst}},
+        {"tga rle overflow.tga", rleOverflow, {}},
+        {"picture.gif", Bytes(gif.begin(), gif.end()), {}},
+    };
+}
+
+void ExpectPixel(const TPixmap& pixels, const Decoded& expected, const std::string& name) {
+    ASSERT_EQ(pixels.width, expected.width) << name;
+    ASSERT_EQ(pixels.height, expected.height) << name;
+    ASSERT_EQ(pixels.rgba.size(), static_cast<std::size_t>(expected.width) * expected.height * 4) << name;
+    for (int c = 0; c < 4; ++c) EXPECT_NEAR(pixels.rgba[c], expected.first[c], expected.tolerance) << name << " channel " << c;
+}
+
+TEST(BadPictureFiles, LoadPixelsDecodesOrGivesNothing) {
+    TempFolder folder;
+    for (const Case& c : Cases()) {
+        const TPixmap pixels = LoadPixels(folder.Write(c.name, c.bytes));
+        if (c.expected) {
+            ExpectPixel(pixels, *c.expected, c.name);
+        } else {
+            EXPECT_TRUE(pixels.Empty()) << c.name;
+            EXPECT_TRUE(pixels.rgba.empty()) << c.name;
+        }
+    }
+}
+
+TEST(BadPictureFiles, AddFromFileRaisesTheLoadErrorAndKeepsThePile) {
+    ScopedRecordingBackend backend;
+    TempFolder folder;
+    auto pile = GraphicPile::Create();
+    pile->AddFromFile("first", folder.Write("first.png", EncodeRgbaPng(SolidPixmap(3, 3, 1, 2, 3))));
+    pile->AddFromFile("second", folder.Write("second.png", EncodeRgbaPng(SolidPixmap(5, 2, 4, 5, 6))));
+    const std::vector<std::string> names = pile->names;
+    const std::vector<TImagePtr> pictures = pile->pictures;
+
+    for (const Case& c : Cases()) {
+        const std::string path = folder.Write(c.name, c.bytes);
+        if (c.expected) {
+            ASSERT_NO_THROW(pile->AddFromFile(c.name, path)) << c.name;
+            EXPECT_EQ(pile->GetByName(c.name)->width, c.expected->width) << c.name;
+            EXPECT_EQ(pile->GetByIndex(pile->count - 1)->height, c.expected->height) << c.name;
+        } else {
+            try {
+                pile->AddFromFile(c.name, path);
+                ADD_FAILURE() << c.name << " was added";
+            } catch (const RuntimeError& error) {
+                EXPECT_STREQ(error.what(), kLoadError) << c.name;
+            }
+            EXPECT_EQ(pile->IndexOf(c.name), -1) << c.name;
+        }
+        EXPECT_EQ(pile->count, static_cast<std::int32_t>(pile->names.size())) << c.name;
+        EXPECT_EQ(pile->names.size(), pile->pictures.size()) << c.name;
+        for (std::size_t i = 0; i < names.size(); ++i) {
+            EXPECT_EQ(pile->names[i], names[i]) << c.name;
+            EXPECT_EQ(pile->pictures[i], pictures[i]) << c.name;
+        }
+    }
+}
+
+} // namespace

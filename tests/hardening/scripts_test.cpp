@@ -1,0 +1,94 @@
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "script/script_engine.h"
+#include "support/temp_folder.h"
+
+namespace {
+
+using testing::AnyOf;
+using testing::Eq;
+using testing::HasSubstr;
+using testing::Matcher;
+
+struct Case {
+    const char* name;
+    std::string text;
+    // Codes the run may end with: LUA_OK for a script that completes.
+    std::vector<int> codes;
+    Matcher<std::string> message;
+};
+
+std::vector<Case> Cases() {
+    return {
+        {"syntax error", "x = = 1", {LUA_ERRSYNTAX}, HasSubstr("unexpected symbol")},
+        {"unfinished string", "s = 'no end", {LUA_ERRSYNTAX}, HasSubstr("unfinished string")},
+        {"error object that is a table", "error({code = 1})", {LUA_ERRRUN}, Eq("")},
+        {"error with no message", "error()", {LUA_ERRRUN}, Eq("")},
+        {"deep recursion", "local function f(n) return 1 + f(n + 1) end\nf(1)", {LUA_ERRRUN},
+         HasSubstr("stack overflow")},
+        {"deep recursion through C", "local t = setmetatable({}, {__index = function(t, k) return t[k] end})\nreturn t.x",
+         {LUA_ERRRUN}, HasSubstr("stack overflow")},
+        {"100 MB by table.concat",
+         "local s = string.rep('x', 1e6) local t = {} for i = 1, 100 do t[#t + 1] = s end s = table.concat(t)\n"
+         "assert(#s == 100000000)",
+         {LUA_OK, LUA_ERRMEM}, AnyOf(Eq(""), HasSubstr("not enough memory"))},
+        {"128 MB by doubling", "local s = 'x' for i = 1, 27 do s = s .. s end assert(#s == 2^27)", {LUA_OK, LUA_ERRMEM},
+         AnyOf(Eq(""), HasSubstr("not enough memory"))},
+        {"a string beyond Lua's limit", "local s = string.rep('x', 2^41)", {LUA_ERRRUN},
+         HasSubstr("resulting string too large")},
+    };
+}
+
+// The engine still works after whatever the case did, with its stack as it was.
+void ExpectUsable(ScriptEngine& engine, const std::string& name) {
+    EXPECT_EQ(lua_gettop(engine.luaState), 0) << name;
+    ASSERT_EQ(engine.LoadScript("function g(a) return a + 1 end"), 1) << name;
+    ASSERT_EQ(engine.Execute(), 1) << name;
+    engine.ClearCall();
+    engine.AddNumberArg(41);
+    ASSERT_EQ(engine.CallFunction("g", 1), 1) << name << ": " << engine.LastError();
+    EXPECT_EQ(engine.ResultNumber(), 42) << name;
+    lua_gc(engine.luaState, LUA_GCCOLLECT); // let the big strings go before the next case
+}
+
+TEST(BadScripts, TextReportsLuasErrorAndNeverEndsTheProgram) {
+    for (const Case& c : Cases()) {
+        ScriptEngine engine;
+        int code = LUA_OK;
+        if (engine.LoadScript(c.text) == 0) {
+            code = engine.ErrorCode();
+            EXPECT_EQ(engine.scriptText, "") << c.name;
+        } else if (engine.Execute() == 0) {
+            code = engine.ErrorCode();
+        }
+        EXPECT_THAT(c.codes, testing::Contains(code)) << c.name << ": " << engine.LastError();
+        if (code != LUA_OK) {
+            EXPECT_THAT(engine.LastError(), c.message) << c.name;
+        }
+        ExpectUsable(engine, c.name);
+    }
+}
+
+TEST(BadScripts, FilesReportLuasErrorAndNeverEndTheProgram) {
+    TempFolder folder;
+    for (const Case& c : Cases()) {
+        ScriptEngine engine;
+        const int result = engine.RunFile(folder.Write("case.lua", c.text));
+        const int code = result == 1 ? LUA_OK : engine.ErrorCode();
+        EXPECT_THAT(c.codes, testing::Contains(code)) << c.name << ": " << engine.LastError();
+        if (code != LUA_OK) {
+            EXPECT_THAT(engine.LastError(), c.message) << c.name;
+        }
+        ExpectUsable(engine, c.name);
+    }
+    ScriptEngine engine;
+    EXPECT_EQ(engine.RunFile(folder / "missing.lua"), 0);
+    EXPECT_EQ(engine.ErrorCode(), LUA_ERRFILE);
+    ExpectUsable(engine, "missing file");
+}
+
+} // namespace
