@@ -43,7 +43,7 @@ const char kChunkKey = 0;
 // Whole doubles up to 2^53 are exactly Lua integers and back.
 constexpr double kLargestExactWhole = 9007199254740992.0;
 
-void PushNumberValue(lua_State* state, double value) {
+[[gnu::always_inline]] inline void PushNumberValue(lua_State* state, double value) {
     // NaN fails the range test and goes as a float; so does -0.0, which an
     // integer would turn into 0.
     if (value >= -kLargestExactWhole && value <= kLargestExactWhole) {
@@ -444,6 +444,24 @@ void ScriptEngine::AddBoolArg(std::int32_t value) {
     NewArgument(2).boolValue = value;
 }
 
+[[gnu::always_inline]] inline void ScriptEngine::KeepResult() {
+    int isNumber = 0;
+    const lua_Number number = lua_tonumberx(luaState, -1, &isNumber);
+    if (isNumber) {
+        resultKind = 0;
+        resultNumber = static_cast<double>(number);
+        return;
+    }
+    const int type = lua_type(luaState, -1);
+    if (type == LUA_TBOOLEAN) {
+        resultKind = 2;
+        resultBool = lua_toboolean(luaState, -1) ? 1 : 0;
+    } else if (type == LUA_TSTRING) {
+        resultKind = 1;
+        resultText = ValueText(luaState, -1);
+    }
+}
+
 std::int32_t ScriptEngine::CallFunction(const std::string& name, std::int32_t resultCount) {
     if (started == 0) {
         Fail(kNotStarted);
@@ -493,7 +511,9 @@ std::int32_t ScriptEngine::CallFunction(const std::string& name, std::int32_t re
     } else {
         status = Protected(CallStep, &context, resultCount);
     }
-    RethrowPending(base);
+    if (pendingError) {
+        RethrowPending(base);
+    }
     if (context.noRoom) {
         lua_settop(luaState, base);
         Fail(kNoRoom);
@@ -516,23 +536,6 @@ std::int32_t ScriptEngine::CallFunction(const std::string& name, std::int32_t re
     return 1;
 }
 
-void ScriptEngine::KeepResult() {
-    int isNumber = 0;
-    const lua_Number number = lua_tonumberx(luaState, -1, &isNumber);
-    if (isNumber) {
-        resultKind = 0;
-        resultNumber = static_cast<double>(number);
-        return;
-    }
-    const int type = lua_type(luaState, -1);
-    if (type == LUA_TBOOLEAN) {
-        resultKind = 2;
-        resultBool = lua_toboolean(luaState, -1) ? 1 : 0;
-    } else if (type == LUA_TSTRING) {
-        resultKind = 1;
-        resultText = ValueText(luaState, -1);
-    }
-}
 
 // Pushes the globals table and the value of the global `name` on it, with
 // nothing that can raise: the name's Lua string is held in the registry (so
