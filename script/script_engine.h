@@ -22,9 +22,11 @@
 //
 // The one exception that does leave the engine is the toolkit's RuntimeError
 // thrown by a registered function: Lua unwinds the script first, then the
-// RuntimeError is rethrown out of the CallFunction, Execute, RunFile or
-// RegisterFunction that ran the script, so the program still ends with its
-// message. A script cannot catch it with pcall.
+// RuntimeError is rethrown out of the engine call that ran the script
+// (CallFunction, Execute, RunFile, or any call during which a finalizer or
+// metamethod ran it, Shutdown and Start included), so the program still ends
+// with its message. A script cannot catch it with pcall. Other exceptions
+// from a registered function become script failures with their message.
 //
 // Texts are byte strings (UTF-8 in this program) and cross to and from Lua
 // whole, zero bytes included; only chunk names and file paths, which Lua
