@@ -12,7 +12,8 @@
 
 // A Lua 5.4 interpreter for the program: one Lua state with the base
 // (coroutine included), table, io, os, string and math libraries; debug,
-// package and utf8 are not opened.
+// package and utf8 are not opened. The base library's load, loadfile and
+// dofile take text only: a precompiled chunk is refused with Lua's message.
 //
 // Every operation that can fail returns 1 on success and 0 on failure and
 // keeps the message in `lastError` and the code in `errorCode`: Lua's status

@@ -22,6 +22,26 @@ struct Case {
     Matcher<std::string> message;
 };
 
+// Every byte of a precompiled function changed in turn, each version loaded
+// and run: unchecked, these crash Lua.
+const char* const kDamagedChunks = R"(
+local function g(a, b) local t = {a, b} return t[1] + t[2] end
+local d = string.dump(g)
+for i = 1, #d do
+  local bad = d:sub(1, i - 1) .. string.char((d:byte(i) + 77) % 256) .. d:sub(i + 1)
+  local f = load(bad, "x", "b")
+  if f then pcall(f, 1, 2) end
+end)";
+
+const char* const kPrecompiledFile = R"(
+local path = os.tmpname()
+local file = io.open(path, "wb") file:write(string.dump(function() return 1 end)) file:close()
+local ran, fromDofile = pcall(dofile, path)
+local loaded, fromLoadfile = loadfile(path, "b")
+os.remove(path)
+assert(not ran and loaded == nil)
+error(fromDofile .. " / " .. fromLoadfile))";
+
 std::vector<Case> Cases() {
     return {
         {"syntax error", "x = = 1", {LUA_ERRSYNTAX}, HasSubstr("unexpected symbol")},
@@ -38,6 +58,15 @@ std::vector<Case> Cases() {
          {LUA_OK, LUA_ERRMEM}, AnyOf(Eq(""), HasSubstr("not enough memory"))},
         {"128 MB by doubling", "local s = 'x' for i = 1, 27 do s = s .. s end assert(#s == 2^27)", {LUA_OK, LUA_ERRMEM},
          AnyOf(Eq(""), HasSubstr("not enough memory"))},
+        {"precompiled chunk through load",
+         "local f, message = load(string.dump(function(a, b) return a + b end))\nassert(f == nil) error(message)",
+         {LUA_ERRRUN}, HasSubstr("attempt to load a binary chunk")},
+        {"damaged precompiled chunks", kDamagedChunks, {LUA_OK}, Eq("")},
+        {"precompiled file through dofile and loadfile", kPrecompiledFile, {LUA_ERRRUN},
+         HasSubstr("attempt to load a binary chunk")},
+        {"text chunks still load",
+         "assert(load('return x', 'n', 't', {x = 5})() == 5 and load('return 1')() == 1 and load(function() end))",
+         {LUA_OK}, Eq("")},
         {"a string beyond Lua's limit", "local s = string.rep('x', 2^41)", {LUA_ERRRUN},
          HasSubstr("resulting string too large")},
     };
