@@ -1,26 +1,12 @@
 #include "lawyer.h"
 
-#include <cmath>
-#include <limits>
 #include <vector>
 
 #include "app/scene.h"
 #include "assets/load_folder.h"
 #include "delta_time.h"
+#include "platform/numeric.h"
 #include "platform/runtime.h"
-
-namespace {
-
-// Truncation toward zero that saturates at the ends of the integer range (the
-// Lawyer can run on without bound) and maps NaN to 0.
-std::int32_t TruncateToInt(double value) {
-    if (std::isnan(value)) return 0;
-    if (value >= 2147483647.0) return std::numeric_limits<std::int32_t>::max();
-    if (value <= -2147483648.0) return std::numeric_limits<std::int32_t>::min();
-    return static_cast<std::int32_t>(value);
-}
-
-} // namespace
 
 std::shared_ptr<Lawyer> Lawyer::Create(std::int32_t x, std::int32_t y, const std::shared_ptr<Scene>& scene) {
     auto lawyer = std::make_shared<Lawyer>();
@@ -85,7 +71,7 @@ void Lawyer::Render(std::int32_t offsetX, std::int32_t offsetY) {
     if (angle >= 360) angle -= 360;
     if (moving != 0) {
         if (const AnimationPtr run = RunAnimation(angle))
-            run->Draw(TruncateToInt(static_cast<double>(x) + offsetX), TruncateToInt(static_cast<double>(y) + offsetY));
+            run->Draw(TruncateToInt32(static_cast<double>(x) + offsetX), TruncateToInt32(static_cast<double>(y) + offsetY));
         return;
     }
     const char* still = StillName(angle);

@@ -1,20 +1,9 @@
 #include "color_bars.h"
 
-#include <cmath>
-#include <limits>
-
+#include "platform/numeric.h"
 #include "platform/runtime.h"
 
 namespace {
-
-// Truncation toward zero that stays defined for every double: values beyond
-// the 32-bit range saturate, NaN gives 0.
-std::int32_t TruncateToInt32(double value) {
-    if (std::isnan(value)) return 0;
-    if (value >= 2147483648.0) return std::numeric_limits<std::int32_t>::max();
-    if (value <= -2147483649.0) return std::numeric_limits<std::int32_t>::min();
-    return static_cast<std::int32_t>(value);
-}
 
 // The row that stands for a level: 255 on the top edge, 0 on the bottom edge.
 std::int32_t MarkerRow(std::int32_t y, std::int32_t height, float level) {

@@ -16,6 +16,7 @@
 
 #include "platform/runtime.h"
 #include "support/temp_folder.h"
+#include "support/x_windows.h"
 
 extern char** environ;
 
@@ -33,21 +34,6 @@ bool WaitFor(const std::function<bool()>& condition, std::chrono::milliseconds l
         std::this_thread::sleep_for(20ms);
     }
     return condition();
-}
-
-// The X window id of the first window with this title in the tree, or "".
-std::string FindWindowByTitle(const std::string& title) {
-    FILE* pipe = popen("xwininfo -root -tree 2>/dev/null", "r");
-    if (!pipe) return {};
-    std::string found;
-    char line[1024];
-    const std::string quoted = "\"" + title + "\"";
-    while (fgets(line, sizeof line, pipe)) {
-        const std::string text = line;
-        if (found.empty() && text.find(quoted + ":") != std::string::npos) std::istringstream(text) >> found;
-    }
-    pclose(pipe);
-    return found;
 }
 
 // The demo, started with its standard error going to a file.

@@ -9,6 +9,7 @@
 #include <thread>
 
 #include "support/gl_window.h"
+#include "support/x_windows.h"
 
 // Last: it brings in Xlib, whose macros clash with names above.
 #include <SDL.h>
@@ -59,24 +60,6 @@ void PushWindowEvent(Uint8 which) {
     event.window.windowID = SDL_GetWindowID(Window());
     event.window.event = which;
     SDL_PushEvent(&event);
-}
-
-// The X window id of the first top-level window with this title, or "".
-std::string FindWindowByTitle(const std::string& title) {
-    FILE* pipe = popen("xwininfo -root -tree 2>/dev/null", "r");
-    if (!pipe) return {};
-    std::string found;
-    char line[1024];
-    const std::string quoted = "\"" + title + "\"";
-    while (fgets(line, sizeof line, pipe)) {
-        const std::string text = line;
-        if (found.empty() && text.find(quoted) != std::string::npos) {
-            std::istringstream words(text);
-            words >> found;
-        }
-    }
-    pclose(pipe);
-    return found;
 }
 
 class Input : public ::testing::Test {
