@@ -7,9 +7,15 @@
 // The script may call two host functions: `echo` hands its arguments back
 // through ArgText/ArgNumber/ArgInt and the Push functions, `raise` throws the
 // toolkit's RuntimeError, which must come out of the engine with its message.
+//
+// The count hook sees VM instructions only, and a few of them can start long
+// library calls (gsub over a long string in a loop), so it also watches the
+// clock. A single pattern match that backtracks without end is not bounded:
+// libFuzzer's -timeout reports it.
 
 #include <cstddef>
 #include <cstdint>
+#include <chrono>
 #include <cstdlib>
 #include <string>
 
@@ -20,7 +26,8 @@ namespace {
 
 constexpr int kHookEvery = 1000;         // VM instructions between hook calls
 constexpr int kInstructionBudget = 2000; // hook calls, so two million instructions
-constexpr std::size_t kMemoryBudget = 64u << 20;
+constexpr auto kTimeBudget = std::chrono::milliseconds(300);
+constexpr std::size_t kMemoryBudget = 16u << 20;
 constexpr const char* kRaised = "raised by the host";
 
 void Check(bool holds) {
@@ -29,11 +36,12 @@ void Check(bool holds) {
 
 ScriptEngine* engine = nullptr;
 int hookCalls = 0;
+std::chrono::steady_clock::time_point deadline;
 
-// Once the budget is spent, every instruction raises, so that a script
-// catching the error with pcall soon fails outside it.
+// Once the budget (instructions or time) is spent, every instruction raises,
+// so that a script catching the error with pcall soon fails outside it.
 void CountHook(lua_State* state, lua_Debug*) {
-    if (++hookCalls < kInstructionBudget) return;
+    if (++hookCalls < kInstructionBudget && std::chrono::steady_clock::now() < deadline) return;
     lua_sethook(state, CountHook, LUA_MASKCOUNT, 1);
     luaL_error(state, "instruction budget spent");
 }
@@ -57,6 +65,7 @@ void* CappedAlloc(void* data, void* block, std::size_t oldSize, std::size_t newS
 
 void FreshBudget() {
     hookCalls = 0;
+    deadline = std::chrono::steady_clock::now() + kTimeBudget;
     lua_sethook(engine->luaState, CountHook, LUA_MASKCOUNT, kHookEvery);
 }
 
