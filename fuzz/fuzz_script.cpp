@@ -24,10 +24,10 @@
 
 namespace {
 
-constexpr int kHookEvery = 1000;         // VM instructions between hook calls
-constexpr int kInstructionBudget = 2000; // hook calls, so two million instructions
-constexpr auto kTimeBudget = std::chrono::milliseconds(300);
-constexpr std::size_t kMemoryBudget = 16u << 20;
+constexpr int kHookEvery = 100;          // VM instructions between hook calls
+constexpr int kInstructionBudget = 1000; // hook calls, so 100,000 instructions
+constexpr auto kTimeBudget = std::chrono::milliseconds(10);
+constexpr std::size_t kMemoryBudget = 4u << 20;
 constexpr const char* kRaised = "raised by the host";
 
 void Check(bool holds) {
