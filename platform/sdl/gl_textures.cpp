@@ -1,12 +1,18 @@
 #include "gl_textures.h"
 
+#include <SDL_opengl.h>
+
+#include <type_traits>
+
 #include "sdl_backend.h"
+
+static_assert(std::is_same_v<GLuint, unsigned int>);
 
 GlStore::~GlStore() {
     if (auto link = link_.lock(); link && link->backend) link->backend->ForgetStore(this);
 }
 
-GlTexture::GlTexture(std::weak_ptr<GlLink> link, GLuint id, int width, int height, bool filtered, bool atlas)
+GlTexture::GlTexture(std::weak_ptr<GlLink> link, unsigned int id, int width, int height, bool filtered, bool atlas)
     : GlStore(std::move(link)), id(id), width(width), height(height), filtered(filtered), atlas(atlas) {
     if (atlas) {
         // The reserved corner is the first shelf; small pictures may still

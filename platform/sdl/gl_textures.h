@@ -4,8 +4,6 @@
 // and pictures made before any window (and so any GL context) existed.
 // Internal to the SDL backend; its tests include it to look at textures.
 
-#include <SDL_opengl.h>
-
 #include <memory>
 #include <vector>
 
@@ -13,9 +11,10 @@
 
 class SdlBackend;
 
-// What textures share with the backend that made them. The backend owns it
-// and drops it before its GL context goes, so a texture that outlives the
-// backend (or its context) finds the link expired and leaves GL alone.
+// What textures share with the backend that made them. The backend's picture
+// atlas owns it and drops it before the GL context goes, so a texture that
+// outlives the backend (or its context) finds the link expired and leaves GL
+// alone.
 struct GlLink {
     SdlBackend* backend = nullptr; // non-owning
 };
@@ -42,13 +41,13 @@ protected:
 // exists.
 class GlTexture : public GlStore {
 public:
-    GlTexture(std::weak_ptr<GlLink> link, GLuint id, int width, int height, bool filtered, bool atlas);
+    GlTexture(std::weak_ptr<GlLink> link, unsigned int id, int width, int height, bool filtered, bool atlas);
     ~GlTexture() override;
 
     // Finds room for a width x height block; false when the page is full.
     bool Allocate(int width, int height, int& x, int& y);
 
-    const GLuint id;
+    const unsigned int id; // the GL texture name (GLuint)
     const int width;
     const int height;
     const bool filtered;

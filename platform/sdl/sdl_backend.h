@@ -1,20 +1,16 @@
 #pragma once
 
-#include <array>
-#include <chrono>
 #include <cstdint>
-#include <memory>
 #include <string>
 #include <vector>
 
+#include "frame_pacer.h"
+#include "input_state.h"
+#include "picture_atlas.h"
 #include "platform/backend.h"
+#include "quad_batch.h"
 
 struct SDL_Window;
-union SDL_Event;
-class GlStore;
-class GlTexture;
-class DeferredPicture;
-struct GlLink;
 
 // The real backend: one SDL2 window with an OpenGL compatibility context (no
 // depth or stencil buffer), drawing in window pixels with (0, 0) top-left.
@@ -80,24 +76,8 @@ public:
     void ReleaseTexture(GlTexture* texture);
 
 private:
-    struct Vertex {
-        float x, y, u, v;
-        std::uint32_t rgba; // bytes R, G, B, A in memory order
-    };
-
-    void Flush();
-    void UseTexture(GlTexture* texture);
-    bool UseWhite(bool needRamp);
-    Vertex* AddQuads(int quads);
-    bool ResolveStore(TextureStore* store);
-    void ApplyBlendMode();
     void UpdateColour();
-    void Pace();
     void PumpEvents();
-    void HandleEvent(const SDL_Event& event);
-
-    std::shared_ptr<GlTexture> NewTexture(int width, int height, bool filtered, bool atlas);
-    TImagePtr Upload(const TPixmap& pixels, int flags);
 
     // Window and context.
     bool videoStarted_ = false;
@@ -105,9 +85,6 @@ private:
     void* context_ = nullptr;
     int width_ = 0;
     int height_ = 0;
-    int maxTextureSize_ = 0;
-    int pageSize_ = 2048;
-    std::shared_ptr<GlLink> link_;
 
     // Drawing state.
     int clearR_ = 0, clearG_ = 0, clearB_ = 0;
@@ -118,28 +95,8 @@ private:
     bool lineSmooth_ = false;
     std::uint32_t colour_ = 0xffffffffu;
 
-    // The batch.
-    std::vector<Vertex> vertices_;
-    std::size_t used_ = 0;
-    GlTexture* batchTexture_ = nullptr; // non-owning; cleared by ReleaseTexture
-
-    // The last store drawn from and what it resolved to.
-    const TextureStore* cachedStore_ = nullptr;
-    GlTexture* cachedTexture_ = nullptr;
-    const DeferredPicture* cachedDeferred_ = nullptr;
-
-    // Atlas pages with room, per filtering; they die with their last picture.
-    std::vector<std::weak_ptr<GlTexture>> filteredPages_;
-    std::vector<std::weak_ptr<GlTexture>> nearestPages_;
-    std::shared_ptr<GlTexture> whitePage_; // always there for untextured shapes
-
-    // Pacing.
-    bool limiter_ = false;
-    std::chrono::steady_clock::duration period_{};
-    std::chrono::steady_clock::time_point lastDeadline_{};
-
-    // Input, by virtual key number.
-    std::array<int, 256> hits_{};
-    std::array<int, 256> held_{};
-    std::vector<std::uint8_t> heldScancodes_; // scancode -> the virtual key it pressed
+    QuadBatch batch_;
+    PictureAtlas atlas_;
+    FramePacer pacer_;
+    InputState input_;
 };

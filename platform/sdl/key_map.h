@@ -1,0 +1,7 @@
+#pragma once
+
+#include <cstdint>
+
+// The virtual-key number of an SDL key code (SDL_Keycode); 0 for keys
+// without one. Letters and digits are their upper-case characters.
+int VirtualKey(std::int32_t keycode);

@@ -1,0 +1,79 @@
+#pragma once
+
+#include <memory>
+#include <vector>
+
+#include "gl_textures.h"
+#include "platform/picture.h"
+
+class SdlBackend;
+
+// Where the backend's pictures live: atlas pages per filtering (a page dies
+// with its last picture), a texture of its own for a picture too large for a
+// page, the white page that is always there for untextured shapes, and the
+// pictures made before there was a GL context. It owns the link that its
+// stores share with the backend.
+class PictureAtlas {
+public:
+    // What a picture's store resolved to; deferred is set (and holds the
+    // texture coordinates) for a picture made before the context.
+    struct Resolved {
+        const TextureStore* store = nullptr;
+        GlTexture* texture = nullptr;
+        const DeferredPicture* deferred = nullptr;
+    };
+
+    explicit PictureAtlas(SdlBackend* backend);
+    PictureAtlas(const PictureAtlas&) = delete;
+    PictureAtlas& operator=(const PictureAtlas&) = delete;
+
+    // Once the GL context exists: the largest texture it takes, which also
+    // bounds the page size.
+    void SetTextureLimit(int maxTextureSize);
+    int MaxTextureSize() const { return maxTextureSize_; }
+
+    // Makes the white page unless it is there; false when that fails.
+    bool MakeWhitePage();
+    GlTexture* WhitePage() const { return whitePage_.get(); }
+
+    // Puts the pixels on a page (or a texture of their own); null when the
+    // context cannot take them. Needs the context.
+    TImagePtr Upload(const TPixmap& pixels, int flags);
+    // A picture that keeps its pixels until it is first drawn.
+    TImagePtr Defer(const TPixmap& pixels, int flags);
+
+    // The texture behind a picture's store, uploading a deferred picture on
+    // first use; null for a store this backend did not make or a deferred
+    // picture that cannot be uploaded. The last store resolved is remembered,
+    // so drawing the same pictures again costs one comparison.
+    const Resolved* Resolve(TextureStore* store) {
+        if (store == cached_.store || Lookup(store)) return &cached_;
+        return nullptr;
+    }
+
+    // Called as stores and textures go, so that nothing remembered outlives them.
+    void ForgetStore(const GlStore* store) {
+        if (cached_.store == store) cached_ = {};
+    }
+    void ForgetTexture(const GlTexture* texture) {
+        if (cached_.texture == texture) cached_ = {};
+    }
+
+    // Before the context goes: drops the pages and cuts the link, so that
+    // pictures still held leave GL alone.
+    void Close();
+
+private:
+    bool Lookup(TextureStore* store);
+    std::shared_ptr<GlTexture> NewTexture(int width, int height, bool filtered, bool atlas);
+
+    std::shared_ptr<GlLink> link_;
+    int maxTextureSize_ = 0;
+    int pageSize_ = 2048;
+    Resolved cached_;
+
+    // Pages with room, per filtering.
+    std::vector<std::weak_ptr<GlTexture>> filteredPages_;
+    std::vector<std::weak_ptr<GlTexture>> nearestPages_;
+    std::shared_ptr<GlTexture> whitePage_;
+};
