@@ -1,6 +1,6 @@
 #pragma once
 
-// Blend modes by number: 1 solid with alpha test (texels under half alpha
+// Blend modes by number: 1 solid with alpha test (fragments under half alpha
 // are not drawn), 2 solid, 3 alpha blend, 4 additive (source times alpha
 // added), 5 multiply (destination times source). Any other number is 2.
 inline int KnownBlendMode(int mode) { return mode < 1 || mode > 5 ? 2 : mode; }
