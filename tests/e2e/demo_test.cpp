@@ -131,12 +131,6 @@ std::optional<Shot> SteadyScreenshot(const TempFolder& folder, const std::string
     return shot;
 }
 
-std::string WaitForWindow(const std::string& title, std::chrono::milliseconds limit) {
-    std::string id;
-    WaitFor([&] { return !(id = FindWindowByTitle(title)).empty(); }, limit);
-    return id;
-}
-
 } // namespace
 
 TEST(Demo, RunsWithTheArrowKeysAndEndsOnConfirmedEscape) {
@@ -172,19 +166,14 @@ TEST(Demo, RunsWithTheArrowKeysAndEndsOnConfirmedEscape) {
 
     // Escape asks; Cancel keeps the demo running.
     ASSERT_EQ(Shell("xdotool key --window " + window + " Escape"), 0);
-    std::string dialog = WaitForWindow("Confirm", 10000ms);
-    ASSERT_FALSE(dialog.empty());
-    ASSERT_EQ(Shell("xdotool key --window " + dialog + " Escape"), 0);
-    EXPECT_TRUE(WaitFor([] { return FindWindowByTitle("Confirm").empty(); }, 5000ms));
+    ASSERT_TRUE(AnswerDialog("Escape", 15000ms));
     std::this_thread::sleep_for(300ms);
     EXPECT_FALSE(demo.Status().has_value()) << "ended on Cancel";
 
     // Escape again and OK end it.
     Shell("xdotool windowfocus --sync " + window);
     ASSERT_EQ(Shell("xdotool key --window " + window + " Escape"), 0);
-    dialog = WaitForWindow("Confirm", 10000ms);
-    ASSERT_FALSE(dialog.empty());
-    ASSERT_EQ(Shell("xdotool key --window " + dialog + " Return"), 0);
+    ASSERT_TRUE(AnswerDialog("Return", 15000ms));
     EXPECT_EQ(demo.WaitForExit(10000ms), std::optional<int>(0));
     EXPECT_EQ(ReadText(errors), "");
 }

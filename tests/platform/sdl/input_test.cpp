@@ -179,16 +179,9 @@ TEST_F(Input, DialogAnswersOneForOkAndZeroForCancel) {
         PushKey(SDLK_SPACE, true);
         PushKey(SDLK_SPACE, false);
         std::thread answerer([key = std::string(key)] {
-            std::string id;
-            const auto until = std::chrono::steady_clock::now() + 20s;
-            while (id.empty() && std::chrono::steady_clock::now() < until) {
-                std::this_thread::sleep_for(50ms);
-                id = FindWindowByTitle("Confirm");
-            }
             PushKey(key == "Return" ? SDLK_RETURN : SDLK_ESCAPE, true);
             PushKey(key == "Return" ? SDLK_RETURN : SDLK_ESCAPE, false);
-            std::this_thread::sleep_for(100ms);
-            Shell("xdotool key --window " + id + " " + key);
+            AnswerDialog(key, 20s);
         });
         const int result = ConfirmDialog("Are you sure you want to quit now?", 0);
         answerer.join();
