@@ -1,5 +1,6 @@
 #include "lawyer.h"
 
+#include <utility>
 #include <vector>
 
 #include "app/scene.h"
@@ -19,19 +20,25 @@ std::shared_ptr<Lawyer> Lawyer::Create(std::int32_t x, std::int32_t y, const std
     return lawyer;
 }
 
+namespace {
+
+// The run animations in field order, with the base names of their frames.
+constexpr std::pair<AnimationPtr Lawyer::*, const char*> kRuns[] = {
+    {&Lawyer::runUp, "Run Up"},
+    {&Lawyer::runDown, "Run Down"},
+    {&Lawyer::runLeft, "Run Left"},
+    {&Lawyer::runRight, "Run Right"},
+    {&Lawyer::runUpRight, "Run Up Right"},
+    {&Lawyer::runUpLeft, "Run Up Left"},
+    {&Lawyer::runDownRight, "Run Down Right"},
+    {&Lawyer::runDownLeft, "Run Down Left"},
+};
+
+} // namespace
+
 void Lawyer::CreateAnims() {
     const float frameTime = 1.0f / 30.0f;
-    const std::pair<AnimationPtr Lawyer::*, const char*> runs[] = {
-        {&Lawyer::runUp, "Run Up"},
-        {&Lawyer::runDown, "Run Down"},
-        {&Lawyer::runLeft, "Run Left"},
-        {&Lawyer::runRight, "Run Right"},
-        {&Lawyer::runUpRight, "Run Up Right"},
-        {&Lawyer::runUpLeft, "Run Up Left"},
-        {&Lawyer::runDownRight, "Run Down Right"},
-        {&Lawyer::runDownLeft, "Run Down Left"},
-    };
-    for (const auto& [field, baseName] : runs) {
+    for (const auto& [field, baseName] : kRuns) {
         this->*field = Animation::Create(baseName, pile, 1, frameTime);
         (this->*field)->Play();
     }
@@ -40,16 +47,15 @@ void Lawyer::CreateAnims() {
 void Lawyer::Update() {
     moving = 0;
     Move();
-    for (const AnimationPtr& run :
-         {runUp, runDown, runLeft, runRight, runUpRight, runUpLeft, runDownRight, runDownLeft})
-        if (run) run->Update();
+    for (const auto& [field, baseName] : kRuns)
+        if (const AnimationPtr& run = this->*field) run->Update();
 }
 
 void Lawyer::Move() {
     // A key the table does not hold (no scene, or fewer than four keys) counts as not held.
-    std::vector<std::int32_t> keys;
-    if (const std::shared_ptr<Scene> owner = scene.lock()) keys = owner->keys;
-    auto held = [&](std::size_t i) { return i < keys.size() && KeyIsDown(keys[i]) != 0; };
+    const std::shared_ptr<Scene> owner = scene.lock();
+    const std::vector<std::int32_t>* keys = owner ? &owner->keys : nullptr;
+    auto held = [&](std::size_t i) { return keys && i < keys->size() && KeyIsDown((*keys)[i]) != 0; };
 
     if (held(0)) angle = 270, moving = 1;
     if (held(1)) angle = 0, moving = 1;
