@@ -46,7 +46,7 @@ constexpr double kLargestExactWhole = 9007199254740992.0;
 [[gnu::always_inline]] inline void PushNumberValue(lua_State* state, double value) {
     // NaN fails the range test and goes as a float; so does -0.0, which an
     // integer would turn into 0.
-    if (value >= -kLargestExactWhole && value <= kLargestExactWhole) {
+    if (std::fabs(value) <= kLargestExactWhole) {
         const auto whole = static_cast<lua_Integer>(value);
         if (static_cast<double>(whole) == value && (whole != 0 || !std::signbit(value))) {
             lua_pushinteger(state, whole);
@@ -325,6 +325,7 @@ int Trampoline(lua_State* state) {
 }  // namespace
 
 ScriptEngine::ScriptEngine() {
+    spareArguments.reserve(kSpareArguments);
     Start();
 }
 
@@ -400,12 +401,32 @@ void ScriptEngine::RegisterFunction(lua_CFunction function, const std::string& n
 }
 
 void ScriptEngine::ClearCall() {
-    arguments.clear();
+    if (nextSpare == spareArguments.size() && arguments.size() <= kSpareArguments) {
+        // Every spare was taken: the queued objects become the spares by
+        // swapping the two lists, so no pointer is copied or counted.
+        spareArguments.clear();
+        arguments.swap(spareArguments);
+    } else {
+        KeepSpares();
+    }
     nextSpare = 0;
     resultKind = -1;
     resultText.clear();
     resultNumber = 0.0;
     resultBool = 0;
+}
+
+// The spares not yet taken stay; the queued objects join them, up to
+// kSpareArguments, and `arguments` is emptied.
+void ScriptEngine::KeepSpares() {
+    spareArguments.erase(spareArguments.begin(), spareArguments.begin() + static_cast<std::ptrdiff_t>(nextSpare));
+    for (auto& argument : arguments) {
+        if (spareArguments.size() >= kSpareArguments) {
+            break;
+        }
+        spareArguments.push_back(std::move(argument));
+    }
+    arguments.clear();
 }
 
 std::string ScriptEngine::ArgText(lua_State* state, int index) {
@@ -445,29 +466,47 @@ std::int32_t ScriptEngine::ArgInt(lua_State* state, int index) {
     return static_cast<std::int32_t>(value);
 }
 
-ScriptArgument& ScriptEngine::NewArgument(std::int32_t kind) {
-    // Skip spares that someone else still holds (in `arguments` or outside).
+// Queues the next spare, made new again, when nothing else holds it.
+[[gnu::always_inline]] inline ScriptArgument& ScriptEngine::NewArgument(std::int32_t kind) {
+    // The room test keeps the list's growth out of this path.
+    if (nextSpare < spareArguments.size() && arguments.size() < arguments.capacity()) {
+        std::shared_ptr<ScriptArgument>& spare = spareArguments[nextSpare];
+        if (spare.use_count() == 1) {
+            ++nextSpare;
+            ScriptArgument& argument = *spare;
+            if (arguments.size() >= arguments.capacity()) {
+                __builtin_unreachable();  // tested above; tells the compiler
+            }
+            arguments.push_back(std::move(spare));
+            // After the push: a byte stored here may alias the list.
+            argument.kind = kind;
+            argument.numberValue = 0.0;
+            argument.textValue.clear();
+            argument.boolValue = 0;
+            return argument;
+        }
+    }
+    return NewArgumentSlowly(kind);
+}
+
+// Passes over spares that someone else still holds (copies taken from
+// `arguments`; ClearCall lets go of them), then reuses one or makes one.
+ScriptArgument& ScriptEngine::NewArgumentSlowly(std::int32_t kind) {
     while (nextSpare < spareArguments.size() && spareArguments[nextSpare].use_count() != 1) {
         ++nextSpare;
     }
     if (nextSpare < spareArguments.size()) {
-        auto& argument = spareArguments[nextSpare++];
-        argument->numberValue = 0.0;
-        argument->textValue.clear();
-        argument->boolValue = 0;
-        argument->kind = kind;
-        // The aliasing form shares ownership exactly as a copy does; GCC's
-        // plain copy reloads half of a 16-byte store it has just made, which
-        // stalls this path on some processors.
-        arguments.emplace_back(argument, argument.get());
-        return *argument;
+        std::shared_ptr<ScriptArgument>& spare = spareArguments[nextSpare++];
+        ScriptArgument& argument = *spare;
+        argument.kind = kind;
+        argument.numberValue = 0.0;
+        argument.textValue.clear();
+        argument.boolValue = 0;
+        arguments.push_back(std::move(spare));
+        return argument;
     }
     auto argument = std::make_shared<ScriptArgument>();
     argument->kind = kind;
-    if (spareArguments.size() < kSpareArguments) {
-        spareArguments.push_back(argument);
-        nextSpare = spareArguments.size();
-    }
     arguments.push_back(std::move(argument));
     return *arguments.back();
 }
@@ -502,6 +541,54 @@ void ScriptEngine::AddBoolArg(std::int32_t value) {
     }
 }
 
+// Pushes the globals table and the value of the global `name` on it, with
+// nothing that can raise: the name's Lua string is held in the registry (so
+// the look-up makes no new string and compares none), and an absent global
+// whose globals table has a metatable is left to the protected path. Returns
+// false, having pushed nothing, when it cannot.
+[[gnu::always_inline]] inline bool ScriptEngine::PushCachedGlobal(const std::string& name) {
+    int reference = LUA_NOREF;
+    for (const auto& entry : nameReferences) {
+        if (SameBytes(entry.name, name)) {
+            reference = entry.reference;
+            break;
+        }
+    }
+    if (reference == LUA_NOREF && !KeepName(name, reference)) {
+        return false;
+    }
+    lua_State* const state = luaState;
+    lua_rawgeti(state, LUA_REGISTRYINDEX, LUA_RIDX_GLOBALS);
+    lua_rawgeti(state, LUA_REGISTRYINDEX, reference);
+    if (lua_rawget(state, -2) == LUA_TNIL && lua_getmetatable(state, -2)) {
+        // An absent global may be answered by the globals' metatable.
+        lua_pop(state, 3);
+        return false;
+    }
+    return true;
+}
+
+// Pushes the queued arguments when all are numbers or booleans, which cannot
+// raise. Otherwise it takes back what it pushed and the globals table and the
+// function below them, and returns false.
+[[gnu::always_inline]] inline bool ScriptEngine::PushPlainArguments() {
+    lua_State* const state = luaState;
+    const std::shared_ptr<ScriptArgument>* const first = arguments.data();
+    const std::shared_ptr<ScriptArgument>* const last = first + arguments.size();
+    for (const auto* argument = first; argument != last; ++argument) {
+        const ScriptArgument& value = **argument;
+        if (value.kind == 0) {
+            PushNumberValue(state, value.numberValue);
+        } else if (value.kind == 2) {
+            lua_pushboolean(state, value.boolValue != 0);
+        } else {
+            lua_pop(state, static_cast<int>(argument - first) + 2);
+            return false;
+        }
+    }
+    return true;
+}
+
 std::int32_t ScriptEngine::CallFunction(const std::string& name, std::int32_t resultCount) {
     if (started == 0) {
         Fail(kNotStarted);
@@ -525,39 +612,27 @@ std::int32_t ScriptEngine::CallFunction(const std::string& name, std::int32_t re
     }
 
     // Numbers and booleans are pushed without anything that can raise, so
-    // with the function found by a raw look-up one protected call does. Texts
-    // (whose Lua strings are allocated) and look-ups that would reach the
-    // globals' metamethods go through the protected CallStep.
-    bool direct = true;
-    for (const auto& argument : arguments) {
-        if (argument->kind != 0 && argument->kind != 2) {
-            direct = false;
-            break;
-        }
-    }
+    // with the function found by a raw look-up one protected call does, the
+    // same work as a bare lua_pcall. Texts (whose Lua strings are allocated)
+    // and look-ups that would reach the globals' metamethods go through the
+    // protected CallStep.
+    const int count = static_cast<int>(arguments.size());
     int status;
     int stackBase = base;
-    CallContext context{this, &name, resultCount, false};
-    if (direct && PushCachedGlobal(name)) {
+    if (PushCachedGlobal(name) && PushPlainArguments()) {
         stackBase = base + 1;  // the globals table stays below until the end
-        for (const auto& argument : arguments) {
-            if (argument->kind == 0) {
-                PushNumberValue(luaState, argument->numberValue);
-            } else {
-                lua_pushboolean(luaState, argument->boolValue != 0);
-            }
-        }
-        status = Call(static_cast<int>(arguments.size()), resultCount);
+        status = Call(count, resultCount);
     } else {
+        CallContext context{this, &name, resultCount, false};
         status = Protected(CallStep, &context, resultCount);
+        if (context.noRoom) {
+            lua_settop(luaState, base);
+            Fail(kNoRoom);
+            return 0;
+        }
     }
     if (pendingError) {
         RethrowPending(base);
-    }
-    if (context.noRoom) {
-        lua_settop(luaState, base);
-        Fail(kNoRoom);
-        return 0;
     }
     if (status != LUA_OK) {
         if (status == LUA_ERRRUN || status == LUA_ERRSYNTAX || status == LUA_ERRMEM || status == LUA_ERRERR) {
@@ -574,32 +649,6 @@ std::int32_t ScriptEngine::CallFunction(const std::string& name, std::int32_t re
     }
     lua_settop(luaState, base);
     return 1;
-}
-
-
-// Pushes the globals table and the value of the global `name` on it, with
-// nothing that can raise: the name's Lua string is held in the registry (so
-// the look-up makes no new string and compares none), and an absent global
-// whose globals table has a metatable is left to the protected path. Returns false, having pushed nothing, when it cannot.
-bool ScriptEngine::PushCachedGlobal(const std::string& name) {
-    int reference = LUA_NOREF;
-    for (const auto& entry : nameReferences) {
-        if (SameBytes(entry.name, name)) {
-            reference = entry.reference;
-            break;
-        }
-    }
-    if (reference == LUA_NOREF && !KeepName(name, reference)) {
-        return false;
-    }
-    lua_rawgeti(luaState, LUA_REGISTRYINDEX, LUA_RIDX_GLOBALS);
-    lua_rawgeti(luaState, LUA_REGISTRYINDEX, reference);
-    if (lua_rawget(luaState, -2) == LUA_TNIL && lua_getmetatable(luaState, -2)) {
-        // An absent global may be answered by the globals' metatable.
-        lua_pop(luaState, 3);
-        return false;
-    }
-    return true;
 }
 
 // Holds the Lua string of `name` in the registry, letting go of the oldest

@@ -158,7 +158,10 @@ private:
     void ReportFileError();
     void ForgetState();
     ScriptArgument& NewArgument(std::int32_t kind);
+    ScriptArgument& NewArgumentSlowly(std::int32_t kind);
+    void KeepSpares();
     bool PushCachedGlobal(const std::string& name);
+    bool PushPlainArguments();
     bool KeepName(const std::string& name, int& reference);
     void KeepResult();
 
@@ -169,8 +172,9 @@ private:
     int running = 0;
     // A RuntimeError from a registered function, waiting for Lua to unwind.
     std::exception_ptr pendingError;
-    // Argument objects kept for reuse by later calls; one is reused only when
-    // nothing but this list holds it.
+    // Argument objects that ClearCall took back, for reuse by later calls
+    // from `nextSpare` on; one is reused only when nothing but this list
+    // holds it.
     std::vector<std::shared_ptr<ScriptArgument>> spareArguments;
     std::size_t nextSpare = 0;
     // Global names as Lua strings held in the registry, so that a call can

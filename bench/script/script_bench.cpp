@@ -1,5 +1,13 @@
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <cstdio>
+#include <map>
+#include <string>
+#include <vector>
+
+#include <unistd.h>
+
 #include "script/script_engine.h"
 
 namespace {
@@ -27,7 +35,6 @@ void BareCApiCall(benchmark::State& state) {
     }
     lua_close(lua);
 }
-BENCHMARK(BareCApiCall);
 
 void EngineCall(benchmark::State& state) {
     auto engine = ScriptEngine::Create();
@@ -47,8 +54,55 @@ void EngineCall(benchmark::State& state) {
         benchmark::DoNotOptimize(x);
     }
 }
-BENCHMARK(EngineCall);
+
+// The machine may be shared: each benchmark runs several times and the
+// fastest run is the figure (other load only ever adds time).
+double Fastest(const std::vector<double>& times) {
+    return *std::min_element(times.begin(), times.end());
+}
+
+constexpr int kRepetitions = 15;
+
+BENCHMARK(BareCApiCall)->Repetitions(kRepetitions)->ComputeStatistics("min", Fastest)->ReportAggregatesOnly(true);
+BENCHMARK(EngineCall)->Repetitions(kRepetitions)->ComputeStatistics("min", Fastest)->ReportAggregatesOnly(true);
+
+// Prints the usual table, then the engine's fastest call over the bare one's.
+class RatioReporter : public benchmark::ConsoleReporter {
+public:
+    RatioReporter() : ConsoleReporter(isatty(fileno(stdout)) ? OO_Defaults : OO_None) {}
+
+    void ReportRuns(const std::vector<Run>& runs) override {
+        for (const Run& run : runs) {
+            if (run.run_type == Run::RT_Aggregate && run.aggregate_name == "min") {
+                fastest[run.run_name.function_name] = run.GetAdjustedRealTime();
+            }
+        }
+        ConsoleReporter::ReportRuns(runs);
+    }
+
+    void Finalize() override {
+        ConsoleReporter::Finalize();
+        const auto bare = fastest.find("BareCApiCall");
+        const auto engine = fastest.find("EngineCall");
+        if (bare != fastest.end() && engine != fastest.end() && bare->second > 0.0) {
+            std::printf("engine call / bare call (fastest runs): %.2f (goal: at most 1.50)\n",
+                        engine->second / bare->second);
+        }
+    }
+
+private:
+    std::map<std::string, double> fastest;
+};
 
 }  // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) {
+        return 1;
+    }
+    RatioReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    benchmark::Shutdown();
+    return 0;
+}

@@ -295,6 +295,54 @@ TEST_F(EngineTest, ArgumentsHeldElsewhereAreNotReused) {
     EXPECT_EQ(engine->arguments[1]->numberValue, 9.0);
 }
 
+// Argument objects are reused from call to call: each queue of a new shape
+// (fewer, more, other kinds, beyond the number kept for reuse) must still
+// pass exactly its own values, with nothing left from an earlier call.
+TEST_F(EngineTest, ReusedArgumentsCarryOnlyTheirOwnValues) {
+    Run(R"(
+        function describe(...)
+            local parts = {}
+            for i = 1, select('#', ...) do parts[i] = tostring((select(i, ...))) end
+            return "[" .. table.concat(parts, ",") .. "]"
+        end)");
+    // Each argument: "t:x" the text x, "b:1"/"b:0" a boolean, else a number.
+    std::vector<std::vector<std::string>> shapes = {
+        {"1", "2", "3"}, {"t:a", "b:1"}, {"4", "t:", "b:0", "5.5", "6"}, {}, {"7"}, {"t:z", "t:y", "8"}, {}, {"b:1", "9"},
+    };
+    for (int i = 0; i < 100; ++i) {
+        shapes[6].push_back(std::to_string(i));
+    }
+
+    std::shared_ptr<ScriptArgument> held;
+    for (int round = 0; round < 3; ++round) {
+        for (const auto& shape : shapes) {
+            engine->ClearCall();
+            std::string expected;
+            for (const std::string& argument : shape) {
+                std::string shown = argument;
+                if (argument.rfind("t:", 0) == 0) {
+                    shown = argument.substr(2);
+                    engine->AddTextArg(shown);
+                } else if (argument.rfind("b:", 0) == 0) {
+                    shown = argument == "b:1" ? "true" : "false";
+                    engine->AddBoolArg(argument == "b:1" ? 1 : 0);
+                } else {
+                    engine->AddNumberArg(std::stod(argument));
+                }
+                expected += (expected.empty() ? "" : ",") + shown;
+            }
+            if (held == nullptr) {
+                held = engine->arguments.front();
+            }
+            ASSERT_EQ(engine->CallFunction("describe", 1), 1) << engine->LastError();
+            EXPECT_EQ(engine->ResultText(), "[" + expected + "]");
+        }
+    }
+    // The first object queued, held here since, was never reused.
+    EXPECT_EQ(held->kind, 0);
+    EXPECT_EQ(held->numberValue, 1.0);
+}
+
 TEST_F(EngineTest, StackRoomForArgumentsAndResults) {
     Run("function count(...) return select('#', ...) end function sum(...) local s = 0 "
         "for i = 1, select('#', ...) do s = s + select(i, ...) end return s end");
