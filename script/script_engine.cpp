@@ -466,61 +466,72 @@ std::int32_t ScriptEngine::ArgInt(lua_State* state, int index) {
     return static_cast<std::int32_t>(value);
 }
 
-// Queues the next spare, made new again, when nothing else holds it.
-[[gnu::always_inline]] inline ScriptArgument& ScriptEngine::NewArgument(std::int32_t kind) {
-    // The room test keeps the list's growth out of this path.
-    if (nextSpare < spareArguments.size() && arguments.size() < arguments.capacity()) {
+namespace {
+
+// Gives a queued argument object its kind and value; the other fields are
+// left as in a new one.
+[[gnu::always_inline]] inline void Fill(ScriptArgument& argument, std::int32_t kind, double number,
+                                        std::int32_t boolean, const std::string* text) {
+    argument.kind = kind;
+    argument.numberValue = number;
+    argument.boolValue = boolean;
+    if (text != nullptr) {
+        argument.textValue = *text;
+    } else {
+        argument.textValue.clear();
+    }
+}
+
+}  // namespace
+
+// Queues the next spare when nothing else holds it. The list's growth stays
+// in AppendArgument, called last, so this path keeps no registers to save.
+[[gnu::always_inline]] inline void ScriptEngine::QueueArgument(std::int32_t kind, double number,
+                                                               std::int32_t boolean, const std::string* text) {
+    if (nextSpare < spareArguments.size()) {
         std::shared_ptr<ScriptArgument>& spare = spareArguments[nextSpare];
         if (spare.use_count() == 1) {
             ++nextSpare;
-            ScriptArgument& argument = *spare;
-            if (arguments.size() >= arguments.capacity()) {
-                __builtin_unreachable();  // tested above; tells the compiler
-            }
-            arguments.push_back(std::move(spare));
-            // After the push: a byte stored here may alias the list.
-            argument.kind = kind;
-            argument.numberValue = 0.0;
-            argument.textValue.clear();
-            argument.boolValue = 0;
-            return argument;
+            Fill(*spare, kind, number, boolean, text);
+            AppendArgument(spare);
+            return;
         }
     }
-    return NewArgumentSlowly(kind);
+    QueueArgumentSlowly(kind, number, boolean, text);
 }
 
 // Passes over spares that someone else still holds (copies taken from
 // `arguments`; ClearCall lets go of them), then reuses one or makes one.
-ScriptArgument& ScriptEngine::NewArgumentSlowly(std::int32_t kind) {
+void ScriptEngine::QueueArgumentSlowly(std::int32_t kind, double number, std::int32_t boolean,
+                                       const std::string* text) {
     while (nextSpare < spareArguments.size() && spareArguments[nextSpare].use_count() != 1) {
         ++nextSpare;
     }
     if (nextSpare < spareArguments.size()) {
         std::shared_ptr<ScriptArgument>& spare = spareArguments[nextSpare++];
-        ScriptArgument& argument = *spare;
-        argument.kind = kind;
-        argument.numberValue = 0.0;
-        argument.textValue.clear();
-        argument.boolValue = 0;
-        arguments.push_back(std::move(spare));
-        return argument;
+        Fill(*spare, kind, number, boolean, text);
+        AppendArgument(spare);
+        return;
     }
     auto argument = std::make_shared<ScriptArgument>();
-    argument->kind = kind;
+    Fill(*argument, kind, number, boolean, text);
+    AppendArgument(argument);
+}
+
+[[gnu::noinline]] void ScriptEngine::AppendArgument(std::shared_ptr<ScriptArgument>& argument) {
     arguments.push_back(std::move(argument));
-    return *arguments.back();
 }
 
 void ScriptEngine::AddTextArg(const std::string& text) {
-    NewArgument(1).textValue = text;
+    QueueArgument(1, 0.0, 0, &text);
 }
 
 void ScriptEngine::AddNumberArg(double value) {
-    NewArgument(0).numberValue = value;
+    QueueArgument(0, value, 0, nullptr);
 }
 
 void ScriptEngine::AddBoolArg(std::int32_t value) {
-    NewArgument(2).boolValue = value;
+    QueueArgument(2, 0.0, value, nullptr);
 }
 
 [[gnu::always_inline]] inline void ScriptEngine::KeepResult() {

@@ -157,8 +157,9 @@ private:
     void RethrowPending(int base);
     void ReportFileError();
     void ForgetState();
-    ScriptArgument& NewArgument(std::int32_t kind);
-    ScriptArgument& NewArgumentSlowly(std::int32_t kind);
+    void QueueArgument(std::int32_t kind, double number, std::int32_t boolean, const std::string* text);
+    void QueueArgumentSlowly(std::int32_t kind, double number, std::int32_t boolean, const std::string* text);
+    void AppendArgument(std::shared_ptr<ScriptArgument>& argument);
     void KeepSpares();
     bool PushCachedGlobal(const std::string& name);
     bool PushPlainArguments();
