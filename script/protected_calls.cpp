@@ -1,0 +1,67 @@
+#include "script/protected_calls.h"
+
+#include <exception>
+#include <string>
+
+#include "platform/runtime_error.h"
+
+// What the trampoline needs of an engine's private parts.
+struct ScriptEngineAccess {
+    static void Keep(ScriptEngine* engine, std::exception_ptr error) {
+        if (engine != nullptr && !engine->pendingError) {
+            engine->pendingError = std::move(error);
+        }
+    }
+};
+
+namespace script_detail {
+
+void AttachEngine(lua_State* state, ScriptEngine* engine) {
+    *static_cast<ScriptEngine**>(lua_getextraspace(state)) = engine;
+}
+
+namespace {
+
+ScriptEngine* EngineOf(lua_State* state) {
+    return *static_cast<ScriptEngine**>(lua_getextraspace(state));
+}
+
+}  // namespace
+
+int RegisteredFunctionTrampoline(lua_State* state) {
+    auto function = lua_tocfunction(state, lua_upvalueindex(1));
+    std::string message;
+    try {
+        return function(state);
+    } catch (const RuntimeError& error) {
+        ScriptEngineAccess::Keep(EngineOf(state), std::current_exception());
+        message = error.what();
+    } catch (const std::exception& error) {
+        message = error.what();
+    }
+    // Raised outside the catch blocks, so the caught exception is finished
+    // before Lua's own error unwinds this frame and fails the protected call
+    // that ran the script; the engine then rethrows a kept RuntimeError.
+    lua_pushlstring(state, message.data(), message.size());
+    return lua_error(state);
+}
+
+}  // namespace script_detail
+
+int ScriptEngine::Protected(lua_CFunction step, void* context, int resultCount) {
+    lua_pushcfunction(luaState, step);
+    lua_pushlightuserdata(luaState, context);
+    return Call(1, resultCount);
+}
+
+// Sets the stack back to `base` before the RuntimeError leaves, so the state
+// stays balanced for whoever catches it.
+void ScriptEngine::RethrowPending(int base) {
+    if (!pendingError) {
+        return;
+    }
+    lua_settop(luaState, base);
+    std::exception_ptr error = std::move(pendingError);
+    pendingError = nullptr;
+    std::rethrow_exception(error);
+}
