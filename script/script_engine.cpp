@@ -139,7 +139,18 @@ std::int32_t ScriptEngine::LoadScript(const std::string& text) {
         Fail(kNoRoom);
         return 0;
     }
+    if (!HoldChunk(text)) {
+        return 0;
+    }
+    scriptText = text;
+    return 1;
+}
+
+// Compiles the text into the chunk held in the registry; records Lua's
+// failure and leaves the stack as it was either way.
+bool ScriptEngine::HoldChunk(const std::string& text) {
     const int base = lua_gettop(luaState);
+    chunkHeld = false;
     LoadContext context{&text, LUA_OK};
     int status = Protected(LoadStep, &context, 1);
     if (status == LUA_OK) {
@@ -147,14 +158,14 @@ std::int32_t ScriptEngine::LoadScript(const std::string& text) {
     }
     if (status != LUA_OK) {
         RecordError(status);
-        lua_settop(luaState, base);
-        return 0;
     }
     lua_settop(luaState, base);
+    if (status != LUA_OK) {
+        return false;
+    }
     chunkHeld = true;
     chunkText = text;
-    scriptText = text;
-    return 1;
+    return true;
 }
 
 std::int32_t ScriptEngine::Execute() {
@@ -171,22 +182,8 @@ std::int32_t ScriptEngine::Execute() {
         return 0;
     }
     const int base = lua_gettop(luaState);
-    if (!chunkHeld || chunkText != scriptText) {
-        const std::string text = scriptText;
-        chunkHeld = false;
-        LoadContext context{&text, LUA_OK};
-        int status = Protected(LoadStep, &context, 1);
-        if (status == LUA_OK) {
-            status = context.status;
-        }
-        if (status != LUA_OK) {
-            RecordError(status);
-            lua_settop(luaState, base);
-            return 0;
-        }
-        lua_settop(luaState, base);
-        chunkHeld = true;
-        chunkText = text;
+    if ((!chunkHeld || chunkText != scriptText) && !HoldChunk(std::string(scriptText))) {
+        return 0;
     }
     lua_rawgetp(luaState, LUA_REGISTRYINDEX, &kChunkKey);
     int status = Call(0, 0);

@@ -164,6 +164,7 @@ private:
     bool PushCachedGlobal(const std::string& name);
     bool PushPlainArguments();
     bool KeepName(const std::string& name, int& reference);
+    bool HoldChunk(const std::string& text);
     void KeepResult();
 
     // The text the chunk held in the registry was compiled from.

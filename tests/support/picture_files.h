@@ -2,10 +2,18 @@
 
 // Picture files made in the test, so that no binary fixture is committed.
 
-#include <png.h>
+#include <cstdio> // before jpeglib.h, which needs FILE
 
+#include <jpeglib.h>
+#include <png.h>
+#include <zlib.h>
+
+#include <csetjmp>
 #include <cstdint>
+#include <cstdlib>
+#include <optional>
 #include <stdexcept>
+#include <string>
 #include <vector>
 
 #include "platform/picture.h"
@@ -27,56 +35,28 @@ inline TPixmap SolidPixmap(int width, int height, std::uint8_t r, std::uint8_t g
     return pixels;
 }
 
-// An 8-bit RGBA PNG of the pixmap.
-inline std::vector<unsigned char> EncodeRgbaPng(const TPixmap& pixels) {
-    std::vector<unsigned char> out;
-    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
-    png_infop info = png_create_info_struct(png);
-    if (setjmp(png_jmpbuf(png))) {
-        png_destroy_write_struct(&png, &info);
-        throw std::runtime_error("PNG encoding failed");
-    }
-    png_set_write_fn(
-        png, &out,
-        [](png_structp p, png_bytep data, png_size_t size) {
-            auto* sink = static_cast<std::vector<unsigned char>*>(png_get_io_ptr(p));
-            sink->insert(sink->end(), data, data + size);
-        },
-        nullptr);
-    png_set_IHDR(png, info, static_cast<png_uint_32>(pixels.width), static_cast<png_uint_32>(pixels.height), 8,
-                 PNG_COLOR_TYPE_RGBA, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
-    png_write_info(png, info);
-    for (int y = 0; y < pixels.height; ++y)
-        png_write_row(png, const_cast<png_bytep>(pixels.Pixel(0, y)));
-    png_write_end(png, nullptr);
-    png_destroy_write_struct(&png, &info);
-    return out;
-}
-
 // ---------------------------------------------------------------------------
 // Encoders for decoding fixtures: every format and variant the decoders read,
 // written in the test so that no binary file is committed.
 
-#include <cstdio> // before jpeglib.h, which needs FILE
+// The first `length` bytes of a file: a file cut short.
+inline std::vector<unsigned char> Prefix(const std::vector<unsigned char>& bytes, std::size_t length) {
+    return std::vector<unsigned char>(bytes.begin(), bytes.begin() + static_cast<std::ptrdiff_t>(length));
+}
 
-#include <jpeglib.h>
-#include <zlib.h>
-
-#include <csetjmp>
-#include <cstdlib>
-#include <optional>
-#include <string>
+// Appends four bytes, most significant first.
+inline void PutBe32(std::vector<unsigned char>& out, std::uint32_t value) {
+    for (int shift = 24; shift >= 0; shift -= 8) out.push_back(static_cast<unsigned char>(value >> shift));
+}
 
 // Appends one PNG chunk (length, type, data, CRC) to a file being built.
 inline void AppendPngChunk(std::vector<unsigned char>& file, const char type[4],
                            const std::vector<unsigned char>& data) {
-    const auto length = static_cast<std::uint32_t>(data.size());
-    for (int shift = 24; shift >= 0; shift -= 8) file.push_back(static_cast<unsigned char>(length >> shift));
+    PutBe32(file, static_cast<std::uint32_t>(data.size()));
     const std::size_t typeAt = file.size();
     file.insert(file.end(), type, type + 4);
     file.insert(file.end(), data.begin(), data.end());
-    const uLong crc = crc32(0, file.data() + typeAt, static_cast<uInt>(data.size() + 4));
-    for (int shift = 24; shift >= 0; shift -= 8) file.push_back(static_cast<unsigned char>(crc >> shift));
+    PutBe32(file, static_cast<std::uint32_t>(crc32(0, file.data() + typeAt, static_cast<uInt>(data.size() + 4))));
 }
 
 // Any PNG colour type, bit depth and interlace. samples holds, pixel by pixel
@@ -157,6 +137,15 @@ inline std::vector<unsigned char> EncodePng(const PngOptions& options) {
     png_write_end(png, nullptr);
     png_destroy_write_struct(&png, &info);
     return out;
+}
+
+// An 8-bit RGBA PNG of the pixmap.
+inline std::vector<unsigned char> EncodeRgbaPng(const TPixmap& pixels) {
+    PngOptions options;
+    options.width = pixels.width;
+    options.height = pixels.height;
+    options.samples.assign(pixels.rgba.begin(), pixels.rgba.end());
+    return EncodePng(options);
 }
 
 // A JPEG of 1 (grey), 3 (RGB) or 4 (CMYK, with the Adobe marker libjpeg

@@ -16,12 +16,6 @@ namespace {
 
 using Bytes = std::vector<unsigned char>;
 
-Bytes Prefix(const Bytes& bytes, std::size_t length) { return Bytes(bytes.begin(), bytes.begin() + length); }
-
-void PutBe32(Bytes& out, std::uint32_t value) {
-    for (int shift = 24; shift >= 0; shift -= 8) out.push_back(static_cast<unsigned char>(value >> shift));
-}
-
 // A PNG signature and an IHDR chunk for an 8-bit RGBA picture of any size.
 Bytes PngHead(std::uint32_t width, std::uint32_t height) {
     Bytes file{0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
