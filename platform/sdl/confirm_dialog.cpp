@@ -2,6 +2,8 @@
 
 #include <SDL.h>
 
+#include <cstdio>
+
 bool AskToConfirm(SDL_Window* window, const std::string& text, bool serious) {
     const SDL_MessageBoxButtonData buttons[] = {
         {SDL_MESSAGEBOX_BUTTON_RETURNKEY_DEFAULT, 1, "OK"},
@@ -16,5 +18,8 @@ bool AskToConfirm(SDL_Window* window, const std::string& text, bool serious) {
     box.buttons = buttons;
     int pressed = -1;
     const bool shown = SDL_ShowMessageBox(&box, &pressed) == 0;
+    // Unanswered counts as Cancel; say why, or a player is left wondering why
+    // Escape does nothing (an X server without its core fonts refuses the box).
+    if (!shown) std::fprintf(stderr, "The \"Confirm\" dialog could not be shown: %s\n", SDL_GetError());
     return shown && pressed == 1;
 }
