@@ -1,5 +1,11 @@
 #pragma once
 
+#include <fcntl.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -35,21 +41,60 @@ inline std::string WaitForWindow(const std::string& title, std::chrono::millisec
     return id;
 }
 
-// Waits for the "Confirm" dialog and answers it with `key` (an xdotool key
-// name: Return for OK, Escape for Cancel). A window can be listed before it
-// takes keys, so the key goes again until the dialog has gone. True when the
-// dialog came and went within `limit`.
-inline bool AnswerDialog(const std::string& key, std::chrono::milliseconds limit) {
-    const auto until = std::chrono::steady_clock::now() + limit;
-    std::string id = WaitForWindow("Confirm", limit);
-    if (id.empty()) return false;
-    while (std::chrono::steady_clock::now() < until) {
-        std::this_thread::sleep_for(std::chrono::milliseconds(100));
-        // Fails harmlessly when the window went between the look-up and the key.
-        const int sent = std::system(("xdotool key --window " + id + " " + key + " 2>/dev/null").c_str());
-        static_cast<void>(sent);
-        std::this_thread::sleep_for(std::chrono::milliseconds(200));
-        if (FindWindowByTitle("Confirm").empty()) return true;
+// Answers the "Confirm" dialog with `key` (an xdotool key name: Return for
+// OK, Escape for Cancel) from a process of its own, started at once: it waits
+// for the dialog's window, lets it stand for `delay`, then sends the key
+// until the window has gone. A window can be listed before it takes keys, so
+// one key is not enough. The work is done outside the test's process because
+// the dialog may fork that process while it is open, and a pipe of ours open
+// at that moment would then never see its end.
+class DialogAnswerer {
+public:
+    DialogAnswerer(const std::string& key, std::chrono::milliseconds limit,
+                   std::chrono::milliseconds delay = std::chrono::milliseconds(0)) {
+        const std::string script =
+            "end=$(( $(date +%s) + " + std::to_string(limit.count() / 1000 + 1) + " )); seen=; "
+            "while [ $(date +%s) -le $end ]; do "
+            "  id=$(xwininfo -root -tree 2>/dev/null | awk '/\"Confirm\":/ { print $1; exit }'); "
+            "  if [ -n \"$id\" ]; then "
+            "    [ -z \"$seen\" ] && sleep " + std::to_string(delay.count() / 1000.0) + "; seen=1; "
+            "    xdotool key --window \"$id\" " + key + " 2>/dev/null; "
+            "  elif [ -n \"$seen\" ]; then exit 0; fi; "
+            "  sleep 0.2; "
+            "done; exit 1";
+        const char* argv[] = {"/bin/sh", "-c", script.c_str(), nullptr};
+        posix_spawn_file_actions_t actions;
+        posix_spawn_file_actions_init(&actions);
+        posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
+        posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
+        started_ = posix_spawn(&pid_, "/bin/sh", &actions, nullptr, const_cast<char**>(argv), environ) == 0;
+        posix_spawn_file_actions_destroy(&actions);
     }
-    return false;
+    ~DialogAnswerer() {
+        if (started_ && !finished_) {
+            kill(pid_, SIGKILL);
+            waitpid(pid_, nullptr, 0);
+        }
+    }
+    DialogAnswerer(const DialogAnswerer&) = delete;
+    DialogAnswerer& operator=(const DialogAnswerer&) = delete;
+
+    // True when the dialog came and went.
+    bool Wait() {
+        if (!started_ || finished_) return false;
+        int status = 0;
+        finished_ = waitpid(pid_, &status, 0) == pid_;
+        return finished_ && WIFEXITED(status) && WEXITSTATUS(status) == 0;
+    }
+
+private:
+    pid_t pid_ = 0;
+    bool started_ = false;
+    bool finished_ = false;
+};
+
+// Answers the dialog that is about to open, or is open, and waits until it has gone.
+inline bool AnswerDialog(const std::string& key, std::chrono::milliseconds limit) {
+    DialogAnswerer answerer(key, limit);
+    return answerer.Wait();
 }

@@ -4,6 +4,7 @@
 #include <climits>
 #include <cstdio>
 #include <functional>
+#include <latch>
 #include <sstream>
 #include <string>
 #include <thread>
@@ -178,13 +179,24 @@ TEST_F(Input, DialogAnswersOneForOkAndZeroForCancel) {
         // A hit from before the dialog stays; the key that answers it must not leak.
         PushKey(SDLK_SPACE, true);
         PushKey(SDLK_SPACE, false);
-        std::thread answerer([key = std::string(key)] {
+        // Return or Escape pressed while the dialog is open (pushed once it
+        // has surely started, and well before it is answered) must not leak.
+        // The dialog may fork this process, so the thread is started and
+        // asleep before it opens: a thread caught starting up could hold a
+        // lock that the forked copy then waits for.
+        DialogAnswerer answerer(key, 20s, 1000ms);
+        std::latch asleep(1);
+        std::thread presser([&asleep, key = std::string(key)] {
+            asleep.count_down();
+            std::this_thread::sleep_for(300ms);
             PushKey(key == "Return" ? SDLK_RETURN : SDLK_ESCAPE, true);
             PushKey(key == "Return" ? SDLK_RETURN : SDLK_ESCAPE, false);
-            AnswerDialog(key, 20s);
         });
+        asleep.wait();
+        std::this_thread::sleep_for(20ms);
         const int result = ConfirmDialog("Are you sure you want to quit now?", 0);
-        answerer.join();
+        presser.join();
+        EXPECT_TRUE(answerer.Wait()) << key;
         EXPECT_EQ(result, answer) << key;
         EXPECT_EQ(KeyWasHit(13), 0) << key;
         EXPECT_EQ(KeyWasHit(27), 0) << key;
