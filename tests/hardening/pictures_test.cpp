@@ -14,16 +14,10 @@ namespace {
 
 using Bytes = std::vector<unsigned char>;
 
-// A PNG that is all header: the signature and an IHDR claiming any size.
+// A PNG that is all header: an IHDR claiming any size and no pixel data.
 Bytes PngClaiming(std::uint32_t width, std::uint32_t height) {
-    Bytes file{0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
-    Bytes header;
-    PutBe32(header, width);
-    PutBe32(header, height);
-    header.insert(header.end(), {8, 6, 0, 0, 0});
-    AppendPngChunk(file, "IHDR", header);
-    Bytes data{0x78, 0x9c, 0x03, 0x00, 0x00, 0x00, 0x00, 0x01}; // an empty zlib stream
-    AppendPngChunk(file, "IDAT", data);
+    Bytes file = PngHead(width, height);
+    AppendPngChunk(file, "IDAT", {0x78, 0x9c, 0x03, 0x00, 0x00, 0x00, 0x00, 0x01}); // an empty zlib stream
     AppendPngChunk(file, "IEND", {});
     return file;
 }

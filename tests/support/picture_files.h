@@ -59,6 +59,17 @@ inline void AppendPngChunk(std::vector<unsigned char>& file, const char type[4],
     PutBe32(file, static_cast<std::uint32_t>(crc32(0, file.data() + typeAt, static_cast<uInt>(data.size() + 4))));
 }
 
+// A PNG signature and an IHDR chunk for an 8-bit RGBA picture of any size.
+inline std::vector<unsigned char> PngHead(std::uint32_t width, std::uint32_t height) {
+    std::vector<unsigned char> file{0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
+    std::vector<unsigned char> ihdr;
+    PutBe32(ihdr, width);
+    PutBe32(ihdr, height);
+    ihdr.insert(ihdr.end(), {8, 6, 0, 0, 0});
+    AppendPngChunk(file, "IHDR", ihdr);
+    return file;
+}
+
 // Any PNG colour type, bit depth and interlace. samples holds, pixel by pixel
 // and row by row, the colour type's channels (a palette index; grey; grey and
 // alpha; red, green, blue; or red, green, blue, alpha), each below 2^bitDepth.

@@ -16,17 +16,6 @@ namespace {
 
 using Bytes = std::vector<unsigned char>;
 
-// A PNG signature and an IHDR chunk for an 8-bit RGBA picture of any size.
-Bytes PngHead(std::uint32_t width, std::uint32_t height) {
-    Bytes file{0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
-    Bytes ihdr;
-    PutBe32(ihdr, width);
-    PutBe32(ihdr, height);
-    ihdr.insert(ihdr.end(), {8, 6, 0, 0, 0});
-    AppendPngChunk(file, "IHDR", ihdr);
-    return file;
-}
-
 // A valid PNG with one more chunk spliced in after IHDR.
 Bytes WithChunkAfterHeader(const Bytes& png, const char type[4], const Bytes& data) {
     Bytes file = Prefix(png, 33); // signature (8) + IHDR (25)
