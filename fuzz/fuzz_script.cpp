@@ -137,5 +137,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         engine->AddBoolArg(1);
         engine->CallFunction("f", LUA_MULTRET);
     });
+    // And with numbers and booleans only, which runs on the engine's own
+    // call thread (made after the hook was set, so it has the hook too).
+    FreshBudget();
+    Guarded([&] {
+        engine->ClearCall();
+        engine->AddNumberArg(-0.0);
+        engine->AddBoolArg(0);
+        engine->CallFunction("f", 1);
+    });
     return 0;
 }

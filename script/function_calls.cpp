@@ -23,9 +23,11 @@ namespace {
 // Lua's stack never holds more values than this.
 constexpr int kStackLimit = 1000000;
 
-// How many argument objects and global names an engine keeps for reuse.
-constexpr std::size_t kSpareArguments = 64;
-constexpr std::size_t kNameReferences = 16;
+// How many global names the call thread keeps ready.
+constexpr std::size_t kCallNames = 16;
+
+// Registry key of the call thread, which keeps it from being collected.
+const char kCallThreadKey = 0;
 
 // Compares bytes one by one: names are short, and memcmp's vector loads of a
 // text stored just before (a name made for the call) stall on some processors.
@@ -41,20 +43,6 @@ bool SameBytes(const std::string& a, const std::string& b) {
     return true;
 }
 
-// Gives a queued argument object its kind and value; the other fields are
-// left as in a new one.
-[[gnu::always_inline]] inline void Fill(ScriptArgument& argument, std::int32_t kind, double number,
-                                        std::int32_t boolean, const std::string* text) {
-    argument.kind = kind;
-    argument.numberValue = number;
-    argument.boolValue = boolean;
-    if (text != nullptr) {
-        argument.textValue = *text;
-    } else {
-        argument.textValue.clear();
-    }
-}
-
 struct CallContext {
     ScriptEngine* engine;
     const std::string* name;
@@ -62,9 +50,9 @@ struct CallContext {
     bool noRoom;
 };
 
-// The call for what the direct path cannot do without raising: text
-// arguments (their Lua strings are allocated) and globals the globals'
-// metatable may answer.
+// The call for what the call thread cannot do without raising: text
+// arguments (their Lua strings are allocated), globals the globals'
+// metatable may answer, calls made while the thread is in use.
 int CallStep(lua_State* state) {
     auto* context = static_cast<CallContext*>(lua_touserdata(state, 1));
     const auto& arguments = context->engine->arguments;
@@ -76,7 +64,7 @@ int CallStep(lua_State* state) {
     }
     script_detail::GetGlobal(state, *context->name);
     for (const auto& argument : arguments) {
-        switch (argument->kind) {
+        switch (argument == nullptr ? -1 : argument->kind) {
         case 0:
             PushNumberValue(state, argument->numberValue);
             break;
@@ -97,166 +85,136 @@ int CallStep(lua_State* state) {
 
 struct NameContext {
     const std::string* name;
-    int released;   // a registry reference to let go first, or LUA_NOREF
-    int reference;  // out: the reference to the name's Lua string
 };
 
+// Pushes the Lua string of a name as the step's one result.
 int NameStep(lua_State* state) {
-    auto* context = static_cast<NameContext*>(lua_touserdata(state, 1));
-    if (context->released != LUA_NOREF) {
-        luaL_unref(state, LUA_REGISTRYINDEX, context->released);
-        context->released = LUA_NOREF;
-    }
+    const auto* context = static_cast<NameContext*>(lua_touserdata(state, 1));
     lua_pushlstring(state, context->name->data(), context->name->size());
-    context->reference = luaL_ref(state, LUA_REGISTRYINDEX);
+    return 1;
+}
+
+struct ThreadContext {
+    lua_State* thread;
+};
+
+// Makes a Lua thread and anchors it in the registry, in place of the one
+// before.
+int ThreadStep(lua_State* state) {
+    auto* context = static_cast<ThreadContext*>(lua_touserdata(state, 1));
+    context->thread = lua_newthread(state);
+    lua_rawsetp(state, LUA_REGISTRYINDEX, &kCallThreadKey);
     return 0;
 }
 
 }  // namespace
 
 void ScriptEngine::ClearCall() {
-    if (nextSpare == spareArguments.size() && arguments.size() <= kSpareArguments) {
-        // Every spare was taken: the queued objects become the spares by
-        // swapping the two lists, so no pointer is copied or counted.
-        spareArguments.clear();
-        arguments.swap(spareArguments);
-    } else {
-        KeepSpares();
-    }
-    nextSpare = 0;
+    arguments.clear();
     resultKind = -1;
-    resultText.clear();
+    if (!resultText.empty()) {
+        resultText.clear();
+    }
     resultNumber = 0.0;
     resultBool = 0;
 }
 
-// The spares not yet taken stay; the queued objects join them, up to
-// kSpareArguments, and `arguments` is emptied.
-void ScriptEngine::KeepSpares() {
-    spareArguments.erase(spareArguments.begin(), spareArguments.begin() + static_cast<std::ptrdiff_t>(nextSpare));
-    for (auto& argument : arguments) {
-        if (spareArguments.size() >= kSpareArguments) {
-            break;
-        }
-        spareArguments.push_back(std::move(argument));
-    }
-    arguments.clear();
-}
-
-// Queues the next spare when nothing else holds it. The list's growth stays
-// in AppendArgument, called last, so this path keeps no registers to save.
-[[gnu::always_inline]] inline void ScriptEngine::QueueArgument(std::int32_t kind, double number,
-                                                               std::int32_t boolean, const std::string* text) {
-    if (nextSpare < spareArguments.size()) {
-        std::shared_ptr<ScriptArgument>& spare = spareArguments[nextSpare];
-        if (spare.use_count() == 1) {
-            ++nextSpare;
-            Fill(*spare, kind, number, boolean, text);
-            AppendArgument(spare);
-            return;
-        }
-    }
-    QueueArgumentSlowly(kind, number, boolean, text);
-}
-
-// Passes over spares that someone else still holds (copies taken from
-// `arguments`; ClearCall lets go of them), then reuses one or makes one.
-void ScriptEngine::QueueArgumentSlowly(std::int32_t kind, double number, std::int32_t boolean,
-                                       const std::string* text) {
-    while (nextSpare < spareArguments.size() && spareArguments[nextSpare].use_count() != 1) {
-        ++nextSpare;
-    }
-    if (nextSpare < spareArguments.size()) {
-        std::shared_ptr<ScriptArgument>& spare = spareArguments[nextSpare++];
-        Fill(*spare, kind, number, boolean, text);
-        AppendArgument(spare);
-        return;
-    }
-    auto argument = std::make_shared<ScriptArgument>();
-    Fill(*argument, kind, number, boolean, text);
-    AppendArgument(argument);
-}
-
-[[gnu::noinline]] void ScriptEngine::AppendArgument(std::shared_ptr<ScriptArgument>& argument) {
-    arguments.push_back(std::move(argument));
-}
-
 void ScriptEngine::AddTextArg(const std::string& text) {
-    QueueArgument(1, 0.0, 0, &text);
+    ScriptArgument& argument = arguments.Append();
+    argument.kind = 1;
+    argument.numberValue = 0.0;
+    argument.textValue = text;
+    argument.boolValue = 0;
 }
 
 void ScriptEngine::AddNumberArg(double value) {
-    QueueArgument(0, value, 0, nullptr);
+    ScriptArgument& argument = arguments.Append();
+    argument.kind = 0;
+    argument.numberValue = value;
+    if (!argument.textValue.empty()) {
+        argument.textValue.clear();
+    }
+    argument.boolValue = 0;
 }
 
 void ScriptEngine::AddBoolArg(std::int32_t value) {
-    QueueArgument(2, 0.0, value, nullptr);
+    ScriptArgument& argument = arguments.Append();
+    argument.kind = 2;
+    argument.numberValue = 0.0;
+    if (!argument.textValue.empty()) {
+        argument.textValue.clear();
+    }
+    argument.boolValue = value;
 }
 
-[[gnu::always_inline]] inline void ScriptEngine::KeepResult() {
+[[gnu::always_inline]] inline void ScriptEngine::KeepResult(lua_State* state) {
     int isNumber = 0;
-    const lua_Number number = lua_tonumberx(luaState, -1, &isNumber);
+    const lua_Number number = lua_tonumberx(state, -1, &isNumber);
     if (isNumber) {
         resultKind = 0;
         resultNumber = static_cast<double>(number);
         return;
     }
-    const int type = lua_type(luaState, -1);
+    const int type = lua_type(state, -1);
     if (type == LUA_TBOOLEAN) {
         resultKind = 2;
-        resultBool = lua_toboolean(luaState, -1) ? 1 : 0;
+        resultBool = lua_toboolean(state, -1) ? 1 : 0;
     } else if (type == LUA_TSTRING) {
         resultKind = 1;
-        resultText = script_detail::ValueText(luaState, -1);
+        resultText = script_detail::ValueText(state, -1);
     }
 }
 
-// Pushes the globals table and the value of the global `name` on it, with
-// nothing that can raise: the name's Lua string is held in the registry (so
-// the look-up makes no new string and compares none), and an absent global
-// whose globals table has a metatable is left to the protected path. Returns
-// false, having pushed nothing, when it cannot.
-[[gnu::always_inline]] inline bool ScriptEngine::PushCachedGlobal(const std::string& name) {
-    int reference = LUA_NOREF;
-    for (const auto& entry : nameReferences) {
-        if (SameBytes(entry.name, name)) {
-            reference = entry.reference;
-            break;
-        }
+// The usual call: numbers and booleans to a function the globals table holds,
+// on the engine's call thread, with nothing before lua_pcall that can raise.
+// The name's Lua string and the globals table wait on the thread's stack, so
+// the call makes as few trips into Lua as a bare one. Returns -1, having
+// pushed nothing, for what it cannot do that way: texts (their Lua strings
+// are allocated, which can raise), an absent global that the globals'
+// metatable may answer, a call made while the thread is in use.
+[[gnu::always_inline]] inline int ScriptEngine::CallOnCallThread(const std::string& name, int resultCount) {
+    if ((callThread == nullptr || callThreadSeen) && !OpenCallThread()) {
+        return -1;
     }
-    if (reference == LUA_NOREF && !KeepName(name, reference)) {
-        return false;
+    const int slot = CallNameSlot(name);
+    if (slot == 0) {
+        return -1;
     }
-    lua_State* const state = luaState;
-    lua_rawgeti(state, LUA_REGISTRYINDEX, LUA_RIDX_GLOBALS);
-    lua_rawgeti(state, LUA_REGISTRYINDEX, reference);
-    if (lua_rawget(state, -2) == LUA_TNIL && lua_getmetatable(state, -2)) {
-        // An absent global may be answered by the globals' metatable.
-        lua_pop(state, 3);
-        return false;
+    const int count = static_cast<int>(arguments.size());
+    if (!EnsureCallRoom(std::max(count + 2, resultCount + 1))) {
+        Fail(kNoRoom);
+        return 0;
     }
-    return true;
-}
-
-// Pushes the queued arguments when all are numbers or booleans, which cannot
-// raise. Otherwise it takes back what it pushed and the globals table and the
-// function below them, and returns false.
-[[gnu::always_inline]] inline bool ScriptEngine::PushPlainArguments() {
-    lua_State* const state = luaState;
+    lua_State* const thread = callThread;
+    lua_pushvalue(thread, slot);
+    if (lua_rawget(thread, 1) == LUA_TNIL && lua_getmetatable(thread, 1)) {
+        lua_settop(thread, callTop);
+        return -1;
+    }
     const std::shared_ptr<ScriptArgument>* const first = arguments.data();
-    const std::shared_ptr<ScriptArgument>* const last = first + arguments.size();
+    const std::shared_ptr<ScriptArgument>* const last = first + count;
     for (const auto* argument = first; argument != last; ++argument) {
-        const ScriptArgument& value = **argument;
-        if (value.kind == 0) {
-            PushNumberValue(state, value.numberValue);
-        } else if (value.kind == 2) {
-            lua_pushboolean(state, value.boolValue != 0);
+        const ScriptArgument* const value = argument->get();
+        if (value != nullptr && value->kind == 0) {
+            PushNumberValue(thread, value->numberValue);
+        } else if (value != nullptr && value->kind == 2) {
+            lua_pushboolean(thread, value->boolValue != 0);
         } else {
-            lua_pop(state, static_cast<int>(argument - first) + 2);
-            return false;
+            lua_settop(thread, callTop);
+            return -1;
         }
     }
-    return true;
+    callThreadBusy = true;
+    const int status = Call(thread, count, resultCount);
+    callThreadBusy = false;
+    if (status != LUA_OK || pendingError || resultCount < 0) {
+        return FinishCall(thread, callTop, status, resultCount);
+    }
+    if (resultCount > 0) {
+        KeepResult(thread);
+    }
+    lua_settop(thread, callTop);
+    return 1;
 }
 
 std::int32_t ScriptEngine::CallFunction(const std::string& name, std::int32_t resultCount) {
@@ -272,80 +230,154 @@ std::int32_t ScriptEngine::CallFunction(const std::string& name, std::int32_t re
         Fail(kNoRoom);
         return 0;
     }
+    if (!callThreadBusy) {
+        const int result = CallOnCallThread(name, resultCount);
+        if (result >= 0) {
+            return result;
+        }
+    }
+    return CallInState(name, resultCount);
+}
+
+// Any call, in the engine's state, inside one protected step.
+int ScriptEngine::CallInState(const std::string& name, int resultCount) {
     const int base = lua_gettop(luaState);
-    // A state always has LUA_MINSTACK free slots above an empty host stack,
-    // so the usual small call needs no lua_checkstack.
     const int room = std::max(static_cast<int>(arguments.size()) + 3, resultCount + 2);
-    if (base + room > LUA_MINSTACK && !lua_checkstack(luaState, room)) {
+    if (!lua_checkstack(luaState, room)) {
         Fail(kNoRoom);
         return 0;
     }
-
-    // Numbers and booleans are pushed without anything that can raise, so
-    // with the function found by a raw look-up one protected call does, the
-    // same work as a bare lua_pcall. Texts (whose Lua strings are allocated)
-    // and look-ups that would reach the globals' metamethods go through the
-    // protected CallStep.
-    const int count = static_cast<int>(arguments.size());
-    int status;
-    int stackBase = base;
-    if (PushCachedGlobal(name) && PushPlainArguments()) {
-        stackBase = base + 1;  // the globals table stays below until the end
-        status = Call(count, resultCount);
-    } else {
-        CallContext context{this, &name, resultCount, false};
-        status = Protected(CallStep, &context, resultCount);
-        if (context.noRoom) {
-            lua_settop(luaState, base);
-            Fail(kNoRoom);
-            return 0;
-        }
+    CallContext context{this, &name, resultCount, false};
+    const int status = Protected(CallStep, &context, resultCount);
+    if (context.noRoom) {
+        lua_settop(luaState, base);
+        Fail(kNoRoom);
+        return 0;
     }
+    return FinishCall(luaState, base, status, resultCount);
+}
+
+// Keeps the result or records the failure of a call made on `state`, whose
+// stack held `base` values before it, and sets that stack back to `base`.
+// A failure's message is moved to the engine's state first, where
+// RecordError looks for it.
+int ScriptEngine::FinishCall(lua_State* state, int base, int status, int resultCount) {
     if (pendingError) {
-        RethrowPending(base);
+        RethrowPending(state, base);
     }
     if (status != LUA_OK) {
-        if (status == LUA_ERRRUN || status == LUA_ERRSYNTAX || status == LUA_ERRMEM || status == LUA_ERRERR) {
-            RecordError(status);
-        } else {
+        if (status != LUA_ERRRUN && status != LUA_ERRSYNTAX && status != LUA_ERRMEM && status != LUA_ERRERR) {
             // Lua caught an exception it does not know (its status is then -1).
             Fail(kUnknownException);
             errorCode = LUA_ERRRUN;
+        } else if (state == luaState) {
+            RecordError(status);
+        } else if (lua_checkstack(luaState, 1)) {
+            const int mainBase = lua_gettop(luaState);
+            lua_xmove(state, luaState, 1);
+            RecordError(status);
+            lua_settop(luaState, mainBase);  // also when an override left the message
+        } else {
+            lastError = script_detail::ValueText(state, -1);
+            errorCode = status;
         }
-        lua_settop(luaState, base);
+        lua_settop(state, base);
         return 0;
     }
-    if (resultCount > 0 || (resultCount == LUA_MULTRET && lua_gettop(luaState) > stackBase)) {
-        KeepResult();
+    if (resultCount > 0 || (resultCount == LUA_MULTRET && lua_gettop(state) > base)) {
+        KeepResult(state);
     }
-    lua_settop(luaState, base);
+    lua_settop(state, base);
     return 1;
 }
 
-// Holds the Lua string of `name` in the registry, letting go of the oldest
-// name when the list is full.
-bool ScriptEngine::KeepName(const std::string& name, int& reference) {
-    const bool full = nameReferences.size() >= kNameReferences;
-    NameContext context{&name, full ? nameReferences[nextNameSlot].reference : LUA_NOREF, LUA_NOREF};
-    const int base = lua_gettop(luaState);
-    const int status = Protected(NameStep, &context, 0);
-    lua_settop(luaState, base);
-    if (full) {
-        // The old reference is released whether or not the new one was made.
-        nameReferences.erase(nameReferences.begin() + static_cast<std::ptrdiff_t>(nextNameSlot));
-    }
-    if (status != LUA_OK) {
+// Makes a new call thread, in place of one a script was handed, and puts the
+// globals table at index 1 of its stack.
+bool ScriptEngine::OpenCallThread() {
+    ForgetCallThread();
+    callNames.reserve(kCallNames);
+    if (!lua_checkstack(luaState, 3)) {
         return false;
     }
-    reference = context.reference;
-    if (full) {
-        nameReferences.insert(nameReferences.begin() + static_cast<std::ptrdiff_t>(nextNameSlot),
-                              {name, context.reference});
-        nextNameSlot = (nextNameSlot + 1) % kNameReferences;
-    } else {
-        nameReferences.push_back({name, context.reference});
+    const int base = lua_gettop(luaState);
+    ThreadContext context{nullptr};
+    const int status = Protected(ThreadStep, &context, 0);
+    if (pendingError) {
+        RethrowPending(base);
     }
+    lua_settop(luaState, base);
+    constexpr int kRoom = static_cast<int>(kCallNames) + 8;
+    if (status != LUA_OK || !lua_checkstack(context.thread, kRoom)) {
+        return false;
+    }
+    lua_pushglobaltable(context.thread);
+    callThread = context.thread;
+    callTop = 1;
+    callStackEnd = kRoom;
     return true;
+}
+
+void ScriptEngine::ForgetCallThread() {
+    callThread = nullptr;
+    callNames.clear();
+    nextCallName = 0;
+    callTop = 0;
+    callStackEnd = 0;
+    callThreadBusy = false;
+    callThreadSeen = false;
+}
+
+// Makes sure `slots` values can be pushed on the call thread's stack above
+// its top between calls.
+bool ScriptEngine::EnsureCallRoom(int slots) {
+    if (callTop + slots <= callStackEnd) {
+        return true;
+    }
+    if (!lua_checkstack(callThread, slots)) {
+        return false;
+    }
+    callStackEnd = callTop + slots;
+    return true;
+}
+
+// The call thread's stack index of the name's Lua string; 0 when it cannot
+// be made.
+[[gnu::always_inline]] inline int ScriptEngine::CallNameSlot(const std::string& name) {
+    for (std::size_t i = 0; i < callNames.size(); ++i) {
+        if (SameBytes(callNames[i], name)) {
+            return static_cast<int>(i) + 2;
+        }
+    }
+    return KeepCallName(name);
+}
+
+// Puts the name's Lua string on the call thread's stack, above the others or,
+// when kCallNames are kept, in place of the oldest.
+[[gnu::noinline]] int ScriptEngine::KeepCallName(const std::string& name) {
+    std::string kept = name;
+    if (!EnsureCallRoom(3)) {
+        return 0;
+    }
+    NameContext context{&name};
+    callThreadBusy = true;
+    const int status = Protected(callThread, NameStep, &context, 1);
+    callThreadBusy = false;
+    if (pendingError) {
+        RethrowPending(callThread, callTop);
+    }
+    if (status != LUA_OK) {
+        lua_settop(callThread, callTop);
+        return 0;
+    }
+    if (callNames.size() < kCallNames) {
+        callNames.push_back(std::move(kept));  // room was reserved: cannot throw
+        return ++callTop;
+    }
+    const int slot = static_cast<int>(nextCallName) + 2;
+    lua_replace(callThread, slot);
+    callNames[nextCallName] = std::move(kept);
+    nextCallName = (nextCallName + 1) % kCallNames;
+    return slot;
 }
 
 std::int32_t ScriptEngine::ResultKind() {

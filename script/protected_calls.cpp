@@ -12,6 +12,12 @@ struct ScriptEngineAccess {
             engine->pendingError = std::move(error);
         }
     }
+
+    static void NoteRunning(ScriptEngine* engine, lua_State* state) {
+        if (engine != nullptr && state == engine->callThread) {
+            engine->callThreadSeen = true;
+        }
+    }
 };
 
 namespace script_detail {
@@ -46,21 +52,36 @@ int RegisteredFunctionTrampoline(lua_State* state) {
     return lua_error(state);
 }
 
+int RunningThread(lua_State* state) {
+    ScriptEngineAccess::NoteRunning(EngineOf(state), state);
+    const int isMain = lua_pushthread(state);
+    lua_pushboolean(state, isMain);
+    return 2;
+}
+
 }  // namespace script_detail
 
+int ScriptEngine::Protected(lua_State* state, lua_CFunction step, void* context, int resultCount) {
+    lua_pushcfunction(state, step);
+    lua_pushlightuserdata(state, context);
+    return Call(state, 1, resultCount);
+}
+
 int ScriptEngine::Protected(lua_CFunction step, void* context, int resultCount) {
-    lua_pushcfunction(luaState, step);
-    lua_pushlightuserdata(luaState, context);
-    return Call(1, resultCount);
+    return Protected(luaState, step, context, resultCount);
+}
+
+void ScriptEngine::RethrowPending(int base) {
+    RethrowPending(luaState, base);
 }
 
 // Sets the stack back to `base` before the RuntimeError leaves, so the state
 // stays balanced for whoever catches it.
-void ScriptEngine::RethrowPending(int base) {
+void ScriptEngine::RethrowPending(lua_State* state, int base) {
     if (!pendingError) {
         return;
     }
-    lua_settop(luaState, base);
+    lua_settop(state, base);
     std::exception_ptr error = std::move(pendingError);
     pendingError = nullptr;
     std::rethrow_exception(error);

@@ -24,12 +24,20 @@ void AttachEngine(lua_State* state, ScriptEngine* engine);
 // standard exception becomes a Lua error with its message.
 int RegisteredFunctionTrampoline(lua_State* state);
 
+// coroutine.running, which also tells the engine when a script has been
+// handed the engine's own call thread.
+int RunningThread(lua_State* state);
+
 }  // namespace script_detail
 
 // Inline: the call path runs through it once per call.
-inline int ScriptEngine::Call(int argumentCount, int resultCount) {
+inline int ScriptEngine::Call(lua_State* state, int argumentCount, int resultCount) {
     ++running;
-    const int status = lua_pcall(luaState, argumentCount, resultCount, 0);
+    const int status = lua_pcall(state, argumentCount, resultCount, 0);
     --running;
     return status;
+}
+
+inline int ScriptEngine::Call(int argumentCount, int resultCount) {
+    return Call(luaState, argumentCount, resultCount);
 }

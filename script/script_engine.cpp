@@ -229,8 +229,7 @@ void ScriptEngine::Fail(const std::string& message) {
 void ScriptEngine::ForgetState() {
     chunkHeld = false;
     chunkText.clear();
-    nameReferences.clear();
-    nextNameSlot = 0;
+    ForgetCallThread();
 }
 
 // Closes the state unless a script is running in it (a registered function

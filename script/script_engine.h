@@ -9,6 +9,7 @@
 #include <lua.hpp>
 
 #include "script/script_argument.h"
+#include "script/script_argument_list.h"
 
 // A Lua 5.4 interpreter for the program: one Lua state with the base
 // (coroutine included), table, io, os, string and math libraries; debug,
@@ -100,6 +101,12 @@ public:
     // leave the result fields as they were. Fails with an engine message (code
     // 0) when `resultCount` is below LUA_MULTRET or when Lua has no stack room
     // for the arguments or the results; nothing is pushed then.
+    //
+    // A call with only numbers and booleans runs on a Lua thread of the
+    // engine's own, so the registered functions it reaches are handed that
+    // thread's state, not `luaState`: they use the state they are given. The
+    // thread takes the debug hook that `luaState` has when the thread is made
+    // (at the first call), as any coroutine does.
     virtual std::int32_t CallFunction(const std::string& name, std::int32_t resultCount);
 
     virtual std::int32_t ResultKind();
@@ -141,7 +148,7 @@ public:
     std::string lastError;
     std::int32_t errorCode = 0;
     lua_State* luaState = nullptr;
-    std::vector<std::shared_ptr<ScriptArgument>> arguments;
+    ScriptArgumentList arguments;
     std::string resultText;
     double resultNumber = 0.0;
     std::int32_t resultBool = 0;
@@ -152,20 +159,24 @@ private:
 
     void Fail(const std::string& message);
     int Protected(lua_CFunction step, void* context, int resultCount);
+    int Protected(lua_State* state, lua_CFunction step, void* context, int resultCount);
     int Call(int argumentCount, int resultCount);
+    int Call(lua_State* state, int argumentCount, int resultCount);
     bool CloseState();
     void RethrowPending(int base);
+    void RethrowPending(lua_State* state, int base);
     void ReportFileError();
     void ForgetState();
-    void QueueArgument(std::int32_t kind, double number, std::int32_t boolean, const std::string* text);
-    void QueueArgumentSlowly(std::int32_t kind, double number, std::int32_t boolean, const std::string* text);
-    void AppendArgument(std::shared_ptr<ScriptArgument>& argument);
-    void KeepSpares();
-    bool PushCachedGlobal(const std::string& name);
-    bool PushPlainArguments();
-    bool KeepName(const std::string& name, int& reference);
+    int CallOnCallThread(const std::string& name, int resultCount);
+    int CallInState(const std::string& name, int resultCount);
+    int FinishCall(lua_State* state, int base, int status, int resultCount);
+    bool OpenCallThread();
+    void ForgetCallThread();
+    bool EnsureCallRoom(int slots);
+    int CallNameSlot(const std::string& name);
+    int KeepCallName(const std::string& name);
     bool HoldChunk(const std::string& text);
-    void KeepResult();
+    void KeepResult(lua_State* state);
 
     // The text the chunk held in the registry was compiled from.
     std::string chunkText;
@@ -174,17 +185,21 @@ private:
     int running = 0;
     // A RuntimeError from a registered function, waiting for Lua to unwind.
     std::exception_ptr pendingError;
-    // Argument objects that ClearCall took back, for reuse by later calls
-    // from `nextSpare` on; one is reused only when nothing but this list
-    // holds it.
-    std::vector<std::shared_ptr<ScriptArgument>> spareArguments;
-    std::size_t nextSpare = 0;
-    // Global names as Lua strings held in the registry, so that a call can
-    // find its function without making a Lua string (which could raise).
-    struct NameReference {
-        std::string name;
-        int reference;
-    };
-    std::vector<NameReference> nameReferences;
-    std::size_t nextNameSlot = 0;
+
+    // The engine's own Lua thread, on which CallFunction runs the usual call
+    // (see function_calls.cpp). Its stack keeps the globals table at index 1
+    // and the Lua strings of recent global names above it, `callNames[i]` at
+    // index i + 2, so a call finds its function without making a Lua string.
+    lua_State* callThread = nullptr;
+    std::vector<std::string> callNames;
+    std::size_t nextCallName = 0;
+    // The thread's stack top between calls, and the top up to which Lua has
+    // given it room.
+    int callTop = 0;
+    int callStackEnd = 0;
+    // A call is under way on the thread.
+    bool callThreadBusy = false;
+    // A script was handed the thread (coroutine.running): it may resume or
+    // close it later, so the next call makes a new one.
+    bool callThreadSeen = false;
 };

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "script/protected_calls.h"
+
 namespace script_detail {
 
 namespace {
@@ -58,6 +60,10 @@ int OpenLibrariesStep(lua_State* state) {
     }
     lua_pushcfunction(state, DoFileText);
     lua_setglobal(state, "dofile");
+    lua_getglobal(state, LUA_COLIBNAME);
+    lua_pushcfunction(state, RunningThread);
+    lua_setfield(state, -2, "running");
+    lua_pop(state, 1);
     return 0;
 }
 

@@ -1,6 +1,7 @@
 // Arguments of registered functions and the values they push.
 #include "script/value_conversions.h"
 
+#include <cmath>
 #include <cstdint>
 #include <cstdio>
 

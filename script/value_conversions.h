@@ -1,6 +1,7 @@
 #pragma once
 
-#include <cmath>
+#include <bit>
+#include <cstdint>
 #include <string>
 
 #include <lua.hpp>
@@ -8,20 +9,28 @@
 // How numbers and texts cross between the program and Lua.
 namespace script_detail {
 
-// Whole doubles up to 2^53 are exactly Lua integers and back.
-inline constexpr double kLargestExactWhole = 9007199254740992.0;
-
 // Pushes a double: a whole value within +-2^53 as a Lua integer (so a script
 // sees 3, not 3.0), anything else as a float. Inline: it is on the call path.
+//
+// Wholeness is read off the bits, which is quicker here than converting to
+// an integer and back: a double is whole when none of its mantissa bits lie
+// below its binary point. -0.0 stays a float, since an integer would turn it
+// into 0; NaN and infinities have the largest exponent and stay floats too.
 [[gnu::always_inline]] inline void PushNumberValue(lua_State* state, double value) {
-    // NaN fails the range test and goes as a float; so does -0.0, which an
-    // integer would turn into 0.
-    if (std::fabs(value) <= kLargestExactWhole) {
-        const auto whole = static_cast<lua_Integer>(value);
-        if (static_cast<double>(whole) == value && (whole != 0 || !std::signbit(value))) {
-            lua_pushinteger(state, whole);
+    constexpr std::uint64_t kMantissa = (std::uint64_t{1} << 52) - 1;
+    const auto bits = std::bit_cast<std::uint64_t>(value);
+    const int exponent = static_cast<int>((bits >> 52) & 0x7ff) - 1023;
+    if (exponent >= 0 && exponent <= 53) {
+        // The mantissa bits below the binary point; at 2^53 only the power
+        // itself is in range.
+        const std::uint64_t fraction = exponent < 53 ? kMantissa >> exponent : kMantissa;
+        if ((bits & fraction) == 0) {
+            lua_pushinteger(state, static_cast<lua_Integer>(value));
             return;
         }
+    } else if (bits == 0) {
+        lua_pushinteger(state, 0);
+        return;
     }
     lua_pushnumber(state, value);
 }

@@ -96,7 +96,16 @@ private:
 
 }  // namespace
 
+// The repetitions of the two benchmarks run interleaved in a random order, so
+// that a change of load on a shared machine falls on both alike; a flag given
+// on the command line still wins.
 int main(int argc, char** argv) {
+    std::vector<char*> arguments(argv, argv + argc);
+    std::string interleave = "--benchmark_enable_random_interleaving=true";
+    arguments.insert(arguments.begin() + 1, interleave.data());
+    argc = static_cast<int>(arguments.size());
+    arguments.push_back(nullptr);
+    argv = arguments.data();
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) {
         return 1;

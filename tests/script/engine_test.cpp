@@ -1,6 +1,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -165,6 +166,41 @@ TEST_F(EngineTest, QueuedArgumentsArePassedUntilCleared) {
     ASSERT_EQ(engine->CallFunction("describe", 1), 1);
     EXPECT_EQ(engine->ResultKind(), 1);
     EXPECT_EQ(engine->ResultText(), "");
+}
+
+TEST_F(EngineTest, WholeNumbersCrossAsIntegers) {
+    Run("function describe(x) return math.type(x) .. ' ' .. tostring(x) end");
+    const struct {
+        double value;
+        const char* shown;
+    } cases[] = {
+        {3.0, "integer 3"},
+        {-7.0, "integer -7"},
+        {0.0, "integer 0"},
+        {-0.0, "float -0.0"},
+        {2.5, "float 2.5"},
+        {0.5, "float 0.5"},
+        {1e-300, "float 1e-300"},
+        {4503599627370497.0, "integer 4503599627370497"},     // 2^52 + 1
+        {4503599627370495.5, "float 4.5035996273705e+15"},    // 2^52 - 0.5
+        {9007199254740992.0, "integer 9007199254740992"},     // 2^53
+        {-9007199254740992.0, "integer -9007199254740992"},
+        {9007199254740994.0, "float 9.007199254741e+15"},     // 2^53 + 2
+        {1e300, "float 1e+300"},
+        {std::numeric_limits<double>::infinity(), "float inf"},
+        {-std::numeric_limits<double>::infinity(), "float -inf"},
+    };
+    for (const auto& c : cases) {
+        engine->ClearCall();
+        engine->AddNumberArg(c.value);
+        ASSERT_EQ(engine->CallFunction("describe", 1), 1) << c.value << ": " << engine->LastError();
+        EXPECT_EQ(engine->ResultText(), c.shown) << c.value;
+    }
+    engine->ClearCall();
+    engine->AddNumberArg(std::numeric_limits<double>::quiet_NaN());
+    ASSERT_EQ(engine->CallFunction("describe", 1), 1) << engine->LastError();
+    EXPECT_THAT(engine->ResultText(), StartsWith("float "));
+    EXPECT_THAT(engine->ResultText(), HasSubstr("nan"));
 }
 
 TEST_F(EngineTest, ResultKinds) {
@@ -343,6 +379,39 @@ TEST_F(EngineTest, ReusedArgumentsCarryOnlyTheirOwnValues) {
     EXPECT_EQ(held->numberValue, 1.0);
 }
 
+TEST_F(EngineTest, ANullArgumentPassesNil) {
+    Run("function describe(...) return select('#', ...) .. ':' .. tostring((...)) end");
+    engine->arguments.push_back(nullptr);
+    engine->AddNumberArg(2);
+    ASSERT_EQ(engine->CallFunction("describe", 1), 1) << engine->LastError();
+    EXPECT_EQ(engine->ResultText(), "2:nil");
+    engine->ClearCall();
+    engine->AddNumberArg(1);  // takes the null's place with an object of its own
+    ASSERT_EQ(engine->CallFunction("describe", 1), 1) << engine->LastError();
+    EXPECT_EQ(engine->ResultText(), "1:1");
+}
+
+// Calls run on a Lua thread of the engine's own, which a script can be handed
+// by coroutine.running and then resume or close while it is idle.
+TEST_F(EngineTest, AThreadKeptByAScriptCannotDisturbLaterCalls) {
+    Run("function grab(x) kept = coroutine.running() return x + 1 end\n"
+        "function add(a, b) return a + b end");
+    for (int round = 0; round < 2; ++round) {
+        engine->ClearCall();
+        engine->AddNumberArg(1);
+        ASSERT_EQ(engine->CallFunction("grab", 1), 1) << engine->LastError();
+        EXPECT_EQ(engine->ResultNumber(), 2.0);
+        Run("resumed, message = coroutine.resume(kept, 1, 2) closed = coroutine.close(kept)");
+        for (int i = 0; i < 3; ++i) {
+            engine->ClearCall();
+            engine->AddNumberArg(i);
+            engine->AddNumberArg(10);
+            ASSERT_EQ(engine->CallFunction("add", 1), 1) << engine->LastError();
+            EXPECT_EQ(engine->ResultNumber(), 10.0 + i);
+        }
+    }
+}
+
 TEST_F(EngineTest, StackRoomForArgumentsAndResults) {
     Run("function count(...) return select('#', ...) end function sum(...) local s = 0 "
         "for i = 1, select('#', ...) do s = s + select(i, ...) end return s end");
@@ -412,6 +481,32 @@ TEST_F(EngineTest, HostileGlobalsMetatableFailsCleanly) {
     engine->RegisterFunction([](lua_State*) { return 0; }, "added");
     EXPECT_EQ(engine->LastError(), "read-only added");
     EXPECT_EQ(engine->ErrorCode(), LUA_ERRRUN);
+}
+
+// A derived engine may store failures its own way: its RecordError finds the
+// message on top of luaState whichever Lua thread the call ran on, and the
+// stack is set right after it even when the override leaves the message.
+class RecordingEngine : public ScriptEngine {
+public:
+    void RecordError(std::int32_t code) override {
+        const char* message = lua_tostring(luaState, -1);
+        seen.push_back(std::to_string(code) + ":" + (message != nullptr ? message : "?"));
+    }
+    std::vector<std::string> seen;
+};
+
+TEST(DerivedEngineTest, RecordErrorOverrideSeesEveryFailure) {
+    RecordingEngine engine;
+    ASSERT_EQ(engine.LoadScript("function fail(x) error('bad ' .. tostring(x), 0) end"), 1);
+    ASSERT_EQ(engine.Execute(), 1);
+    engine.AddNumberArg(1);
+    EXPECT_EQ(engine.CallFunction("fail", 1), 0);
+    engine.ClearCall();
+    engine.AddTextArg("t");
+    EXPECT_EQ(engine.CallFunction("fail", 1), 0);
+    EXPECT_EQ(engine.LoadScript("this is no script"), 0);
+    EXPECT_THAT(engine.seen, testing::ElementsAre("2:bad 1", "2:bad t", StartsWith("3:")));
+    EXPECT_EQ(lua_gettop(engine.luaState), 0);
 }
 
 }  // namespace

@@ -192,4 +192,38 @@ TEST_F(HostFunctionTest, OtherExceptionsAreScriptFailures) {
     EXPECT_EQ(engine->ResultText(), "index 9 of 3");
 }
 
+// A registered function may call back into the script, whether it runs from
+// Execute or from a CallFunction, and such calls may nest until Lua's limit
+// on C calls ends them with an error.
+TEST_F(HostFunctionTest, RegisteredFunctionsCallBackIntoTheScript) {
+    engine->RegisterFunction(
+        [](lua_State* state) {
+            const double depth = current->ArgNumber(state, 1);
+            current->ClearCall();
+            current->AddNumberArg(depth + 1);
+            const bool called = current->CallFunction("recurse", 1) == 1;
+            current->PushNumber(state, called ? current->ResultNumber() : -depth);
+            return 1;
+        },
+        "again");
+    Run("function recurse(n) if n >= limit then return n end return again(n) end\n"
+        "function start(n) return again(n) end\n"
+        "limit = 5 fromScript = again(0)");
+    EXPECT_EQ(CallWithText("eval", "fromScript"), 1) << engine->LastError();
+    EXPECT_EQ(engine->ResultNumber(), 5.0);
+    engine->ClearCall();
+    engine->AddNumberArg(1);
+    ASSERT_EQ(engine->CallFunction("start", 1), 1) << engine->LastError();
+    EXPECT_EQ(engine->ResultNumber(), 5.0);
+
+    // Without a limit the innermost call fails with Lua's C stack overflow,
+    // and each level above it still returns.
+    Run("limit = math.huge");
+    engine->ClearCall();
+    engine->AddNumberArg(1);
+    ASSERT_EQ(engine->CallFunction("start", 1), 1) << engine->LastError();
+    EXPECT_LT(engine->ResultNumber(), -10.0);
+    EXPECT_THAT(engine->LastError(), HasSubstr("stack overflow"));
+}
+
 }  // namespace
