@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <string_view>
 
 #include "script/engine_messages.h"
 #include "script/global_names.h"
@@ -28,6 +29,18 @@ constexpr std::size_t kCallNames = 16;
 
 // Registry key of the call thread, which keeps it from being collected.
 const char kCallThreadKey = 0;
+
+// A reused argument object's text buffer is kept for the next text unless it
+// is large.
+constexpr std::size_t kKeptTextBytes = 64 * 1024;
+
+[[gnu::noinline]] void KeepText(std::string& kept, std::string_view text) {
+    if (kept.capacity() > kKeptTextBytes && text.size() <= kKeptTextBytes) {
+        std::string(text).swap(kept);
+    } else {
+        kept.assign(text);
+    }
+}
 
 // Compares bytes one by one: names are short, and memcmp's vector loads of a
 // text stored just before (a name made for the call) stall on some processors.
@@ -123,7 +136,7 @@ void ScriptEngine::AddTextArg(const std::string& text) {
     ScriptArgument& argument = arguments.Append();
     argument.kind = 1;
     argument.numberValue = 0.0;
-    argument.textValue = text;
+    KeepText(argument.textValue, text);
     argument.boolValue = 0;
 }
 
@@ -132,7 +145,7 @@ void ScriptEngine::AddNumberArg(double value) {
     argument.kind = 0;
     argument.numberValue = value;
     if (!argument.textValue.empty()) {
-        argument.textValue.clear();
+        KeepText(argument.textValue, {});
     }
     argument.boolValue = 0;
 }
@@ -142,7 +155,7 @@ void ScriptEngine::AddBoolArg(std::int32_t value) {
     argument.kind = 2;
     argument.numberValue = 0.0;
     if (!argument.textValue.empty()) {
-        argument.textValue.clear();
+        KeepText(argument.textValue, {});
     }
     argument.boolValue = value;
 }

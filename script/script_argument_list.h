@@ -13,7 +13,8 @@
 // Clearing it keeps the objects, and Append hands them out again, so that a
 // program that queues a few arguments every frame allocates nothing. A kept
 // object is handed out only while nothing but this list holds it: whoever
-// kept a copy of an argument's pointer keeps its values.
+// kept a copy of an argument's pointer keeps its values. The one who fills a
+// handed-out object sets every field.
 class ScriptArgumentList {
 public:
     using value_type = std::shared_ptr<ScriptArgument>;
@@ -47,17 +48,12 @@ public:
         ++count;
     }
 
-    // Removes every argument. Up to kKeptObjects objects are kept for reuse;
-    // large text buffers are let go of.
+    // Removes every argument. Up to kKeptObjects of the objects are kept, as
+    // they are, for Append to hand out again.
     void clear() noexcept {
-        for (size_type i = 0; i < count; ++i) {
-            if (items[i] != nullptr && items[i]->textValue.capacity() > kKeptTextBytes) {
-                items[i]->textValue = std::string();
-            }
-        }
         count = 0;
         if (items.size() > kKeptObjects) {
-            items.resize(kKeptObjects);
+            items.erase(items.begin() + kKeptObjects, items.end());
         }
     }
 
@@ -72,7 +68,6 @@ public:
 
 private:
     static constexpr size_type kKeptObjects = 64;
-    static constexpr std::size_t kKeptTextBytes = 64 * 1024;
 
     [[gnu::noinline]] ScriptArgument& AppendNew() {
         auto argument = std::make_shared<ScriptArgument>();
