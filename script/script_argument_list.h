@@ -53,7 +53,7 @@ public:
     void clear() noexcept {
         count = 0;
         if (items.size() > kKeptObjects) {
-            items.erase(items.begin() + kKeptObjects, items.end());
+            DropExtraObjects();
         }
     }
 
@@ -68,6 +68,10 @@ public:
 
 private:
     static constexpr size_type kKeptObjects = 64;
+
+    [[gnu::noinline]] void DropExtraObjects() noexcept {
+        items.erase(items.begin() + kKeptObjects, items.end());
+    }
 
     [[gnu::noinline]] ScriptArgument& AppendNew() {
         auto argument = std::make_shared<ScriptArgument>();
