@@ -3,6 +3,7 @@
 // kept short; see the benchmark under bench/script.
 #include <algorithm>
 #include <cstdint>
+#include <cstring>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -42,14 +43,37 @@ constexpr std::size_t kKeptTextBytes = 64 * 1024;
     }
 }
 
-// Compares bytes one by one: names are short, and memcmp's vector loads of a
-// text stored just before (a name made for the call) stall on some processors.
+template <typename Word>
+Word LoadWord(const char* bytes) {
+    Word word;
+    std::memcpy(&word, bytes, sizeof word);
+    return word;
+}
+
+// Names are short: compared eight, then four bytes at a time, inline. (A call
+// of memcmp costs more here, and its wide loads of a name stored just before
+// the call stall on some processors.)
 bool SameBytes(const std::string& a, const std::string& b) {
-    if (a.size() != b.size()) {
+    const std::size_t size = a.size();
+    if (size != b.size()) {
         return false;
     }
-    for (std::size_t i = 0; i < a.size(); ++i) {
-        if (a[i] != b[i]) {
+    const char* const p = a.data();
+    const char* const q = b.data();
+    std::size_t i = 0;
+    for (; i + 8 <= size; i += 8) {
+        if (LoadWord<std::uint64_t>(p + i) != LoadWord<std::uint64_t>(q + i)) {
+            return false;
+        }
+    }
+    if (i + 4 <= size) {
+        if (LoadWord<std::uint32_t>(p + i) != LoadWord<std::uint32_t>(q + i)) {
+            return false;
+        }
+        i += 4;
+    }
+    for (; i < size; ++i) {
+        if (p[i] != q[i]) {
             return false;
         }
     }

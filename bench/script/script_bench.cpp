@@ -1,6 +1,8 @@
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
+#include <chrono>
+#include <memory>
 #include <cstdio>
 #include <map>
 #include <string>
@@ -14,45 +16,129 @@ namespace {
 
 const char* const kScript = "function add3(a, b, c) return a + b + c end";
 
-void BareCApiCall(benchmark::State& state) {
-    lua_State* lua = luaL_newstate();
-    luaL_openlibs(lua);
-    luaL_loadstring(lua, kScript);
-    lua_pcall(lua, 0, 0, 0);
-    double x = 0.0;
-    for (auto _ : state) {
+// The same call made twice: through the bare C API and through the engine.
+// Each takes the last result and returns the next x (the same x each time,
+// so that both make exactly the same calls); false on a failure.
+class BareCaller {
+public:
+    BareCaller() : lua(luaL_newstate()) {
+        luaL_openlibs(lua);
+        luaL_loadstring(lua, kScript);
+        lua_pcall(lua, 0, 0, 0);
+    }
+    ~BareCaller() { lua_close(lua); }
+    BareCaller(const BareCaller&) = delete;
+    BareCaller& operator=(const BareCaller&) = delete;
+
+    bool Call(double& x) {
         lua_getglobal(lua, "add3");
         lua_pushnumber(lua, x);
         lua_pushnumber(lua, 2.0);
         lua_pushnumber(lua, 3.5);
         if (lua_pcall(lua, 3, 1, 0) != LUA_OK) {
-            state.SkipWithError(lua_tostring(lua, -1));
-            break;
+            error = lua_tostring(lua, -1);
+            return false;
         }
         x = lua_tonumber(lua, -1) - 5.5;
         lua_pop(lua, 1);
-        benchmark::DoNotOptimize(x);
+        return true;
     }
-    lua_close(lua);
-}
 
-void EngineCall(benchmark::State& state) {
-    auto engine = ScriptEngine::Create();
-    engine->LoadScript(kScript);
-    engine->Execute();
-    double x = 0.0;
-    for (auto _ : state) {
+    std::string error;
+
+private:
+    lua_State* lua;
+};
+
+class EngineCaller {
+public:
+    EngineCaller() : engine(ScriptEngine::Create()) {
+        engine->LoadScript(kScript);
+        engine->Execute();
+    }
+
+    bool Call(double& x) {
         engine->ClearCall();
         engine->AddNumberArg(x);
         engine->AddNumberArg(2.0);
         engine->AddNumberArg(3.5);
         if (engine->CallFunction("add3", 1) != 1) {
-            state.SkipWithError(engine->LastError().c_str());
-            break;
+            error = engine->LastError();
+            return false;
         }
         x = engine->ResultNumber() - 5.5;
+        return true;
+    }
+
+    std::string error;
+
+private:
+    std::shared_ptr<ScriptEngine> engine;
+};
+
+template <typename Caller>
+void CallBenchmark(benchmark::State& state) {
+    Caller caller;
+    double x = 0.0;
+    for (auto _ : state) {
+        if (!caller.Call(x)) {
+            state.SkipWithError(caller.error.c_str());
+            break;
+        }
         benchmark::DoNotOptimize(x);
     }
+}
+
+void BareCApiCall(benchmark::State& state) {
+    CallBenchmark<BareCaller>(state);
+}
+
+void EngineCall(benchmark::State& state) {
+    CallBenchmark<EngineCaller>(state);
+}
+
+// The seconds `calls` calls take; 0 on a failure.
+template <typename Caller>
+double BatchSeconds(Caller& caller, int calls) {
+    double x = 0.0;
+    const auto start = std::chrono::steady_clock::now();
+    for (int i = 0; i < calls; ++i) {
+        if (!caller.Call(x)) {
+            return 0.0;
+        }
+        benchmark::DoNotOptimize(x);
+    }
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+}
+
+// The typical ratio, beside the best-case one the benchmarks give: short
+// batches of the two calls alternate, and the figure is the median of each
+// pair's time ratio, so load that comes and goes on a shared machine falls on
+// both batches of a pair alike. Which caller goes first alternates too. On a
+// busy machine it comes out above the best-case ratio. Returns 0 on a failure.
+double PairedRatio(int pairs, int callsPerBatch) {
+    BareCaller bare;
+    EngineCaller engine;
+    BatchSeconds(bare, callsPerBatch);  // warm both up
+    BatchSeconds(engine, callsPerBatch);
+    std::vector<double> ratios;
+    for (int pair = 0; pair < pairs; ++pair) {
+        double bareTime;
+        double engineTime;
+        if (pair % 2 == 0) {
+            bareTime = BatchSeconds(bare, callsPerBatch);
+            engineTime = BatchSeconds(engine, callsPerBatch);
+        } else {
+            engineTime = BatchSeconds(engine, callsPerBatch);
+            bareTime = BatchSeconds(bare, callsPerBatch);
+        }
+        if (bareTime <= 0.0 || engineTime <= 0.0) {
+            return 0.0;
+        }
+        ratios.push_back(engineTime / bareTime);
+    }
+    std::nth_element(ratios.begin(), ratios.begin() + ratios.size() / 2, ratios.end());
+    return ratios[ratios.size() / 2];
 }
 
 // The machine may be shared: each benchmark runs several times and the
@@ -62,6 +148,8 @@ double Fastest(const std::vector<double>& times) {
 }
 
 constexpr int kRepetitions = 15;
+constexpr int kPairs = 301;
+constexpr int kCallsPerBatch = 20000;
 
 BENCHMARK(BareCApiCall)->Repetitions(kRepetitions)->ComputeStatistics("min", Fastest)->ReportAggregatesOnly(true);
 BENCHMARK(EngineCall)->Repetitions(kRepetitions)->ComputeStatistics("min", Fastest)->ReportAggregatesOnly(true);
@@ -113,5 +201,13 @@ int main(int argc, char** argv) {
     RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();
+    const double paired = PairedRatio(kPairs, kCallsPerBatch);
+    if (paired <= 0.0) {
+        std::fprintf(stderr, "the paired batches failed\n");
+        return 1;
+    }
+    std::printf("engine call / bare call, typical under the machine's load (median of %d paired batches of %d "
+                "calls): %.2f\n",
+                kPairs, kCallsPerBatch, paired);
     return 0;
 }
