@@ -288,23 +288,31 @@ TEST_F(EngineTest, GlobalNamesAreWholeBytes) {
 }
 
 TEST_F(EngineTest, ManyNamesEachFindTheirFunction) {
-    // More names than the engine keeps ready, a long one, and a global that
+    // More names than the engine keeps ready, of many lengths (names of one
+    // length differ only in their last bytes), a long one, and a global that
     // is redefined between calls.
     std::string script;
     std::vector<std::string> names;
     for (int i = 0; i < 40; ++i) {
-        names.push_back(i == 39 ? std::string(60, 'n') : "f" + std::to_string(i));
+        names.push_back(i == 39 ? std::string(60, 'n') : "f" + std::string(i % 12, '_') + std::to_string(i));
         script += "function " + names.back() + "(x) return x + " + std::to_string(i) + " end\n";
     }
     Run(script);
+    std::vector<int> offsets(40);
+    for (int i = 0; i < 40; ++i) {
+        offsets[i] = i;
+    }
     for (int round = 0; round < 3; ++round) {
         for (int i = 0; i < 40; ++i) {
             engine->ClearCall();
             engine->AddNumberArg(1000);
             ASSERT_EQ(engine->CallFunction(names[i], 1), 1) << names[i] << ": " << engine->LastError();
-            EXPECT_EQ(engine->ResultNumber(), 1000.0 + i) << names[i];
+            EXPECT_EQ(engine->ResultNumber(), 1000.0 + offsets[i]) << names[i];
         }
-        Run("function f0(x) return x end");
+        for (int i : {0, 5}) {
+            offsets[i] += 100;
+            Run("function " + names[i] + "(x) return x + " + std::to_string(offsets[i]) + " end");
+        }
     }
 }
 
