@@ -156,32 +156,46 @@ void ScriptEngine::ClearCall() {
     resultBool = 0;
 }
 
+// Gives a queued argument object its kind and value; the other fields get
+// their defaults.
+[[gnu::always_inline]] inline void Fill(ScriptArgument& argument, std::int32_t kind, double number,
+                                        std::int32_t boolean, const std::string* text) {
+    argument.kind = kind;
+    argument.numberValue = number;
+    if (text != nullptr) {
+        KeepText(argument.textValue, *text);
+    } else if (!argument.textValue.empty()) {
+        KeepText(argument.textValue, {});
+    }
+    argument.boolValue = boolean;
+}
+
+// Queues into a kept object inline; making a new one is left to a call at
+// the end, so that the usual path needs no stack frame.
+[[gnu::always_inline]] inline void ScriptEngine::QueueArgument(std::int32_t kind, double number,
+                                                               std::int32_t boolean, const std::string* text) {
+    if (ScriptArgument* const kept = arguments.AppendKept()) {
+        Fill(*kept, kind, number, boolean, text);
+        return;
+    }
+    QueueNewArgument(kind, number, boolean, text);
+}
+
+[[gnu::noinline]] void ScriptEngine::QueueNewArgument(std::int32_t kind, double number, std::int32_t boolean,
+                                                      const std::string* text) {
+    Fill(arguments.AppendNew(), kind, number, boolean, text);
+}
+
 void ScriptEngine::AddTextArg(const std::string& text) {
-    ScriptArgument& argument = arguments.Append();
-    argument.kind = 1;
-    argument.numberValue = 0.0;
-    KeepText(argument.textValue, text);
-    argument.boolValue = 0;
+    QueueArgument(1, 0.0, 0, &text);
 }
 
 void ScriptEngine::AddNumberArg(double value) {
-    ScriptArgument& argument = arguments.Append();
-    argument.kind = 0;
-    argument.numberValue = value;
-    if (!argument.textValue.empty()) {
-        KeepText(argument.textValue, {});
-    }
-    argument.boolValue = 0;
+    QueueArgument(0, value, 0, nullptr);
 }
 
 void ScriptEngine::AddBoolArg(std::int32_t value) {
-    ScriptArgument& argument = arguments.Append();
-    argument.kind = 2;
-    argument.numberValue = 0.0;
-    if (!argument.textValue.empty()) {
-        KeepText(argument.textValue, {});
-    }
-    argument.boolValue = value;
+    QueueArgument(2, 0.0, value, nullptr);
 }
 
 [[gnu::always_inline]] inline void ScriptEngine::KeepResult(lua_State* state) {

@@ -60,10 +60,25 @@ public:
     // Appends an argument object that only this list holds and returns it:
     // a kept one, with the values it had, or a new one.
     ScriptArgument& Append() {
+        ScriptArgument* const kept = AppendKept();
+        return kept != nullptr ? *kept : AppendNew();
+    }
+
+    // Appends the next kept object and returns it, with the values it had;
+    // null, appending nothing, when there is none that only this list holds.
+    ScriptArgument* AppendKept() noexcept {
         if (count < items.size() && items[count].use_count() == 1) {
-            return *items[count++];
+            return items[count++].get();
         }
-        return AppendNew();
+        return nullptr;
+    }
+
+    // Appends a new object and returns it.
+    [[gnu::noinline]] ScriptArgument& AppendNew() {
+        auto argument = std::make_shared<ScriptArgument>();
+        ScriptArgument& made = *argument;
+        push_back(std::move(argument));
+        return made;
     }
 
 private:
@@ -71,13 +86,6 @@ private:
 
     [[gnu::noinline]] void DropExtraObjects() noexcept {
         items.erase(items.begin() + kKeptObjects, items.end());
-    }
-
-    [[gnu::noinline]] ScriptArgument& AppendNew() {
-        auto argument = std::make_shared<ScriptArgument>();
-        ScriptArgument& made = *argument;
-        push_back(std::move(argument));
-        return made;
     }
 
     std::vector<value_type> items;  // the arguments, then the kept objects

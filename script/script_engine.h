@@ -167,6 +167,8 @@ private:
     void RethrowPending(lua_State* state, int base);
     void ReportFileError();
     void ForgetState();
+    void QueueArgument(std::int32_t kind, double number, std::int32_t boolean, const std::string* text);
+    void QueueNewArgument(std::int32_t kind, double number, std::int32_t boolean, const std::string* text);
     int CallOnCallThread(const std::string& name, int resultCount);
     int CallInState(const std::string& name, int resultCount);
     int FinishCall(lua_State* state, int base, int status, int resultCount);
