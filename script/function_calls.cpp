@@ -156,8 +156,8 @@ void ScriptEngine::ClearCall() {
     resultBool = 0;
 }
 
-// Gives a queued argument object its kind and value; the other fields get
-// their defaults.
+// Sets every field of a queued argument object: its kind, its value, and the
+// defaults in the fields of the other kinds.
 [[gnu::always_inline]] inline void Fill(ScriptArgument& argument, std::int32_t kind, double number,
                                         std::int32_t boolean, const std::string* text) {
     argument.kind = kind;
