@@ -3,6 +3,8 @@
 #include "delta_time.h"
 #include "platform/runtime.h"
 
+namespace lawyer2d {
+
 std::string Animation::ZeroPad(std::int32_t n) {
     std::string text;
     if (n < 10) text += "0";
@@ -72,3 +74,5 @@ std::shared_ptr<Animation> Animation::Copy() {
     copy->loop = loop;
     return copy;
 }
+
+} // namespace lawyer2d

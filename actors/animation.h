@@ -7,6 +7,8 @@
 
 #include "assets/graphic_pile.h"
 
+namespace lawyer2d {
+
 // A numbered series of pictures in a pile ("Run Up000", "Run Up001", ...),
 // played at a fixed time per frame, advanced by the frame loop's deltaTime.
 class Animation {
@@ -43,3 +45,5 @@ public:
 using AnimationPtr = std::shared_ptr<Animation>;
 
 inline constexpr const char* kMissingAnimationError = "Missing animation graphics!";
+
+} // namespace lawyer2d

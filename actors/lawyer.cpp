@@ -9,6 +9,8 @@
 #include "platform/numeric.h"
 #include "platform/runtime.h"
 
+namespace lawyer2d {
+
 std::shared_ptr<Lawyer> Lawyer::Create(std::int32_t x, std::int32_t y, const std::shared_ptr<Scene>& scene) {
     auto lawyer = std::make_shared<Lawyer>();
     lawyer->x = static_cast<float>(x);
@@ -115,3 +117,5 @@ const char* Lawyer::StillName(std::int32_t direction) {
     default: return nullptr;
     }
 }
+
+} // namespace lawyer2d

@@ -6,6 +6,8 @@
 #include "animation.h"
 #include "assets/graphic_pile.h"
 
+namespace lawyer2d {
+
 class Scene;
 
 // The demo's character: eight looping run animations and eight still
@@ -48,3 +50,5 @@ public:
 };
 
 using LawyerPtr = std::shared_ptr<Lawyer>;
+
+} // namespace lawyer2d

@@ -8,6 +8,8 @@
 #include "platform/runtime_error.h"
 #include "platform/sdl/sdl_backend.h"
 
+using namespace lawyer2d;
+
 int main() {
     try {
         EnterExecutableFolder();

@@ -4,6 +4,8 @@
 #include "platform/runtime.h"
 #include "scene.h"
 
+namespace lawyer2d {
+
 namespace {
 
 constexpr int kEscape = 27;
@@ -35,3 +37,5 @@ int RunProgram() {
     }
     return 0;
 }
+
+} // namespace lawyer2d

@@ -2,6 +2,8 @@
 
 #include <cstdint>
 
+namespace lawyer2d {
+
 // The window the demo opens.
 inline constexpr std::int32_t ScreenWidth = 640;
 inline constexpr std::int32_t ScreenHeight = 512;
@@ -10,3 +12,5 @@ inline constexpr std::int32_t ScreenHeight = 512;
 // Scene and runs the frame loop until Escape is confirmed in the dialog.
 // Returns the exit status (0); runtime errors propagate to the caller.
 int RunProgram();
+
+} // namespace lawyer2d

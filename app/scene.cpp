@@ -2,6 +2,8 @@
 
 #include "platform/runtime.h"
 
+namespace lawyer2d {
+
 std::shared_ptr<Scene> Scene::Create() {
     auto scene = std::make_shared<Scene>();
     scene->lawyer = Lawyer::Create(320, 240, scene);
@@ -17,3 +19,5 @@ void Scene::Draw(std::int32_t x, std::int32_t y) {
     SetBlendMode(3);
     if (lawyer) lawyer->Draw(x, y);
 }
+
+} // namespace lawyer2d

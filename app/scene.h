@@ -6,6 +6,8 @@
 
 #include "actors/lawyer.h"
 
+namespace lawyer2d {
+
 // The demo's top-level object: the Lawyer and the movement keys it reads.
 class Scene {
 public:
@@ -23,3 +25,5 @@ public:
 };
 
 using ScenePtr = std::shared_ptr<Scene>;
+
+} // namespace lawyer2d

@@ -3,6 +3,8 @@
 #include "platform/files.h"
 #include "platform/runtime.h"
 
+namespace lawyer2d {
+
 std::shared_ptr<GraphicPile> GraphicPile::Create() { return std::make_shared<GraphicPile>(); }
 
 TImagePtr GraphicPile::GetByName(const std::string& name) {
@@ -52,3 +54,5 @@ void GraphicPile::Append(const std::string& name, TImagePtr picture) {
     pictures.push_back(std::move(picture));
     ++count;
 }
+
+} // namespace lawyer2d

@@ -7,6 +7,8 @@
 
 #include "platform/picture.h"
 
+namespace lawyer2d {
+
 // A named, append-only collection of pictures, fetched by name or by index.
 // Entry i is (names[i], pictures[i]); names compare exactly (case-sensitive,
 // no trimming) and, when two entries share a name, the lower index wins. An
@@ -48,3 +50,5 @@ using GraphicPilePtr = std::shared_ptr<GraphicPile>;
 inline constexpr const char* kByNameError = "Asked for a graphic (by name) from a GraphicPile that doesnt exist!";
 inline constexpr const char* kByIndexError = "Asked for a graphic (by index) from a GraphicPile that doesnt exist!";
 inline constexpr const char* kLoadError = "Couldnt load image! might not exist!";
+
+} // namespace lawyer2d

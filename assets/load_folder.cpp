@@ -2,6 +2,8 @@
 
 #include "platform/files.h"
 
+namespace lawyer2d {
+
 namespace {
 
 bool IsPictureEntry(const std::string& entry) {
@@ -28,3 +30,5 @@ void LoadFolderResized(const std::string& folder, GraphicPile& pile, std::int32_
         pile.AddResized(name, path, width, height);
     });
 }
+
+} // namespace lawyer2d

@@ -5,6 +5,8 @@
 
 #include "graphic_pile.h"
 
+namespace lawyer2d {
+
 // Adds every entry of the folder whose name ends exactly in ".jpg", ".gif" or
 // ".png" to the pile, in the order the file system lists them, each under its
 // file name without the extension. The folder is given without a trailing
@@ -13,3 +15,5 @@
 void LoadFolder(const std::string& folder, GraphicPile& pile);                 // AddFromFile: centred handles
 void LoadFolderResized(const std::string& folder, GraphicPile& pile, std::int32_t width,
                        std::int32_t height);                                 // AddResized: width x height
+
+} // namespace lawyer2d

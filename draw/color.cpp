@@ -3,6 +3,8 @@
 #include "platform/runtime.h"
 #include "platform/stream.h"
 
+namespace lawyer2d {
+
 std::shared_ptr<Color> Color::Create(std::int32_t r, std::int32_t g, std::int32_t b) {
     auto color = std::make_shared<Color>();
     color->r = r;
@@ -28,3 +30,5 @@ void Color::Save(Stream& stream) {
 }
 
 std::shared_ptr<Color> Color::Copy() { return Create(r, g, b); }
+
+} // namespace lawyer2d

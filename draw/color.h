@@ -3,6 +3,8 @@
 #include <cstdint>
 #include <memory>
 
+namespace lawyer2d {
+
 class Stream;
 
 // A red, green and blue triple. The channels are meant as 0..255 but are
@@ -29,3 +31,5 @@ public:
     virtual void Save(Stream& stream);
     virtual std::shared_ptr<Color> Copy();
 };
+
+} // namespace lawyer2d

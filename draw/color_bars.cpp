@@ -3,6 +3,8 @@
 #include "platform/numeric.h"
 #include "platform/runtime.h"
 
+namespace lawyer2d {
+
 namespace {
 
 // The row that stands for a level: 255 on the top edge, 0 on the bottom edge.
@@ -71,3 +73,5 @@ std::int32_t PickGreen(std::int32_t x, std::int32_t y, std::int32_t width, std::
 std::int32_t PickBlue(std::int32_t x, std::int32_t y, std::int32_t width, std::int32_t height, std::int32_t current) {
     return Pick(2, x, y, width, height, current);
 }
+
+} // namespace lawyer2d

@@ -2,6 +2,8 @@
 
 #include <cstdint>
 
+namespace lawyer2d {
+
 // The three-bar colour picker: a rectangle cut into three bars of equal
 // (fractional) width, red, green and blue from left to right. In each bar the
 // height stands for the channel's level, 255 at the top edge and 0 at the
@@ -20,3 +22,5 @@ void DrawColorBars(std::int32_t x, std::int32_t y, std::int32_t width, std::int3
 std::int32_t PickRed(std::int32_t x, std::int32_t y, std::int32_t width, std::int32_t height, std::int32_t current);
 std::int32_t PickGreen(std::int32_t x, std::int32_t y, std::int32_t width, std::int32_t height, std::int32_t current);
 std::int32_t PickBlue(std::int32_t x, std::int32_t y, std::int32_t width, std::int32_t height, std::int32_t current);
+
+} // namespace lawyer2d

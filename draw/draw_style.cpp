@@ -3,6 +3,8 @@
 #include "platform/runtime.h"
 #include "platform/stream.h"
 
+namespace lawyer2d {
+
 namespace {
 
 // Blend mode first; alpha and line smoothing only for blend numbers above 2.
@@ -67,3 +69,5 @@ std::shared_ptr<DrawStyle> DrawStyle::Copy() {
     if (color) copy->color = color->Copy();
     return copy;
 }
+
+} // namespace lawyer2d

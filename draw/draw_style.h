@@ -5,6 +5,8 @@
 
 #include "color.h"
 
+namespace lawyer2d {
+
 class Stream;
 
 // Blend mode, alpha, line smoothing and colour, made current in one call.
@@ -40,3 +42,5 @@ public:
     // A style with its own copy of the colour.
     virtual std::shared_ptr<DrawStyle> Copy();
 };
+
+} // namespace lawyer2d

@@ -18,6 +18,8 @@
 #include "platform/sdl/sdl_backend.h"
 #include "platform/stream.h"
 
+using namespace lawyer2d;
+
 namespace {
 
 constexpr int kEscape = 27;

@@ -9,6 +9,8 @@
 #include "platform/decode/decode.h"
 #include "platform/runtime.h"
 
+using namespace lawyer2d;
+
 namespace {
 
 // Smaller than the runtime's limits so that a header claiming the largest

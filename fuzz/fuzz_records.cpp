@@ -12,6 +12,8 @@
 #include "draw/draw_style.h"
 #include "platform/stream.h"
 
+using namespace lawyer2d;
+
 namespace {
 
 void Check(bool holds) {

@@ -22,6 +22,8 @@
 #include "platform/runtime_error.h"
 #include "script/script_engine.h"
 
+using namespace lawyer2d;
+
 namespace {
 
 constexpr int kHookEvery = 100;          // VM instructions between hook calls

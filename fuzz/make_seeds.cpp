@@ -15,6 +15,8 @@
 #include "platform/stream.h"
 #include "support/picture_files.h"
 
+using namespace lawyer2d;
+
 namespace {
 
 namespace fs = std::filesystem;

@@ -6,6 +6,8 @@
 
 #include "picture.h"
 
+namespace lawyer2d {
+
 // The seam between the toolkit and the system. The free functions of
 // runtime.h forward every operation that touches a window, OpenGL or the
 // input devices to the current Backend. The real one lives in platform/sdl,
@@ -57,3 +59,5 @@ public:
 void SetBackend(std::shared_ptr<Backend> backend);
 Backend& CurrentBackend();
 std::shared_ptr<Backend> CurrentBackendShared();
+
+} // namespace lawyer2d

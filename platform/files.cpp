@@ -9,6 +9,8 @@
 #include <filesystem>
 #include <memory>
 
+namespace lawyer2d {
+
 namespace {
 
 std::string ForwardSlashes(std::string text) {
@@ -60,3 +62,5 @@ std::string ExecutableFolder() {
 }
 
 bool EnterExecutableFolder() { return chdir(ExecutableFolder().c_str()) == 0; }
+
+} // namespace lawyer2d

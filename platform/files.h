@@ -3,6 +3,8 @@
 #include <string>
 #include <vector>
 
+namespace lawyer2d {
+
 // Names of a folder's entries (files and subfolders alike, no folder part),
 // in the order the file system delivers them. skipDots = 1 leaves out "." and
 // "..". Every "\" of the path becomes "/" and one trailing "/" is removed
@@ -27,3 +29,5 @@ std::string ExecutableFolder();
 // paths such as "Lawyer Anims" resolve beside the program wherever it is
 // started from. Returns false when that cannot be done.
 bool EnterExecutableFolder();
+
+} // namespace lawyer2d

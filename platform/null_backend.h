@@ -2,6 +2,8 @@
 
 #include "backend.h"
 
+namespace lawyer2d {
+
 // What the runtime answers before a backend is set: no window, nothing drawn,
 // the clock standing at 0, no keys or buttons, the dialog declined. Pictures
 // are made (with their size) so that code that only loads works headless.
@@ -34,3 +36,5 @@ public:
     int MousePosY() override { return 0; }
     int ConfirmDialog(const std::string&, int) override { return 0; }
 };
+
+} // namespace lawyer2d

@@ -4,6 +4,8 @@
 #include <memory>
 #include <vector>
 
+namespace lawyer2d {
+
 // Decoded pixels in memory: rows top to bottom, 4 bytes a pixel (R, G, B, A),
 // no padding. An empty pixmap (width or height 0) stands for "nothing decoded".
 struct TPixmap {
@@ -47,3 +49,5 @@ enum PictureFlags : int {
     kPictureFiltered = 2, // bilinear filtering when drawn scaled or at sub-pixel positions
     kPictureDefaults = -1,
 };
+
+} // namespace lawyer2d

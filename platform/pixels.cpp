@@ -7,6 +7,8 @@
 #include "decode/decode.h"
 #include "runtime.h"
 
+namespace lawyer2d {
+
 void MaskBlack(TPixmap& pixels) {
     if (pixels.hasAlpha) return;
     for (int y = 0; y < pixels.height; ++y)
@@ -92,3 +94,5 @@ TPixmap ResizePixels(const TPixmap& pixels, int width, int height) {
     }
     return out;
 }
+
+} // namespace lawyer2d

@@ -9,6 +9,8 @@
 #include "null_backend.h"
 #include "pixels.h"
 
+namespace lawyer2d {
+
 namespace {
 
 std::shared_ptr<Backend>& BackendSlot() {
@@ -111,3 +113,5 @@ int ConfirmDialog(const std::string& text, int serious) { return CurrentBackend(
 
 double SinDegrees(double angle) { return std::sin(angle * (std::numbers::pi / 180.0)); }
 double CosDegrees(double angle) { return std::cos(angle * (std::numbers::pi / 180.0)); }
+
+} // namespace lawyer2d

@@ -11,6 +11,8 @@
 #include "picture.h"
 #include "runtime_error.h"
 
+namespace lawyer2d {
+
 // Window and frame.
 void OpenGraphics(int width, int height, int depth, int hertz); // depth 0: a window; else full screen
 void PresentFrame();                                            // shows the back buffer, paces to hertz
@@ -57,3 +59,5 @@ int ConfirmDialog(const std::string& text, int serious);
 
 double SinDegrees(double angle);
 double CosDegrees(double angle);
+
+} // namespace lawyer2d

@@ -5,6 +5,8 @@
 
 #include "runtime_error.h"
 
+namespace lawyer2d {
+
 std::size_t MemoryStream::Read(void* buffer, std::size_t size) {
     const std::size_t available = position_ < bytes_.size() ? bytes_.size() - position_ : 0;
     const std::size_t count = size < available ? size : available;
@@ -72,3 +74,5 @@ std::int32_t ReadInt32(Stream& stream) { return static_cast<std::int32_t>(ReadBi
 void WriteInt32(Stream& stream, std::int32_t value) { WriteBigEndian32(stream, static_cast<std::uint32_t>(value)); }
 float ReadFloat32(Stream& stream) { return std::bit_cast<float>(ReadBigEndian32(stream)); }
 void WriteFloat32(Stream& stream, float value) { WriteBigEndian32(stream, std::bit_cast<std::uint32_t>(value)); }
+
+} // namespace lawyer2d

@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+namespace lawyer2d {
+
 // Byte streams for the stored records. Values are four bytes, most
 // significant first, whatever the host's byte order. Reading past the end
 // gives 0 for the missing bytes; a stream that fails (an I/O error, not the
@@ -65,3 +67,5 @@ std::int32_t ReadInt32(Stream& stream);
 void WriteInt32(Stream& stream, std::int32_t value);
 float ReadFloat32(Stream& stream);
 void WriteFloat32(Stream& stream, float value);
+
+} // namespace lawyer2d

@@ -1,5 +1,7 @@
 #pragma once
 
+namespace lawyer2d {
+
 // The engine's own failure messages, stored with code 0.
 namespace script_detail {
 
@@ -11,3 +13,5 @@ inline constexpr const char* kStillRunning = "ScriptEngine: Cannot close the Lua
 inline constexpr const char* kUnknownException = "ScriptEngine: A registered function threw an unknown exception";
 
 }  // namespace script_detail
+
+} // namespace lawyer2d

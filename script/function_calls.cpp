@@ -14,6 +14,8 @@
 #include "script/script_engine.h"
 #include "script/value_conversions.h"
 
+namespace lawyer2d {
+
 using script_detail::kBadResultCount;
 using script_detail::kNoRoom;
 using script_detail::kNotStarted;
@@ -446,3 +448,5 @@ std::int32_t ScriptEngine::ResultBool() {
 std::string ScriptEngine::ResultText() {
     return resultText;
 }
+
+} // namespace lawyer2d

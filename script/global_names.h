@@ -4,6 +4,8 @@
 
 #include <lua.hpp>
 
+namespace lawyer2d {
+
 // Global names are whole byte strings. lua_getglobal and lua_setglobal take
 // zero-terminated names, so a name that holds a zero byte goes through the
 // globals table with all its bytes instead.
@@ -32,3 +34,5 @@ inline void GetGlobal(lua_State* state, const std::string& name) {
 }
 
 }  // namespace script_detail
+
+} // namespace lawyer2d

@@ -5,6 +5,8 @@
 
 #include "platform/runtime_error.h"
 
+namespace lawyer2d {
+
 // What the trampoline needs of an engine's private parts.
 struct ScriptEngineAccess {
     static void Keep(ScriptEngine* engine, std::exception_ptr error) {
@@ -86,3 +88,5 @@ void ScriptEngine::RethrowPending(lua_State* state, int base) {
     pendingError = nullptr;
     std::rethrow_exception(error);
 }
+
+} // namespace lawyer2d

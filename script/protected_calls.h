@@ -4,6 +4,8 @@
 
 #include "script/script_engine.h"
 
+namespace lawyer2d {
+
 // Nothing that can raise a Lua error may run outside a protected call: with
 // no handler, Lua panics and aborts the process. So each engine operation
 // that can raise is a "step", a lua_CFunction run by ScriptEngine::Protected
@@ -41,3 +43,5 @@ inline int ScriptEngine::Call(lua_State* state, int argumentCount, int resultCou
 inline int ScriptEngine::Call(int argumentCount, int resultCount) {
     return Call(luaState, argumentCount, resultCount);
 }
+
+} // namespace lawyer2d

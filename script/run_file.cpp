@@ -9,6 +9,8 @@
 #include "script/script_engine.h"
 #include "script/value_conversions.h"
 
+namespace lawyer2d {
+
 using script_detail::kNoRoom;
 using script_detail::kNotStarted;
 using script_detail::kUnknownException;
@@ -103,3 +105,5 @@ std::int32_t ScriptEngine::RunFile(const std::string& path) {
     lua_settop(luaState, base);
     return 0;
 }
+
+} // namespace lawyer2d

@@ -4,6 +4,8 @@
 #include <memory>
 #include <string>
 
+namespace lawyer2d {
+
 // One argument queued for ScriptEngine::CallFunction. `kind` says which field
 // carries the value: 0 number, 1 text, 2 boolean.
 class ScriptArgument {
@@ -15,3 +17,5 @@ public:
     std::string textValue;
     std::int32_t boolValue = 0;  // 0 is false, any other value true
 };
+
+} // namespace lawyer2d

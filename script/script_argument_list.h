@@ -7,6 +7,8 @@
 
 #include "script/script_argument.h"
 
+namespace lawyer2d {
+
 // The arguments queued for ScriptEngine::CallFunction: an ordered list of
 // shared ScriptArgument objects, read like a std::vector.
 //
@@ -91,3 +93,5 @@ private:
     std::vector<value_type> items;  // the arguments, then the kept objects
     size_type count = 0;
 };
+
+} // namespace lawyer2d

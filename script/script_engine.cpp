@@ -12,6 +12,8 @@
 #include "script/standard_libraries.h"
 #include "script/value_conversions.h"
 
+namespace lawyer2d {
+
 using script_detail::kNoRoom;
 using script_detail::kNoScript;
 using script_detail::kNotStarted;
@@ -254,3 +256,5 @@ bool ScriptEngine::CloseState() {
     }
     return true;
 }
+
+} // namespace lawyer2d

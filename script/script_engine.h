@@ -11,6 +11,8 @@
 #include "script/script_argument.h"
 #include "script/script_argument_list.h"
 
+namespace lawyer2d {
+
 // A Lua 5.4 interpreter for the program: one Lua state with the base
 // (coroutine included), table, io, os, string and math libraries; debug,
 // package and utf8 are not opened. The base library's load, loadfile and
@@ -205,3 +207,5 @@ private:
     // close it later, so the next call makes a new one.
     bool callThreadSeen = false;
 };
+
+} // namespace lawyer2d

@@ -4,6 +4,8 @@
 
 #include "script/protected_calls.h"
 
+namespace lawyer2d {
+
 namespace script_detail {
 
 namespace {
@@ -68,3 +70,5 @@ int OpenLibrariesStep(lua_State* state) {
 }
 
 }  // namespace script_detail
+
+} // namespace lawyer2d

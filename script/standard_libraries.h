@@ -2,6 +2,8 @@
 
 #include <lua.hpp>
 
+namespace lawyer2d {
+
 namespace script_detail {
 
 // A protected step (no context) that opens the engine's libraries in a new
@@ -14,3 +16,5 @@ namespace script_detail {
 int OpenLibrariesStep(lua_State* state);
 
 }  // namespace script_detail
+
+} // namespace lawyer2d

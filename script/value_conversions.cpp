@@ -7,6 +7,8 @@
 
 #include "script/script_engine.h"
 
+namespace lawyer2d {
+
 namespace script_detail {
 
 std::string NumberText(lua_State* state, int index) {
@@ -102,3 +104,5 @@ void ScriptEngine::PushBool(lua_State* state, std::int32_t value) {
     luaL_checkstack(state, 1, "ScriptEngine: no room to push a boolean");
     lua_pushboolean(state, value != 0);
 }
+
+} // namespace lawyer2d

@@ -6,6 +6,8 @@
 
 #include <lua.hpp>
 
+namespace lawyer2d {
+
 // How numbers and texts cross between the program and Lua.
 namespace script_detail {
 
@@ -43,3 +45,5 @@ std::string NumberText(lua_State* state, int index);
 std::string ValueText(lua_State* state, int index);
 
 }  // namespace script_detail
+
+} // namespace lawyer2d

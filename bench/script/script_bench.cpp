@@ -12,6 +12,8 @@
 
 #include "script/script_engine.h"
 
+using namespace lawyer2d;
+
 namespace {
 
 const char* const kScript = "function add3(a, b, c) return a + b + c end";

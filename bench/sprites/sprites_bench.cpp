@@ -24,6 +24,8 @@
 #include "platform/runtime.h"
 #include "platform/sdl/sdl_backend.h"
 
+using namespace lawyer2d;
+
 namespace {
 
 constexpr int kWidth = 640;

@@ -35,6 +35,8 @@
 #include "platform/runtime.h"
 #include "platform/sdl/sdl_backend.h"
 
+using namespace lawyer2d;
+
 extern char** environ;
 
 namespace {

@@ -8,6 +8,8 @@
 
 #include "decoders.h"
 
+namespace lawyer2d {
+
 using namespace decode_detail;
 
 namespace {
@@ -118,3 +120,5 @@ TPixmap DecodeFile(const std::string& path, const DecodeLimits& limits) {
     }
     return DecodePicture(bytes.get(), got, limits);
 }
+
+} // namespace lawyer2d

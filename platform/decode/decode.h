@@ -6,6 +6,8 @@
 
 #include "../picture.h"
 
+namespace lawyer2d {
+
 // Picture decoding from bytes, with no window and no backend. Every decoder
 // checks the size its header claims against the limits before it allocates a
 // single pixel row; a damaged, truncated or oversized file gives an empty
@@ -31,3 +33,5 @@ TPixmap DecodePicture(const std::uint8_t* data, std::size_t size, const DecodeLi
 // files whose alpha mask carries data that is not all opaque, and TGA files
 // with an alpha channel; never for JPEG. CMYK JPEG files are converted to RGB.
 TPixmap DecodeFile(const std::string& path, const DecodeLimits& limits = {});
+
+} // namespace lawyer2d

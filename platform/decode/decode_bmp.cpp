@@ -11,6 +11,8 @@
 
 #include "decoders.h"
 
+namespace lawyer2d {
+
 namespace decode_detail {
 
 namespace {
@@ -88,3 +90,5 @@ TPixmap DecodeBmp(const std::uint8_t* data, std::size_t size, const DecodeLimits
 }
 
 } // namespace decode_detail
+
+} // namespace lawyer2d

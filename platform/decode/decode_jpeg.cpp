@@ -21,6 +21,8 @@
 
 #include "decoders.h"
 
+namespace lawyer2d {
+
 namespace decode_detail {
 
 namespace {
@@ -176,3 +178,5 @@ TPixmap DecodeJpeg(const std::uint8_t* data, std::size_t size, const DecodeLimit
 }
 
 } // namespace decode_detail
+
+} // namespace lawyer2d

@@ -13,6 +13,8 @@
 
 #include "decoders.h"
 
+namespace lawyer2d {
+
 namespace decode_detail {
 
 namespace {
@@ -126,3 +128,5 @@ TPixmap DecodePng(const std::uint8_t* data, std::size_t size, const DecodeLimits
 }
 
 } // namespace decode_detail
+
+} // namespace lawyer2d

@@ -23,6 +23,8 @@
 #pragma GCC diagnostic ignored "-Wimplicit-fallthrough"
 #pragma GCC diagnostic ignored "-Wmissing-field-initializers"
 #include <stb/stb_image.h>
+
+namespace lawyer2d {
 #pragma GCC diagnostic pop
 
 namespace decode_detail {
@@ -79,3 +81,5 @@ TPixmap DecodeTga(const std::uint8_t* data, std::size_t size, const DecodeLimits
 }
 
 } // namespace decode_detail
+
+} // namespace lawyer2d

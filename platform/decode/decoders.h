@@ -9,6 +9,8 @@
 
 #include "decode.h"
 
+namespace lawyer2d {
+
 namespace decode_detail {
 
 TPixmap DecodePng(const std::uint8_t* data, std::size_t size, const DecodeLimits& limits);
@@ -54,3 +56,5 @@ struct TgaHeader {
 bool ParseTgaHeader(const std::uint8_t* data, std::size_t size, TgaHeader& header);
 
 } // namespace decode_detail
+
+} // namespace lawyer2d

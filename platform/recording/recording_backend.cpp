@@ -2,6 +2,8 @@
 
 #include "../runtime_error.h"
 
+namespace lawyer2d {
+
 std::vector<std::string> RecordingBackend::Ops() const {
     std::vector<std::string> ops;
     ops.reserve(calls.size());
@@ -118,3 +120,5 @@ ScopedRecordingBackend::ScopedRecordingBackend()
 }
 
 ScopedRecordingBackend::~ScopedRecordingBackend() { SetBackend(previous_); }
+
+} // namespace lawyer2d

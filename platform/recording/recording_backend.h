@@ -9,6 +9,8 @@
 
 #include "../backend.h"
 
+namespace lawyer2d {
+
 // One call that reached the backend: the operation's name, its numeric
 // arguments in order, its text (dialog) and the picture drawn or made.
 struct RecordedCall {
@@ -92,3 +94,5 @@ private:
     std::shared_ptr<RecordingBackend> backend_;
     std::shared_ptr<Backend> previous_;
 };
+
+} // namespace lawyer2d

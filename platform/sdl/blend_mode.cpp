@@ -2,6 +2,8 @@
 
 #include <SDL_opengl.h>
 
+namespace lawyer2d {
+
 void ApplyBlendMode(int mode) {
     if (mode == 1) {
         glEnable(GL_ALPHA_TEST);
@@ -27,3 +29,5 @@ void ApplyBlendMode(int mode) {
         break;
     }
 }
+
+} // namespace lawyer2d

@@ -4,6 +4,8 @@
 
 #include <cstdio>
 
+namespace lawyer2d {
+
 bool AskToConfirm(SDL_Window* window, const std::string& text, bool serious) {
     const SDL_MessageBoxButtonData buttons[] = {
         {SDL_MESSAGEBOX_BUTTON_RETURNKEY_DEFAULT, 1, "OK"},
@@ -23,3 +25,5 @@ bool AskToConfirm(SDL_Window* window, const std::string& text, bool serious) {
     if (!shown) std::fprintf(stderr, "The \"Confirm\" dialog could not be shown: %s\n", SDL_GetError());
     return shown && pressed == 1;
 }
+
+} // namespace lawyer2d

@@ -6,6 +6,8 @@
 #include <cstdlib>
 #include <thread>
 
+namespace lawyer2d {
+
 void FramePacer::Start(SDL_Window* window, int hertz) {
     // Vsync when it works and matches the rate, else a sleeping limiter.
     limiter_ = false;
@@ -38,3 +40,5 @@ void FramePacer::Wait() {
         lastDeadline_ = deadline;
     }
 }
+
+} // namespace lawyer2d

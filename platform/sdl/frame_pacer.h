@@ -4,6 +4,8 @@
 
 struct SDL_Window;
 
+namespace lawyer2d {
+
 // Holds presented frames to a rate: vsync where the system gives it at that
 // rate, otherwise a limiter that sleeps until each frame's deadline.
 class FramePacer {
@@ -22,3 +24,5 @@ private:
     Clock::duration period_{};
     Clock::time_point lastDeadline_{};
 };
+
+} // namespace lawyer2d

@@ -6,6 +6,8 @@
 
 #include "sdl_backend.h"
 
+namespace lawyer2d {
+
 static_assert(std::is_same_v<GLuint, unsigned int>);
 
 GlStore::~GlStore() {
@@ -58,3 +60,5 @@ bool GlTexture::Allocate(int w, int h, int& x, int& y) {
     best->x += w;
     return true;
 }
+
+} // namespace lawyer2d

@@ -9,6 +9,8 @@
 
 #include "platform/picture.h"
 
+namespace lawyer2d {
+
 class SdlBackend;
 
 // What textures share with the backend that made them. The backend's picture
@@ -84,3 +86,5 @@ public:
     std::shared_ptr<GlTexture> texture; // set once uploaded
     float u0 = 0.0f, v0 = 0.0f, u1 = 1.0f, v1 = 1.0f;
 };
+
+} // namespace lawyer2d

@@ -8,6 +8,8 @@
 
 #include "key_map.h"
 
+namespace lawyer2d {
+
 namespace {
 
 // A pointer coordinate in the window's pixels when it is shown stretched.
@@ -86,3 +88,5 @@ int InputState::PointerY(SDL_Window* window, int height) {
     if (window) SDL_GetWindowSize(window, nullptr, &shownHeight);
     return Unstretched(y, shownHeight, height);
 }
+
+} // namespace lawyer2d

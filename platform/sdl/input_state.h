@@ -7,6 +7,8 @@
 struct SDL_Window;
 union SDL_Event;
 
+namespace lawyer2d {
+
 // Keys by virtual-key number (1 to 255) as the window's events report them:
 // presses not yet taken, and keys held down. The mouse is read from SDL as
 // it stands.
@@ -44,3 +46,5 @@ private:
     Hits held_{};
     std::vector<std::uint8_t> heldScancodes_; // scancode -> the virtual key it pressed
 };
+
+} // namespace lawyer2d

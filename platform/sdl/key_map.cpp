@@ -4,6 +4,8 @@
 
 #include <type_traits>
 
+namespace lawyer2d {
+
 static_assert(std::is_same_v<SDL_Keycode, std::int32_t>);
 
 int VirtualKey(std::int32_t key) {
@@ -62,3 +64,5 @@ int VirtualKey(std::int32_t key) {
     default: return 0;
     }
 }
+
+} // namespace lawyer2d

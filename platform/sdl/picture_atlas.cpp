@@ -6,6 +6,8 @@
 #include <cstdint>
 #include <cstring>
 
+namespace lawyer2d {
+
 namespace {
 
 // The pixels with a one-pixel border that repeats their edge, so that
@@ -161,3 +163,5 @@ TImagePtr PictureAtlas::Defer(const TPixmap& pixels, int flags) {
     image->texture = std::make_shared<DeferredPicture>(link_, pixels, flags);
     return image;
 }
+
+} // namespace lawyer2d

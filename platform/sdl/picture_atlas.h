@@ -6,6 +6,8 @@
 #include "gl_textures.h"
 #include "platform/picture.h"
 
+namespace lawyer2d {
+
 class SdlBackend;
 
 // Where the backend's pictures live: atlas pages per filtering (a page dies
@@ -77,3 +79,5 @@ private:
     std::vector<std::weak_ptr<GlTexture>> nearestPages_;
     std::shared_ptr<GlTexture> whitePage_;
 };
+
+} // namespace lawyer2d

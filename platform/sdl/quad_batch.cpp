@@ -6,6 +6,8 @@
 #include <cmath>
 #include <cstring>
 
+namespace lawyer2d {
+
 namespace {
 
 constexpr std::size_t kMaxBatchQuads = 16384;
@@ -95,3 +97,5 @@ void QuadBatch::AddLine(float x1, float y1, float x2, float y2, bool withLastPix
         q[3] = corner(sx, sy, -core, u);
     }
 }
+
+} // namespace lawyer2d

@@ -6,6 +6,8 @@
 
 #include "gl_textures.h"
 
+namespace lawyer2d {
+
 // Textured, coloured quads gathered in one client-side vertex array and drawn
 // with a single glDrawArrays when the texture changes, when the array is full,
 // and whenever the owner flushes (before any other GL state changes).
@@ -87,3 +89,5 @@ private:
     std::size_t used_ = 0;
     GlTexture* texture_ = nullptr; // non-owning; cleared by Forget
 };
+
+} // namespace lawyer2d

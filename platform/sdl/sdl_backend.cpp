@@ -12,6 +12,8 @@
 #include "confirm_dialog.h"
 #include "platform/runtime_error.h"
 
+namespace lawyer2d {
+
 namespace {
 
 constexpr const char* kOpenError = "Unable to set graphics mode";
@@ -314,3 +316,5 @@ int SdlBackend::ConfirmDialog(const std::string& text, int serious) {
     input_.RestoreHits(hitsBefore);
     return confirmed ? 1 : 0;
 }
+
+} // namespace lawyer2d

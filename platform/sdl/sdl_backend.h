@@ -12,6 +12,8 @@
 
 struct SDL_Window;
 
+namespace lawyer2d {
+
 // The real backend: one SDL2 window with an OpenGL compatibility context (no
 // depth or stencil buffer), drawing in window pixels with (0, 0) top-left.
 //
@@ -100,3 +102,5 @@ private:
     FramePacer pacer_;
     InputState input_;
 };
+
+} // namespace lawyer2d

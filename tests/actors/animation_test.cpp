@@ -5,6 +5,8 @@
 #include "lawyer_pictures.h"
 #include "platform/recording/recording_backend.h"
 
+using namespace lawyer2d;
+
 namespace {
 
 // Frames of "Walk" interleaved with other pictures, so indices differ from frame numbers.

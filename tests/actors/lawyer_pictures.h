@@ -13,6 +13,8 @@
 #include "support/picture_files.h"
 #include "support/temp_folder.h"
 
+using namespace lawyer2d;
+
 inline const std::vector<std::string> kStillNames = {"Face Right", "Face Up Right", "Face Up",   "Face Up Left",
                                                      "Face Left",  "Face Down Left", "Face Down", "Face Down Right"};
 inline const std::vector<std::string> kRunNames = {"Run Up",       "Run Down",    "Run Left",       "Run Right",

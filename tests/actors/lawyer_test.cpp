@@ -8,6 +8,8 @@
 #include "lawyer_pictures.h"
 #include "platform/recording/recording_backend.h"
 
+using namespace lawyer2d;
+
 namespace {
 
 constexpr int kUp = 38, kRight = 39, kDown = 40, kLeft = 37;

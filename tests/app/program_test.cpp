@@ -6,6 +6,8 @@
 #include "app/program.h"
 #include "platform/recording/recording_backend.h"
 
+using namespace lawyer2d;
+
 namespace {
 
 constexpr int kEscape = 27;

@@ -5,6 +5,8 @@
 #include "app/scene.h"
 #include "platform/recording/recording_backend.h"
 
+using namespace lawyer2d;
+
 TEST(Scene, CreateBuildsTheLawyerFromItsFolder) {
     ScopedRecordingBackend backend;
     TempFolder folder;

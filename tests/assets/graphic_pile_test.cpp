@@ -8,6 +8,8 @@
 #include "support/picture_files.h"
 #include "support/temp_folder.h"
 
+using namespace lawyer2d;
+
 namespace {
 
 // A pile whose entries are given directly, pictures without files.

@@ -12,6 +12,8 @@
 #include "support/picture_files.h"
 #include "support/temp_folder.h"
 
+using namespace lawyer2d;
+
 namespace {
 
 // A pile that records what the loaders hand it instead of loading anything.

@@ -12,6 +12,8 @@
 #include "platform/recording/recording_backend.h"
 #include "recorded_call.h"
 
+using namespace lawyer2d;
+
 namespace {
 
 constexpr std::int32_t kCurrent = -1234;

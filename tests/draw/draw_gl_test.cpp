@@ -13,6 +13,8 @@
 #include "platform/runtime.h"
 #include "support/gl_window.h"
 
+using namespace lawyer2d;
+
 TEST(DrawGl, ApplyAndSetSwitchLineSmoothing) {
     TestWindow();
     struct Step {

@@ -10,6 +10,8 @@
 #include "recorded_call.h"
 #include "platform/runtime.h"
 
+using namespace lawyer2d;
+
 namespace {
 
 struct StateCase {

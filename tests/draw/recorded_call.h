@@ -6,6 +6,8 @@
 
 #include "platform/recording/recording_backend.h"
 
+using namespace lawyer2d;
+
 // An expected backend call with numeric arguments only.
 inline RecordedCall Call(std::string op, std::vector<double> args) {
     RecordedCall call;

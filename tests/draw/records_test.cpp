@@ -10,6 +10,8 @@
 #include "draw/draw_style.h"
 #include "platform/stream.h"
 
+using namespace lawyer2d;
+
 namespace {
 
 using Bytes = std::vector<std::uint8_t>;

@@ -18,6 +18,8 @@
 #include "support/temp_folder.h"
 #include "support/x_windows.h"
 
+using namespace lawyer2d;
+
 extern char** environ;
 
 namespace {

@@ -17,6 +17,8 @@
 #include "support/picture_files.h"
 #include "support/temp_folder.h"
 
+using namespace lawyer2d;
+
 namespace {
 
 // A pile that already holds one entry, so that a test can see it kept.

@@ -10,6 +10,8 @@
 #include "support/picture_files.h"
 #include "support/temp_folder.h"
 
+using namespace lawyer2d;
+
 namespace {
 
 using Bytes = std::vector<unsigned char>;

@@ -7,6 +7,8 @@
 #include "script/script_engine.h"
 #include "support/temp_folder.h"
 
+using namespace lawyer2d;
+
 namespace {
 
 using testing::AnyOf;

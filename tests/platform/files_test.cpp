@@ -6,6 +6,8 @@
 #include "platform/files.h"
 #include "support/temp_folder.h"
 
+using namespace lawyer2d;
+
 TEST(BareFileName, CutsFolderAndExtension) {
     struct Case {
         const char* text;

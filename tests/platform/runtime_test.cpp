@@ -5,6 +5,8 @@
 #include "platform/recording/recording_backend.h"
 #include "platform/runtime.h"
 
+using namespace lawyer2d;
+
 TEST(Runtime, ForwardsToTheCurrentBackend) {
     ScopedRecordingBackend backend;
     OpenGraphics(640, 512, 0, 60);

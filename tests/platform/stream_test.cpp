@@ -8,6 +8,8 @@
 #include "platform/stream.h"
 #include "support/temp_folder.h"
 
+using namespace lawyer2d;
+
 using Bytes = std::vector<std::uint8_t>;
 
 TEST(Stream, WritesBigEndianWhateverTheHost) {

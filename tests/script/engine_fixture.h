@@ -7,6 +7,8 @@
 
 #include "script/script_engine.h"
 
+using namespace lawyer2d;
+
 // An engine for each test; the test fails when any operation left values on
 // the Lua stack. Registered functions carry no data of their own, so they
 // reach the test's engine through `current`.

@@ -7,6 +7,8 @@
 #include "engine_fixture.h"
 #include "platform/runtime_error.h"
 
+using namespace lawyer2d;
+
 using testing::HasSubstr;
 
 namespace {

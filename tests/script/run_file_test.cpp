@@ -7,6 +7,8 @@
 #include "platform/runtime_error.h"
 #include "support/temp_folder.h"
 
+using namespace lawyer2d;
+
 using testing::HasSubstr;
 using testing::StartsWith;
 

@@ -19,6 +19,8 @@
 #include "platform/runtime.h"
 #include "platform/sdl/sdl_backend.h"
 
+using namespace lawyer2d;
+
 inline SdlBackend& TestBackend() {
     static const std::shared_ptr<SdlBackend> backend = [] {
         auto made = std::make_shared<SdlBackend>();

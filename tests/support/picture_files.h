@@ -18,6 +18,8 @@
 
 #include "platform/picture.h"
 
+using namespace lawyer2d;
+
 // A pixmap of one colour.
 inline TPixmap SolidPixmap(int width, int height, std::uint8_t r, std::uint8_t g, std::uint8_t b,
                            std::uint8_t a = 255) {

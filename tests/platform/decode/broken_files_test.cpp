@@ -12,6 +12,8 @@
 #include "platform/runtime.h"
 #include "support/temp_folder.h"
 
+using namespace lawyer2d;
+
 namespace {
 
 using Bytes = std::vector<unsigned char>;

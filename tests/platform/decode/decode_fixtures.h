@@ -7,6 +7,8 @@
 #include "platform/decode/decode.h"
 #include "support/picture_files.h"
 
+using namespace lawyer2d;
+
 inline TPixmap Decode(const std::vector<unsigned char>& bytes, const DecodeLimits& limits = {}) {
     return DecodePicture(bytes.data(), bytes.size(), limits);
 }

@@ -7,6 +7,8 @@
 #include "platform/runtime.h"
 #include "support/temp_folder.h"
 
+using namespace lawyer2d;
+
 namespace {
 
 std::vector<std::uint8_t> Rgba(std::initializer_list<int> values) {

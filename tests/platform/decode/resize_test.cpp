@@ -3,6 +3,8 @@
 #include "decode_fixtures.h"
 #include "platform/runtime.h"
 
+using namespace lawyer2d;
+
 namespace {
 
 TPixmap Row(std::initializer_list<std::uint8_t> reds, bool hasAlpha = false) {

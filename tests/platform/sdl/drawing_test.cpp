@@ -12,6 +12,8 @@
 #include "support/picture_files.h"
 #include "platform/sdl/gl_textures.h"
 
+using namespace lawyer2d;
+
 namespace {
 
 // A picture loaded before any window was open; the environment makes it.
