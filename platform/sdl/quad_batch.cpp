@@ -5,12 +5,16 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <utility>
 
 namespace lawyer2d {
 
 namespace {
 
 constexpr std::size_t kMaxBatchQuads = 16384;
+// A run of one colour at least this long is drawn with the GL colour state;
+// below it, a draw call of its own costs more than the colour array saves.
+constexpr std::size_t kMinUniformRunQuads = 32;
 // Line quads sit on the pixel centres of their end points, nudged by a
 // fraction of a pixel so that their edges never pass exactly through a pixel
 // centre (where the rasteriser's tie rule would decide).
@@ -28,19 +32,92 @@ std::uint32_t QuadBatch::PackColour(int r, int g, int b, int a) {
     return packed;
 }
 
-void QuadBatch::Allocate() { vertices_.resize(kMaxBatchQuads * 4); }
+void QuadBatch::Allocate() {
+    vertices_.resize(kMaxBatchQuads * 4);
+    colours_.resize(vertices_.size());
+    runs_.reserve(kMaxBatchQuads);
+}
+
+void QuadBatch::AddTrimmedQuad(float x0, float y0, float x1, float y1, float u0, float v0, float u1, float v1,
+                               std::uint32_t colour) {
+    if (x0 > x1) {
+        std::swap(x0, x1);
+        std::swap(u0, u1);
+    }
+    if (y0 > y1) {
+        std::swap(y0, y1);
+        std::swap(v0, v1);
+    }
+    // Nothing of it inside (a NaN corner fails these too): nothing to draw.
+    if (!(x0 < width_ && x1 > 0.0f && y0 < height_ && y1 > 0.0f)) return;
+    // An edge at infinity has no point to trim at; the rasteriser gets it as it is.
+    if (!std::isfinite(x1 - x0) || !std::isfinite(y1 - y0)) {
+        Vertex* q = AddQuads(1, colour);
+        q[0] = {x0, y0, u0, v0};
+        q[1] = {x1, y0, u1, v0};
+        q[2] = {x1, y1, u1, v1};
+        q[3] = {x0, y1, u0, v1};
+        return;
+    }
+    // Each trimmed end gets the texture coordinate the quad had there, so
+    // every pixel left samples where it did.
+    auto trim = [](double p0, double p1, double t0, double t1, double low, double high, float& q0, float& q1,
+                   float& s0, float& s1) {
+        const double scale = (t1 - t0) / (p1 - p0);
+        if (p0 < low) {
+            q0 = static_cast<float>(low);
+            s0 = static_cast<float>(t0 + (low - p0) * scale);
+        }
+        if (p1 > high) {
+            q1 = static_cast<float>(high);
+            s1 = static_cast<float>(t0 + (high - p0) * scale);
+        }
+    };
+    float tx0 = x0, tx1 = x1, tu0 = u0, tu1 = u1, ty0 = y0, ty1 = y1, tv0 = v0, tv1 = v1;
+    trim(x0, x1, u0, u1, 0.0, width_, tx0, tx1, tu0, tu1);
+    trim(y0, y1, v0, v1, 0.0, height_, ty0, ty1, tv0, tv1);
+    Vertex* q = AddQuads(1, colour);
+    q[0] = {tx0, ty0, tu0, tv0};
+    q[1] = {tx1, ty0, tu1, tv0};
+    q[2] = {tx1, ty1, tu1, tv1};
+    q[3] = {tx0, ty1, tu0, tv1};
+}
 
 void QuadBatch::Flush() {
-    if (used_ == 0) return;
-    if (texture_) {
+    if (used_ != 0 && texture_) {
         glBindTexture(GL_TEXTURE_2D, texture_->id);
         const Vertex* v = vertices_.data();
         glVertexPointer(2, GL_FLOAT, sizeof(Vertex), &v->x);
         glTexCoordPointer(2, GL_FLOAT, sizeof(Vertex), &v->u);
-        glColorPointer(4, GL_UNSIGNED_BYTE, sizeof(Vertex), &v->rgba);
-        glDrawArrays(GL_QUADS, 0, static_cast<GLsizei>(used_));
+        DrawRuns();
     }
     used_ = 0;
+    runs_.clear();
+}
+
+void QuadBatch::DrawRuns() {
+    auto end = [&](std::size_t run) { return run + 1 < runs_.size() ? runs_[run + 1].first : used_; };
+    auto isLong = [&](std::size_t run) { return end(run) - runs_[run].first >= kMinUniformRunQuads * 4; };
+    for (std::size_t run = 0; run < runs_.size();) {
+        const std::size_t first = runs_[run].first;
+        if (isLong(run)) {
+            std::uint8_t rgba[4];
+            std::memcpy(rgba, &runs_[run].colour, 4);
+            glColor4ubv(rgba);
+            glDrawArrays(GL_QUADS, static_cast<GLint>(first), static_cast<GLsizei>(end(run) - first));
+            ++run;
+            continue;
+        }
+        // Short runs up to the next long one: one draw with a colour per vertex.
+        for (; run < runs_.size() && !isLong(run); ++run)
+            std::fill(colours_.begin() + static_cast<std::ptrdiff_t>(runs_[run].first),
+                      colours_.begin() + static_cast<std::ptrdiff_t>(end(run)), runs_[run].colour);
+        const std::size_t last = run < runs_.size() ? runs_[run].first : used_;
+        glEnableClientState(GL_COLOR_ARRAY);
+        glColorPointer(4, GL_UNSIGNED_BYTE, 0, colours_.data());
+        glDrawArrays(GL_QUADS, static_cast<GLint>(first), static_cast<GLsizei>(last - first));
+        glDisableClientState(GL_COLOR_ARRAY);
+    }
 }
 
 void QuadBatch::AddLine(float x1, float y1, float x2, float y2, bool withLastPixel, float lineWidth, bool smooth,
@@ -67,11 +144,11 @@ void QuadBatch::AddLine(float x1, float y1, float x2, float y2, bool withLastPix
     const double nx = -dy, ny = dx;
     const float u = texture_->whiteU, v = texture_->whiteV;
     auto corner = [&](double px, double py, double across, float cu) {
-        return Vertex{static_cast<float>(px + nx * across), static_cast<float>(py + ny * across), cu, v, colour};
+        return Vertex{static_cast<float>(px + nx * across), static_cast<float>(py + ny * across), cu, v};
     };
     if (!smooth) {
         const double half = width / 2.0;
-        Vertex* q = AddQuads(1);
+        Vertex* q = AddQuads(1, colour);
         q[0] = corner(sx, sy, half, u);
         q[1] = corner(ex, ey, half, u);
         q[2] = corner(ex, ey, -half, u);
@@ -82,7 +159,7 @@ void QuadBatch::AddLine(float x1, float y1, float x2, float y2, bool withLastPix
     // opaque to clear centred on the edge.
     const double core = std::max(width / 2.0 - 0.5, 0.0), outer = width / 2.0 + 0.5;
     const float opaque = texture_->rampOpaqueU, clear = texture_->rampClearU;
-    Vertex* q = AddQuads(core > 0.0 ? 3 : 2);
+    Vertex* q = AddQuads(core > 0.0 ? 3 : 2, colour);
     for (const double side : {1.0, -1.0}) {
         q[0] = corner(sx, sy, side * core, opaque);
         q[1] = corner(ex, ey, side * core, opaque);

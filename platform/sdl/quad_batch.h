@@ -8,23 +8,36 @@
 
 namespace lawyer2d {
 
-// Textured, coloured quads gathered in one client-side vertex array and drawn
-// with a single glDrawArrays when the texture changes, when the array is full,
-// and whenever the owner flushes (before any other GL state changes).
-// Untextured shapes use the white texel (and, for soft edges, the ramp) of an
-// atlas page. Adding is inline: it is the drawing's hot path.
+// Textured quads gathered in one client-side vertex array and drawn with
+// glDrawArrays when the texture changes, when the array is full, and whenever
+// the owner flushes (before any other GL state changes). Untextured shapes use
+// the white texel (and, for soft edges, the ramp) of an atlas page. Adding is
+// inline: it is the drawing's hot path.
+//
+// Two things keep the rasteriser on its fast path. Axis-aligned quads are
+// trimmed to the window (their texture coordinates with them, so the same
+// pixels are drawn) and dropped when they lie wholly outside it. And the
+// colour is kept per run of quads rather than per vertex: a long run of one
+// colour is drawn with the GL colour state, and only stretches of short runs
+// get a per-vertex colour array.
 class QuadBatch {
 public:
     struct Vertex {
         float x, y, u, v;
-        std::uint32_t rgba; // bytes R, G, B, A in memory order
     };
 
-    // A vertex colour from components clamped to 0..255.
+    // A colour from components clamped to 0..255: bytes R, G, B, A in memory order.
     static std::uint32_t PackColour(int r, int g, int b, int a);
 
     // Makes the array; nothing may be added before (there is no GL context).
     void Allocate();
+
+    // The window's size in the units quads are given in: what lies outside
+    // (0, 0)-(width, height) is not drawn.
+    void SetBounds(float width, float height) {
+        width_ = width;
+        height_ = height;
+    }
 
     // Draws what is queued; dropped when there is no texture to draw it with.
     void Flush();
@@ -52,24 +65,30 @@ public:
         texture_ = nullptr;
     }
 
-    // Room for this many quads (four vertices each) at the end of the batch.
-    Vertex* AddQuads(int quads) {
+    // Room for this many quads (four vertices each) of one colour at the end
+    // of the batch. They are drawn as given, neither trimmed nor dropped.
+    Vertex* AddQuads(int quads, std::uint32_t colour) {
         const std::size_t count = static_cast<std::size_t>(quads) * 4;
         if (used_ + count > vertices_.size()) Flush();
+        if (runs_.empty() || runs_.back().colour != colour) runs_.push_back({used_, colour});
         Vertex* v = vertices_.data() + used_;
         used_ += count;
         return v;
     }
 
     // An axis-aligned quad from (x0, y0) to (x1, y1) showing the texture
-    // from (u0, v0) to (u1, v1).
+    // from (u0, v0) to (u1, v1), trimmed to the window.
     void AddQuad(float x0, float y0, float x1, float y1, float u0, float v0, float u1, float v1,
                  std::uint32_t colour) {
-        Vertex* q = AddQuads(1);
-        q[0] = {x0, y0, u0, v0, colour};
-        q[1] = {x1, y0, u1, v0, colour};
-        q[2] = {x1, y1, u1, v1, colour};
-        q[3] = {x0, y1, u0, v1, colour};
+        if (x0 >= 0.0f && y0 >= 0.0f && x1 <= width_ && y1 <= height_) {
+            Vertex* q = AddQuads(1, colour);
+            q[0] = {x0, y0, u0, v0};
+            q[1] = {x1, y0, u1, v0};
+            q[2] = {x1, y1, u1, v1};
+            q[3] = {x0, y1, u0, v1};
+        } else {
+            AddTrimmedQuad(x0, y0, x1, y1, u0, v0, u1, v1, colour);
+        }
     }
 
     // A solid quad from (x0, y0) to (x1, y1); needs UseWhite(.., false).
@@ -85,8 +104,22 @@ public:
                  std::uint32_t colour);
 
 private:
+    // Where a colour starts in the array; it lasts until the next run.
+    struct Run {
+        std::size_t first;
+        std::uint32_t colour;
+    };
+
+    // AddQuad for a quad that is not wholly inside the window.
+    void AddTrimmedQuad(float x0, float y0, float x1, float y1, float u0, float v0, float u1, float v1,
+                        std::uint32_t colour);
+    void DrawRuns();
+
     std::vector<Vertex> vertices_;
+    std::vector<std::uint32_t> colours_; // per vertex, filled only for stretches of short runs
+    std::vector<Run> runs_;
     std::size_t used_ = 0;
+    float width_ = 0.0f, height_ = 0.0f;
     GlTexture* texture_ = nullptr; // non-owning; cleared by Forget
 };
 

@@ -27,7 +27,8 @@ std::string WindowTitle() {
 }
 
 // The context's fixed state: window pixels with (0, 0) top-left over the
-// whole drawable, no depth, textured and coloured vertex arrays.
+// whole drawable, no depth, textured vertex arrays (the batch turns the
+// colour array on for the stretches that need one).
 void SetUpContext(int width, int height, int drawableWidth, int drawableHeight) {
     glViewport(0, 0, drawableWidth, drawableHeight);
     glMatrixMode(GL_PROJECTION);
@@ -42,7 +43,7 @@ void SetUpContext(int width, int height, int drawableWidth, int drawableHeight) 
     glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_MODULATE);
     glEnableClientState(GL_VERTEX_ARRAY);
     glEnableClientState(GL_TEXTURE_COORD_ARRAY);
-    glEnableClientState(GL_COLOR_ARRAY);
+    glDisableClientState(GL_COLOR_ARRAY);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
     glPixelStorei(GL_PACK_ALIGNMENT, 1);
 }
@@ -116,6 +117,7 @@ void SdlBackend::OpenGraphics(int width, int height, int depth, int hertz) {
     }
     width_ = width;
     height_ = height;
+    batch_.SetBounds(static_cast<float>(width), static_cast<float>(height));
 
     int drawableW = width, drawableH = height;
     SDL_GL_GetDrawableSize(window_, &drawableW, &drawableH);

@@ -18,9 +18,11 @@ namespace lawyer2d {
 // depth or stencil buffer), drawing in window pixels with (0, 0) top-left.
 //
 // Drawing is batched: rectangles, line segments and pictures append quads to
-// one client-side vertex array that is drawn with a single glDrawArrays when
-// the texture, blend mode or line smoothing changes, when the array is full,
-// and on ClearFrame, PresentFrame and ReadPixels. Pictures live on shared
+// one client-side vertex array that is drawn when the texture, blend mode or
+// line smoothing changes, when the array is full, and on ClearFrame,
+// PresentFrame and ReadPixels. Rectangles and pictures are trimmed to the
+// window first, and a colour shared by many quads in a row is drawn as GL
+// state rather than per vertex. Pictures live on shared
 // atlas pages; untextured shapes use a white texel of the page in use.
 //
 // Pacing: OpenGraphics' hertz > 0 paces PresentFrame to that many frames a

@@ -3,7 +3,9 @@
 #include <gtest/gtest.h>
 #include <signal.h>
 
+#include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <ctime>
 #include <functional>
 #include <string>
@@ -333,6 +335,106 @@ TEST_F(Drawing, NeighboursOnAnAtlasPageDoNotBleed) {
         EXPECT_EQ(redPixels, 64);
         EXPECT_EQ(bluePixels, 64);
     }
+}
+
+// A picture whose every texel differs, so that a texture coordinate off by a
+// texel shows.
+TPixmap Gradient(int side) {
+    TPixmap pixels = SolidPixmap(side, side, 0, 0, 128);
+    for (int y = 0; y < side; ++y)
+        for (int x = 0; x < side; ++x) {
+            pixels.Pixel(x, y)[0] = static_cast<std::uint8_t>(x * 255 / (side - 1));
+            pixels.Pixel(x, y)[1] = static_cast<std::uint8_t>(y * 255 / (side - 1));
+        }
+    return pixels;
+}
+
+TEST_F(Drawing, PictureAcrossTheWindowsEdgeDrawsThePixelsItDrawsInside) {
+    // Where the picture hangs over an edge, and a whole-pixel shift that puts
+    // it inside the window: the part that shows must be the same pixels.
+    struct Case {
+        const char* edge;
+        float x, y;
+        int shiftX, shiftY;
+    };
+    const Case cases[] = {
+        {"left", -8, 100, 200, 0},   {"right", 632, 100, -200, 0}, {"top", 100, -8, 0, 200},
+        {"bottom", 100, 504, 0, -200}, {"top-left corner", -8, -8, 200, 200}, {"bottom-right corner", 629, 501, -200, -200},
+    };
+    constexpr int kSide = 16;
+    SetBlendMode(2);
+    for (const int flags : {0, static_cast<int>(kPictureFiltered)}) {
+        TImagePtr picture = LoadPicture(Gradient(kSide), flags);
+        ASSERT_TRUE(picture);
+        for (const Case& c : cases)
+            for (const float fraction : {0.0f, 0.25f, 0.3f, 0.5f, 0.75f}) {
+                // Half a pixel off, nearest sampling falls exactly between two
+                // texels, and which one wins is the rasteriser's rounding
+                // wherever the picture lies.
+                if (fraction == 0.5f && flags == 0) continue;
+                SCOPED_TRACE(std::string(c.edge) + (flags ? " bilinear" : " nearest") + " +" + std::to_string(fraction));
+                const float x = c.x + fraction, y = c.y + fraction;
+                // The window pixels the picture can reach, with a pixel to spare.
+                const int x0 = std::max(static_cast<int>(std::floor(x)) - 1, 0);
+                const int y0 = std::max(static_cast<int>(std::floor(y)) - 1, 0);
+                const int x1 = std::min(static_cast<int>(std::floor(x)) + kSide + 2, 640);
+                const int y1 = std::min(static_cast<int>(std::floor(y)) + kSide + 2, 512);
+                ClearFrame();
+                DrawPicture(*picture, x, y, 0);
+                const std::vector<std::uint8_t> across = TestWindow().ReadPixels(x0, y0, x1 - x0, y1 - y0);
+                ClearFrame();
+                DrawPicture(*picture, x + static_cast<float>(c.shiftX), y + static_cast<float>(c.shiftY), 0);
+                const std::vector<std::uint8_t> inside =
+                    TestWindow().ReadPixels(x0 + c.shiftX, y0 + c.shiftY, x1 - x0, y1 - y0);
+                EXPECT_EQ(across, inside);
+                EXPECT_GT(std::count_if(across.begin(), across.end(), [](std::uint8_t b) { return b != 0 && b != 255; }), 0)
+                    << "some of the picture shows";
+            }
+    }
+}
+
+TEST_F(Drawing, PictureWhollyOutsideTheWindowDrawsNothingAndKeepsTheBatch) {
+    TImagePtr picture = LoadPicture(SolidPixmap(8, 8, 255, 255, 255), 0);
+    SetBlendMode(2);
+    for (const auto& [x, y] : {std::pair{-8.0f, 10.0f}, {640.0f, 10.0f}, {10.0f, -8.0f}, {10.0f, 512.0f},
+                              {-1e30f, 10.0f}, {std::nanf(""), 10.0f}})
+        DrawPicture(*picture, x, y, 0);
+    DrawPicture(*picture, 4, 4, 0);
+    DrawRectangle(700, 20, -100, 4); // a rectangle given right to left, reaching into the window
+    EXPECT_EQ(Coverage(0, 0, 640, 30), Expected(0, 0, 640, 30, [](int x, int y) {
+                  return (x >= 4 && x < 12 && y >= 4 && y < 12) || (x >= 600 && y >= 20 && y < 24);
+              }));
+}
+
+TEST_F(Drawing, RunsOfTintsAndFadesDrawTheirOwnColours) {
+    // Long runs of one colour, short runs between them, and single changes:
+    // each picture shows its own tint and alpha.
+    struct Run {
+        int count;
+        int r, g, b;
+        float alpha;
+    };
+    const Run runs[] = {{40, 128, 255, 0, 1.0f}, {1, 255, 255, 255, 0.5f}, {3, 0, 0, 255, 1.0f}, {2, 255, 255, 255, 1.0f},
+                        {40, 255, 255, 255, 0.5f}, {33, 255, 0, 0, 1.0f}, {1, 128, 128, 128, 0.25f}, {50, 255, 255, 255, 1.0f}};
+    TImagePtr picture = LoadPicture(SolidPixmap(1, 1, 200, 100, 50), 0);
+    SetBlendMode(3);
+    int index = 0;
+    for (const Run& run : runs) {
+        SetDrawColor(run.r, run.g, run.b);
+        SetDrawAlpha(run.alpha);
+        for (int i = 0; i < run.count; ++i, ++index) DrawPicture(*picture, static_cast<float>(index % 100), static_cast<float>(index / 100), 0);
+    }
+    SetDrawColor(255, 255, 255);
+    SetDrawAlpha(1.0f);
+    const std::vector<std::uint8_t> p = TestWindow().ReadPixels(0, 0, 100, 2);
+    index = 0;
+    for (const Run& run : runs)
+        for (int i = 0; i < run.count; ++i, ++index) {
+            const int alpha = static_cast<int>(std::lround(run.alpha * 255.0f));
+            const int want[3] = {200 * run.r / 255 * alpha / 255, 100 * run.g / 255 * alpha / 255, 50 * run.b / 255 * alpha / 255};
+            for (int c = 0; c < 3; ++c)
+                EXPECT_NEAR(p[static_cast<std::size_t>(index) * 4 + c], want[c], 2) << "picture " << index << " channel " << c;
+        }
 }
 
 TEST_F(Drawing, AtlasPageGoesWithItsLastPicture) {
