@@ -3,6 +3,12 @@
 #include "delta_time.h"
 #include "platform/runtime.h"
 
+namespace {
+
+constexpr const char* kNoFramesCause = "the animation has no frames (it was not made by Animation::Create)";
+
+} // namespace
+
 namespace lawyer2d {
 
 std::string Animation::ZeroPad(std::int32_t n) {
@@ -19,13 +25,15 @@ std::shared_ptr<Animation> Animation::Create(const std::string& name, GraphicPil
     animation->name = name;
     animation->frameTime = frameTime;
     animation->loop = loop;
-    if (!animation->pile) throw RuntimeError(kMissingAnimationError);
+    if (!animation->pile)
+        throw RuntimeError(kMissingAnimationError, "the animation \"" + name + "\" was given no pile");
     for (std::int32_t i = 0;; ++i) {
         const std::int32_t index = animation->pile->IndexOf(name + ZeroPad(i));
         if (index == -1) break;
         animation->frames.push_back(index);
     }
-    if (animation->frames.empty()) throw RuntimeError(kMissingAnimationError);
+    if (animation->frames.empty())
+        throw RuntimeError(kMissingAnimationError, "no picture named \"" + name + ZeroPad(0) + "\" in the pile");
     return animation;
 }
 
@@ -33,7 +41,7 @@ void Animation::Update() {
     if (playing != 1) return;
     // An animation that was never given frames (plain construction) has no
     // frame to stand on.
-    if (frames.empty()) throw RuntimeError(kMissingAnimationError);
+    if (frames.empty()) throw RuntimeError(kMissingAnimationError, kNoFramesCause);
     timer = static_cast<float>(static_cast<double>(timer) + static_cast<double>(deltaTime) * speed);
     if (timer > frameTime) {
         timer = 0.0f;
@@ -51,7 +59,7 @@ void Animation::Update() {
 }
 
 void Animation::Draw(std::int32_t x, std::int32_t y) {
-    if (frames.empty() || !pile) throw RuntimeError(kMissingAnimationError);
+    if (frames.empty() || !pile) throw RuntimeError(kMissingAnimationError, kNoFramesCause);
     if (frame < 0 || frame >= static_cast<std::int32_t>(frames.size()))
         throw RuntimeError("Animation frame out of range!");
     const TImagePtr picture = pile->GetByIndex(frames[static_cast<std::size_t>(frame)]);

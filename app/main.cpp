@@ -16,7 +16,9 @@ int main() {
         SetBackend(std::make_shared<SdlBackend>());
         return RunProgram();
     } catch (const RuntimeError& error) {
+        // The fixed message first, then what it is about and why.
         std::fprintf(stderr, "%s\n", error.what());
+        if (!error.cause().empty()) std::fprintf(stderr, "%s\n", error.cause().c_str());
         return 255;
     } catch (const std::exception& error) {
         // Anything else that escapes (out of memory) ends the program the same way.

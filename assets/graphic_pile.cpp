@@ -9,12 +9,16 @@ std::shared_ptr<GraphicPile> GraphicPile::Create() { return std::make_shared<Gra
 
 TImagePtr GraphicPile::GetByName(const std::string& name) {
     const std::int32_t index = IndexOf(name);
-    if (index < 0) throw RuntimeError(kByNameError);
+    if (index < 0) throw RuntimeError(kByNameError, "no picture named \"" + name + "\" in the pile");
     return pictures[static_cast<std::size_t>(index)];
 }
 
 TImagePtr GraphicPile::GetByIndex(std::int32_t index) {
-    if (index < 0 || index >= count) throw RuntimeError(kByIndexError);
+    if (index < 0 || index >= count)
+        throw RuntimeError(kByIndexError, count == 0 ? "index " + std::to_string(index) + " asked of an empty pile"
+                                                     : "index " + std::to_string(index) + " is outside the pile's " +
+                                                           std::to_string(count) + " pictures (0 to " +
+                                                           std::to_string(count - 1) + ")");
     return pictures[static_cast<std::size_t>(index)];
 }
 
@@ -26,7 +30,7 @@ std::int32_t GraphicPile::IndexOf(const std::string& name) {
 
 void GraphicPile::AddFromFile(const std::string& name, const std::string& path) {
     TImagePtr picture = LoadPicture(path, kPictureDefaults);
-    if (!picture) throw RuntimeError(kLoadError);
+    if (!picture) throw RuntimeError(kLoadError, LastLoadFailure());
     CentreHandle(*picture);
     Append(name, std::move(picture));
 }
@@ -35,13 +39,15 @@ void GraphicPile::AddResized(const std::string& name, const std::string& path, s
                              std::int32_t height) {
     // A size below one pixel has nothing to resample to; ResizePixels refuses
     // sizes beyond the picture limits by giving nothing.
-    if (width < 1 || height < 1) throw RuntimeError(kLoadError);
+    const std::string size = std::to_string(width) + " x " + std::to_string(height);
+    if (width < 1 || height < 1)
+        throw RuntimeError(kLoadError, path + ": cannot resize to " + size + ": both sides must be at least 1 pixel");
     const TPixmap pixels = LoadPixels(path);
-    if (pixels.Empty()) throw RuntimeError(kLoadError);
+    if (pixels.Empty()) throw RuntimeError(kLoadError, LastLoadFailure());
     const TPixmap resized = ResizePixels(pixels, width, height);
-    if (resized.Empty()) throw RuntimeError(kLoadError);
+    if (resized.Empty()) throw RuntimeError(kLoadError, path + ": cannot resize to " + size + ": " + LastLoadFailure());
     TImagePtr picture = LoadPicture(resized, kPictureDefaults);
-    if (!picture) throw RuntimeError(kLoadError);
+    if (!picture) throw RuntimeError(kLoadError, path + ": " + LastLoadFailure());
     Append(name, std::move(picture));
 }
 

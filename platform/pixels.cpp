@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "decode/decode.h"
+#include "load_failure.h"
 #include "runtime.h"
 
 namespace lawyer2d {
@@ -49,10 +50,15 @@ std::uint8_t ToByte(float value) { return static_cast<std::uint8_t>(std::clamp(v
 // never bleeds into the edges of what is visible.
 TPixmap ResizePixels(const TPixmap& pixels, int width, int height) {
     const DecodeLimits limits;
-    if (pixels.Empty() || pixels.rgba.size() != static_cast<std::size_t>(pixels.width) * pixels.height * 4) return {};
-    if (width < 1 || height < 1 || width > limits.maxSide || height > limits.maxSide ||
-        static_cast<std::int64_t>(width) * height > limits.maxPixels)
+    if (pixels.Empty() || pixels.rgba.size() != static_cast<std::size_t>(pixels.width) * pixels.height * 4) {
+        SetLoadFailure("the picture to resize has no pixels");
         return {};
+    }
+    if (std::string refusal = SizeRefusal(width, height, limits); !refusal.empty()) {
+        SetLoadFailure(std::move(refusal));
+        return {};
+    }
+    ClearLoadFailure();
 
     TPixmap out;
     out.width = width;

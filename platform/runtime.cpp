@@ -6,6 +6,7 @@
 
 #include "backend.h"
 #include "decode/decode.h"
+#include "load_failure.h"
 #include "null_backend.h"
 #include "pixels.h"
 
@@ -26,11 +27,28 @@ int ResolveFlags(int flags) { return flags == kPictureDefaults ? defaultPictureF
 DecodeLimits PictureLimits() {
     DecodeLimits limits;
     const int textureLimit = CurrentBackend().MaxPictureSize();
-    if (textureLimit > 0) limits.maxSide = std::min(limits.maxSide, textureLimit);
+    if (textureLimit > 0 && textureLimit <= limits.maxSide) {
+        limits.maxSide = textureLimit;
+        limits.sideSetByGraphics = true;
+    }
     return limits;
 }
 
+thread_local std::string lastLoadFailure;
+
+// Why a pixmap cannot become a picture under these limits; empty when it can.
+std::string PixmapRefusal(const TPixmap& pixels, const DecodeLimits& limits) {
+    if (pixels.Empty()) return "the picture has no pixels";
+    if (pixels.rgba.size() != static_cast<std::size_t>(pixels.width) * pixels.height * 4)
+        return "the pixel buffer does not match its " + std::to_string(pixels.width) + " x " +
+               std::to_string(pixels.height) + " size";
+    return SizeRefusal(pixels.width, pixels.height, limits);
+}
+
 } // namespace
+
+void SetLoadFailure(std::string cause) { lastLoadFailure = std::move(cause); }
+const std::string& LastLoadFailure() { return lastLoadFailure; }
 
 void SetBackend(std::shared_ptr<Backend> backend) {
     BackendSlot() = backend ? std::move(backend) : std::make_shared<NullBackend>();
@@ -73,26 +91,40 @@ void DrawPicture(const TImage& image, float x, float y, int frame) {
 
 TImagePtr LoadPicture(const TPixmap& pixels, int flags) {
     flags = ResolveFlags(flags);
-    const DecodeLimits limits = PictureLimits();
-    if (pixels.Empty() || pixels.width > limits.maxSide || pixels.height > limits.maxSide ||
-        static_cast<std::int64_t>(pixels.width) * pixels.height > limits.maxPixels ||
-        pixels.rgba.size() != static_cast<std::size_t>(pixels.width) * pixels.height * 4)
+    const std::string refusal = PixmapRefusal(pixels, PictureLimits());
+    if (!refusal.empty()) {
+        SetLoadFailure(refusal);
         return nullptr;
+    }
+    TImagePtr picture;
     if ((flags & kPictureMasked) && !pixels.hasAlpha) {
         TPixmap masked = pixels;
         MaskBlack(masked);
-        return CurrentBackend().CreatePicture(masked, flags);
+        picture = CurrentBackend().CreatePicture(masked, flags);
+    } else {
+        picture = CurrentBackend().CreatePicture(pixels, flags);
     }
-    return CurrentBackend().CreatePicture(pixels, flags);
+    if (picture)
+        ClearLoadFailure();
+    else
+        SetLoadFailure("the graphics system could not take a " + std::to_string(pixels.width) + " x " +
+                       std::to_string(pixels.height) + " picture");
+    return picture;
 }
 
 TImagePtr LoadPicture(const std::string& path, int flags) {
-    TPixmap pixels = DecodeFile(path, PictureLimits());
-    if (pixels.Empty()) return nullptr;
+    std::string why;
+    TPixmap pixels = DecodeFile(path, PictureLimits(), &why);
+    if (pixels.Empty()) {
+        SetLoadFailure(path + ": " + why);
+        return nullptr;
+    }
     flags = ResolveFlags(flags);
     if ((flags & kPictureMasked) && !pixels.hasAlpha) MaskBlack(pixels);
     pixels.hasAlpha = true; // masked already: LoadPicture(pixmap) must not mask again
-    return LoadPicture(pixels, flags & ~kPictureMasked);
+    TImagePtr picture = LoadPicture(pixels, flags & ~kPictureMasked);
+    if (!picture) SetLoadFailure(path + ": " + LastLoadFailure());
+    return picture;
 }
 
 void CentreHandle(TImage& image) {
@@ -100,7 +132,15 @@ void CentreHandle(TImage& image) {
     image.handleY = static_cast<float>(image.height) / 2.0f;
 }
 
-TPixmap LoadPixels(const std::string& path) { return DecodeFile(path); }
+TPixmap LoadPixels(const std::string& path) {
+    std::string why;
+    TPixmap pixels = DecodeFile(path, {}, &why);
+    if (pixels.Empty())
+        SetLoadFailure(path + ": " + why);
+    else
+        ClearLoadFailure();
+    return pixels;
+}
 
 std::int32_t Milliseconds() { return CurrentBackend().Milliseconds(); }
 int KeyWasHit(int key) { return CurrentBackend().KeyWasHit(key); }

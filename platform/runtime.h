@@ -36,12 +36,19 @@ void DrawPicture(const TImage& image, float x, float y, int frame);
 
 // Pictures. LoadPicture decodes PNG, JPEG, BMP and TGA; without an alpha
 // channel, pure black becomes transparent (masked loading). nullptr when the
-// file is missing, unreadable, damaged, too large or of another format.
+// file is missing, unreadable, damaged, too large or of another format;
+// LastLoadFailure() then says which and why.
 TImagePtr LoadPicture(const std::string& path, int flags = kPictureDefaults);
 TImagePtr LoadPicture(const TPixmap& pixels, int flags = kPictureDefaults);
 void CentreHandle(TImage& image); // handle = (width / 2, height / 2)
 TPixmap LoadPixels(const std::string& path);                        // empty on failure
 TPixmap ResizePixels(const TPixmap& pixels, int width, int height); // bilinear; empty when a size is out of range
+
+// Why the last LoadPicture, LoadPixels, ResizePixels or LoadFont on this thread that gave
+// nothing failed, for a person to read: the file and the reason
+// ("Lawyer Anims/Run Up003.png: PNG data ends early"). Empty after a load
+// that succeeded. Each thread keeps its own.
+const std::string& LastLoadFailure();
 
 // Clock and input. Key codes are virtual-key numbers (27 Escape, 37 Left,
 // 38 Up, 39 Right, 40 Down, 48-57 digits, 65-90 letters, 112-123 F1-F12);

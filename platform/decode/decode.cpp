@@ -5,6 +5,7 @@
 #include <cerrno>
 #include <cstring>
 #include <memory>
+#include <string>
 
 #include "decoders.h"
 
@@ -20,6 +21,29 @@ constexpr std::int64_t kMaxFileBytes = std::int64_t{512} << 20;
 
 bool StartsWith(const std::uint8_t* data, std::size_t size, const char* magic, std::size_t length) {
     return size >= length && std::memcmp(data, magic, length) == 0;
+}
+
+// The name of a well-known picture format that no decoder here reads, told by
+// its first bytes; empty when the bytes are not one of them.
+const char* UnreadFormatName(const std::uint8_t* data, std::size_t size) {
+    if (StartsWith(data, size, "GIF8", 4)) return "GIF";
+    if (size >= 12 && StartsWith(data, size, "RIFF", 4) && std::memcmp(data + 8, "WEBP", 4) == 0) return "WebP";
+    if (StartsWith(data, size, "II*\0", 4) || StartsWith(data, size, "MM\0*", 4)) return "TIFF";
+    if (StartsWith(data, size, "qoif", 4)) return "QOI";
+    if (size >= 12 && std::memcmp(data + 4, "ftyp", 4) == 0) return "HEIF or AVIF";
+    if (StartsWith(data, size, "<svg", 4) || StartsWith(data, size, "<?xml", 5)) return "SVG";
+    return "";
+}
+
+std::string SystemReason(int error) {
+    switch (error) {
+    case ENOENT: return "no such file";
+    case EACCES: return "not allowed to read it";
+    case ENOTDIR: return "a folder on its path is a file";
+    case ELOOP: return "too many symbolic links on its path";
+    case ENAMETOOLONG: return "the path is too long";
+    default: return std::strerror(error);
+    }
 }
 
 class FileDescriptor {
@@ -74,6 +98,18 @@ bool ParseTgaHeader(const std::uint8_t* data, std::size_t size, TgaHeader& heade
 
 } // namespace decode_detail
 
+std::string SizeRefusal(std::int64_t width, std::int64_t height, const DecodeLimits& limits) {
+    const std::string size = std::to_string(width) + " x " + std::to_string(height);
+    if (width < 1 || height < 1) return size + " has no pixels";
+    if (width > limits.maxSide || height > limits.maxSide)
+        return size + " is larger than the " + std::to_string(limits.maxSide) + " pixels a side " +
+               (limits.sideSetByGraphics ? "this machine's OpenGL allows" : "this toolkit reads");
+    if (width * height > limits.maxPixels)
+        return size + " is more than the " + std::to_string(limits.maxPixels) +
+               " pixels this toolkit reads in one picture";
+    return {};
+}
+
 PictureFormat SniffFormat(const std::uint8_t* data, std::size_t size) {
     if (!data) return PictureFormat::Unknown;
     if (StartsWith(data, size, "\x89PNG\r\n\x1a\n", 8)) return PictureFormat::Png;
@@ -87,26 +123,61 @@ PictureFormat SniffFormat(const std::uint8_t* data, std::size_t size) {
     return PictureFormat::Unknown;
 }
 
-TPixmap DecodePicture(const std::uint8_t* data, std::size_t size, const DecodeLimits& limits) {
-    if (limits.maxSide < 1 || limits.maxPixels < 1) return {};
-    switch (SniffFormat(data, size)) {
-    case PictureFormat::Png: return DecodePng(data, size, limits);
-    case PictureFormat::Jpeg: return DecodeJpeg(data, size, limits);
-    case PictureFormat::Bmp: return DecodeBmp(data, size, limits);
-    case PictureFormat::Tga: return DecodeTga(data, size, limits);
-    case PictureFormat::Unknown: break;
+TPixmap DecodePicture(const std::uint8_t* data, std::size_t size, const DecodeLimits& limits, std::string* why) {
+    std::string reason;
+    TPixmap pixels;
+    if (limits.maxSide < 1 || limits.maxPixels < 1) {
+        reason = "no picture size is allowed";
+    } else {
+        switch (SniffFormat(data, size)) {
+        case PictureFormat::Png: pixels = DecodePng(data, size, limits, reason); break;
+        case PictureFormat::Jpeg: pixels = DecodeJpeg(data, size, limits, reason); break;
+        case PictureFormat::Bmp: pixels = DecodeBmp(data, size, limits, reason); break;
+        case PictureFormat::Tga: pixels = DecodeTga(data, size, limits, reason); break;
+        case PictureFormat::Unknown: {
+            const std::string name = data ? UnreadFormatName(data, size) : "";
+            reason = name.empty() ? "not a picture file this toolkit reads (it reads PNG, JPEG, BMP and TGA)"
+                                  : "not a picture file this toolkit reads (" + name + ")";
+            break;
+        }
+        }
+        if (pixels.Empty() && reason.empty()) reason = "the picture data is damaged";
     }
-    return {};
+    if (why && pixels.Empty()) *why = std::move(reason);
+    return pixels;
 }
 
-TPixmap DecodeFile(const std::string& path, const DecodeLimits& limits) {
+TPixmap DecodeFile(const std::string& path, const DecodeLimits& limits, std::string* why) {
+    std::string ignored;
+    std::string& reason = why ? *why : ignored;
     // O_NONBLOCK: opening a FIFO for reading would otherwise wait for a
     // writer. Whatever is opened, only a regular file is read.
     FileDescriptor file(open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY));
-    if (file.Get() < 0) return {};
+    if (file.Get() < 0) {
+        reason = SystemReason(errno);
+        return {};
+    }
     struct stat info {};
-    if (fstat(file.Get(), &info) != 0 || !S_ISREG(info.st_mode)) return {};
-    if (info.st_size <= 0 || info.st_size > kMaxFileBytes) return {};
+    if (fstat(file.Get(), &info) != 0) {
+        reason = SystemReason(errno);
+        return {};
+    }
+    if (S_ISDIR(info.st_mode)) {
+        reason = "a folder, not a picture file";
+        return {};
+    }
+    if (!S_ISREG(info.st_mode)) {
+        reason = "not a regular file (a pipe, socket or device)";
+        return {};
+    }
+    if (info.st_size <= 0) {
+        reason = "the file is empty";
+        return {};
+    }
+    if (info.st_size > kMaxFileBytes) {
+        reason = "the file is larger than the 512 MiB a picture file may be";
+        return {};
+    }
 
     const auto size = static_cast<std::size_t>(info.st_size);
     auto bytes = std::make_unique_for_overwrite<std::uint8_t[]>(size);
@@ -114,11 +185,14 @@ TPixmap DecodeFile(const std::string& path, const DecodeLimits& limits) {
     while (got < size) {
         const ssize_t n = read(file.Get(), bytes.get() + got, size - got);
         if (n < 0 && errno == EINTR) continue;
-        if (n < 0) return {};
+        if (n < 0) {
+            reason = SystemReason(errno);
+            return {};
+        }
         if (n == 0) break; // the file shrank while being read: decode what is there
         got += static_cast<std::size_t>(n);
     }
-    return DecodePicture(bytes.get(), got, limits);
+    return DecodePicture(bytes.get(), got, limits, why);
 }
 
 } // namespace lawyer2d

@@ -15,7 +15,13 @@ namespace lawyer2d {
 struct DecodeLimits {
     int maxSide = 16384;                 // pixels on either side
     std::int64_t maxPixels = 64'000'000; // width * height
+    bool sideSetByGraphics = false;      // maxSide is the OpenGL texture limit (for the wording of refusals)
 };
+
+// Why a picture of width x height is refused under the limits, in words for a
+// person ("16385 x 1 is larger than the 16384 pixels a side this machine's
+// OpenGL allows"); empty when it fits.
+std::string SizeRefusal(std::int64_t width, std::int64_t height, const DecodeLimits& limits);
 
 enum class PictureFormat { Unknown, Png, Jpeg, Bmp, Tga };
 
@@ -23,7 +29,10 @@ enum class PictureFormat { Unknown, Png, Jpeg, Bmp, Tga };
 // plausible header).
 PictureFormat SniffFormat(const std::uint8_t* data, std::size_t size);
 
-TPixmap DecodePicture(const std::uint8_t* data, std::size_t size, const DecodeLimits& limits = {});
+// Every decoder that gives an empty pixmap says why in *why when it is given
+// ("PNG data ends early", "not a picture file this toolkit reads (GIF)").
+TPixmap DecodePicture(const std::uint8_t* data, std::size_t size, const DecodeLimits& limits = {},
+                      std::string* why = nullptr);
 
 // Reads a regular file whole (FIFOs, devices and folders are refused without
 // blocking) and decodes it. Empty and oversized files (above 512 MiB, more
@@ -32,6 +41,7 @@ TPixmap DecodePicture(const std::uint8_t* data, std::size_t size, const DecodeLi
 // hasAlpha is set for PNG files with an alpha channel or tRNS, 32-bit BMP
 // files whose alpha mask carries data that is not all opaque, and TGA files
 // with an alpha channel; never for JPEG. CMYK JPEG files are converted to RGB.
-TPixmap DecodeFile(const std::string& path, const DecodeLimits& limits = {});
+// *why, when given, says why nothing was decoded (without the path).
+TPixmap DecodeFile(const std::string& path, const DecodeLimits& limits = {}, std::string* why = nullptr);
 
 } // namespace lawyer2d

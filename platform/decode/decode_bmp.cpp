@@ -8,6 +8,7 @@
 #include <climits>
 #include <cstring>
 #include <memory>
+#include <string>
 
 #include "decoders.h"
 
@@ -54,25 +55,39 @@ using SurfacePtr = std::unique_ptr<SDL_Surface, SurfaceDeleter>;
 
 } // namespace
 
-TPixmap DecodeBmp(const std::uint8_t* data, std::size_t size, const DecodeLimits& limits) {
+TPixmap DecodeBmp(const std::uint8_t* data, std::size_t size, const DecodeLimits& limits, std::string& why) {
     BmpHeader header;
-    if (!ParseBmpHeader(data, size, header)) return {};
+    if (!ParseBmpHeader(data, size, header)) {
+        why = "the BMP header is damaged or cut short";
+        return {};
+    }
     const std::int64_t rows = header.height < 0 ? -header.height : header.height;
-    if (!WithinLimits(header.width, rows, limits)) return {};
+    if (!SizeAllowed(header.width, rows, limits, why)) return {};
     if (header.compression == kBiRgb || header.compression == kBiBitfields ||
         header.compression == kBiAlphaBitfields) {
         const std::int64_t stride = (header.width * header.bitsPerPixel + 31) / 32 * 4;
-        if (header.pixelOffset > size || stride * rows > static_cast<std::int64_t>(size - header.pixelOffset))
+        if (header.pixelOffset > size || stride * rows > static_cast<std::int64_t>(size - header.pixelOffset)) {
+            why = "BMP data ends early";
             return {};
+        }
     }
-    if (size > static_cast<std::size_t>(INT_MAX)) return {};
+    if (size > static_cast<std::size_t>(INT_MAX)) {
+        why = "the BMP file is too large";
+        return {};
+    }
 
     SurfacePtr loaded(SDL_LoadBMP_RW(SDL_RWFromConstMem(data, static_cast<int>(size)), 1));
-    if (!loaded || loaded->w != header.width || loaded->h != rows) return {};
+    if (!loaded || loaded->w != header.width || loaded->h != rows) {
+        why = std::string("the BMP data is damaged or of a kind this toolkit does not read (") + SDL_GetError() + ")";
+        return {};
+    }
     const bool alphaMask = loaded->format->Amask != 0;
     SurfacePtr rgba(SDL_ConvertSurfaceFormat(loaded.get(), SDL_PIXELFORMAT_RGBA32, 0));
     loaded.reset();
-    if (!rgba || SDL_MUSTLOCK(rgba.get())) return {};
+    if (!rgba || SDL_MUSTLOCK(rgba.get())) {
+        why = std::string("the BMP's pixels could not be converted (") + SDL_GetError() + ")";
+        return {};
+    }
 
     TPixmap pixels = AllocatePixmap(rgba->w, rgba->h, false);
     const std::size_t stride = static_cast<std::size_t>(rgba->w) * 4;

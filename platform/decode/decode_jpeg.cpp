@@ -18,6 +18,7 @@
 
 #include <algorithm>
 #include <csetjmp>
+#include <string>
 
 #include "decoders.h"
 
@@ -34,7 +35,9 @@ constexpr int kMaxScans = 500;
 struct JpegErrors {
     jpeg_error_mgr manager;
     std::jmp_buf jump;
-    int damage; // warnings that mean the data is corrupt or cut short
+    int damage;      // warnings that mean the data is corrupt or cut short
+    int failureCode; // the message code of the error, or of the first damage warning
+    bool tooLarge;   // the header's size is beyond the limits
 };
 
 struct JpegState {
@@ -47,6 +50,7 @@ struct JpegState {
 
 void OnErrorExit(j_common_ptr cinfo) {
     auto* errors = reinterpret_cast<JpegErrors*>(cinfo->err);
+    errors->failureCode = errors->manager.msg_code;
     std::longjmp(errors->jump, 1);
 }
 
@@ -56,7 +60,7 @@ void OnMessage(j_common_ptr cinfo, int level) {
     ++errors->manager.num_warnings;
     // An unknown JFIF revision or Adobe transform code says nothing about the pixels.
     const int code = errors->manager.msg_code;
-    if (code != JWRN_JFIF_MAJOR && code != JWRN_ADOBE_XFORM) ++errors->damage;
+    if (code != JWRN_JFIF_MAJOR && code != JWRN_ADOBE_XFORM && errors->damage++ == 0) errors->failureCode = code;
 }
 
 void OnOutputMessage(j_common_ptr) {}
@@ -82,6 +86,8 @@ bool Create(JpegState& state, const std::uint8_t* data, std::size_t size, const 
     state.errors.manager.emit_message = OnMessage;
     state.errors.manager.output_message = OnOutputMessage;
     state.errors.damage = 0;
+    state.errors.failureCode = 0;
+    state.errors.tooLarge = false;
     if (setjmp(state.errors.jump)) return false;
     jpeg_create_decompress(&state.cinfo);
     state.created = true;
@@ -96,7 +102,10 @@ bool ReadHeader(JpegState& state, const DecodeLimits& limits) {
     if (setjmp(state.errors.jump)) return false;
     j_decompress_ptr cinfo = &state.cinfo;
     if (jpeg_read_header(cinfo, TRUE) != JPEG_HEADER_OK) return false;
-    if (!WithinLimits(cinfo->image_width, cinfo->image_height, limits)) return false;
+    if (!WithinLimits(cinfo->image_width, cinfo->image_height, limits)) {
+        state.errors.tooLarge = true;
+        return false;
+    }
     switch (cinfo->jpeg_color_space) {
     case JCS_GRAYSCALE:
     case JCS_YCbCr:
@@ -110,6 +119,7 @@ bool ReadHeader(JpegState& state, const DecodeLimits& limits) {
         state.cmyk = true;
         break;
     default:
+        state.errors.failureCode = JERR_CONVERSION_NOTIMPL;
         return false;
     }
     jpeg_start_decompress(cinfo);
@@ -165,15 +175,60 @@ public:
     JpegState state;
 };
 
+// libjpeg's reason for a failed decode, in plain words.
+std::string FailureReason(JpegState& state, const DecodeLimits& limits) {
+    j_decompress_ptr cinfo = &state.cinfo;
+    if (state.errors.tooLarge) return SizeRefusal(cinfo->image_width, cinfo->image_height, limits);
+    switch (state.errors.failureCode) {
+    case JERR_INPUT_EMPTY:
+    case JERR_INPUT_EOF:
+    case JWRN_JPEG_EOF: return "JPEG data ends early";
+    case JERR_OUT_OF_MEMORY:
+    case JERR_TOO_LITTLE_DATA:
+        return "the JPEG needs more memory than this toolkit gives one picture";
+    case JERR_BAD_SCAN_SCRIPT:
+        return "the JPEG's scans are damaged or more than " + std::to_string(kMaxScans);
+    case JERR_ARITH_NOTIMPL:
+    case JERR_NOT_COMPILED:
+    case JERR_NOTIMPL:
+    case JERR_SOF_UNSUPPORTED:
+    case JERR_BAD_PRECISION:
+    case JERR_CONVERSION_NOTIMPL: return "a kind of JPEG this toolkit does not read (lossless, 12-bit or an unusual colour space)";
+    case JERR_IMAGE_TOO_BIG:
+    case JERR_WIDTH_OVERFLOW: return "the JPEG claims a size too large to decode";
+    case 0:
+    case JWRN_HIT_MARKER:
+    case JWRN_MUST_RESYNC:
+    case JWRN_EXTRANEOUS_DATA:
+    case JWRN_HUFF_BAD_CODE:
+    case JWRN_NOT_SEQUENTIAL: return "the JPEG data is damaged";
+    default: break;
+    }
+    // Anything else: libjpeg's own words.
+    char message[JMSG_LENGTH_MAX] = {};
+    state.errors.manager.msg_code = state.errors.failureCode;
+    state.errors.manager.format_message(reinterpret_cast<j_common_ptr>(cinfo), message);
+    return std::string("the JPEG data is damaged (") + message + ")";
+}
+
 } // namespace
 
-TPixmap DecodeJpeg(const std::uint8_t* data, std::size_t size, const DecodeLimits& limits) {
+TPixmap DecodeJpeg(const std::uint8_t* data, std::size_t size, const DecodeLimits& limits, std::string& why) {
     JpegReader reader;
-    if (!Create(reader.state, data, size, limits)) return {};
-    if (!ReadHeader(reader.state, limits)) return {};
+    if (!Create(reader.state, data, size, limits)) {
+        why = "the JPEG decoder could not start";
+        return {};
+    }
+    if (!ReadHeader(reader.state, limits)) {
+        why = FailureReason(reader.state, limits);
+        return {};
+    }
     TPixmap pixels = AllocatePixmap(static_cast<int>(reader.state.cinfo.output_width),
                                     static_cast<int>(reader.state.cinfo.output_height), false);
-    if (!ReadRows(reader.state, pixels.rgba.data())) return {};
+    if (!ReadRows(reader.state, pixels.rgba.data())) {
+        why = FailureReason(reader.state, limits);
+        return {};
+    }
     return pixels;
 }
 

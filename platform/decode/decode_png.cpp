@@ -9,7 +9,9 @@
 #include <png.h>
 
 #include <csetjmp>
+#include <cstdio>
 #include <cstring>
+#include <string>
 
 #include "decoders.h"
 
@@ -29,6 +31,8 @@ struct PngSource {
     std::size_t at;
 };
 
+constexpr const char* kEndsEarly = "file ends early";
+
 struct PngState {
     png_structp png = nullptr;
     png_infop info = nullptr;
@@ -37,16 +41,22 @@ struct PngState {
     png_uint_32 height = 0;
     int passes = 1;
     bool hasAlpha = false;
+    bool tooLarge = false;
+    char error[200] = {}; // libpng's message for the error that stopped it
 };
 
 void ReadFromMemory(png_structp png, png_bytep out, png_size_t length) {
     auto* source = static_cast<PngSource*>(png_get_io_ptr(png));
-    if (length > source->size - source->at) png_error(png, "file ends early");
+    if (length > source->size - source->at) png_error(png, kEndsEarly);
     std::memcpy(out, source->data + source->at, length);
     source->at += length;
 }
 
-void OnError(png_structp png, png_const_charp) { png_longjmp(png, 1); }
+void OnError(png_structp png, png_const_charp message) {
+    auto* state = static_cast<PngState*>(png_get_error_ptr(png));
+    if (state && message) std::snprintf(state->error, sizeof state->error, "%s", message);
+    png_longjmp(png, 1);
+}
 void OnWarning(png_structp, png_const_charp) {}
 
 // Reads the chunks up to the first IDAT and sets the transforms that turn
@@ -67,7 +77,10 @@ bool ReadHeader(PngState& state, const DecodeLimits& limits) {
 
     const png_uint_32 width = png_get_image_width(png, info);
     const png_uint_32 height = png_get_image_height(png, info);
-    if (!WithinLimits(width, height, limits)) return false;
+    if (!WithinLimits(width, height, limits)) {
+        state.tooLarge = true;
+        return false;
+    }
 
     const int colorType = png_get_color_type(png, info);
     const bool hasTrns = png_get_valid(png, info, PNG_INFO_tRNS) != 0;
@@ -102,7 +115,7 @@ bool ReadRows(PngState& state, std::uint8_t* rgba) {
 class PngReader {
 public:
     PngReader() {
-        state.png = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, OnError, OnWarning);
+        state.png = png_create_read_struct(PNG_LIBPNG_VER_STRING, &state, OnError, OnWarning);
         if (state.png) state.info = png_create_info_struct(state.png);
     }
     ~PngReader() {
@@ -114,16 +127,47 @@ public:
     PngState state;
 };
 
+bool Contains(const char* text, const char* part) { return std::strstr(text, part) != nullptr; }
+
+// libpng's reason for a failed decode, in plain words.
+std::string FailureReason(const PngState& state, const std::uint8_t* data, std::size_t size,
+                          const DecodeLimits& limits) {
+    const char* error = state.error;
+    // IHDR comes first, right after the signature: width and height at bytes 16 and 20.
+    const bool sizeLimit = state.tooLarge || Contains(error, "exceeds user limit") || Contains(error, "too large");
+    if (sizeLimit && size >= 24) {
+        const std::string refusal = SizeRefusal(ReadBe32(data + 16), ReadBe32(data + 20), limits);
+        if (!refusal.empty()) return refusal;
+    }
+    if (Contains(error, kEndsEarly)) return "PNG data ends early";
+    if (Contains(error, "CRC")) return "the PNG data is damaged (a checksum does not match)";
+    if (Contains(error, "chunk data is too large")) return "a PNG chunk is larger than this toolkit reads";
+    if (Contains(error, "Not enough image data") || Contains(error, "Too much image data") ||
+        Contains(error, "invalid") || Contains(error, "incorrect") || Contains(error, "unknown compression"))
+        return std::string("the PNG's compressed pixels are damaged (") + error + ")";
+    if (error[0] == '\0') return "the PNG data is damaged";
+    return std::string("the PNG data is damaged (") + error + ")";
+}
+
 } // namespace
 
-TPixmap DecodePng(const std::uint8_t* data, std::size_t size, const DecodeLimits& limits) {
+TPixmap DecodePng(const std::uint8_t* data, std::size_t size, const DecodeLimits& limits, std::string& why) {
     PngReader reader;
-    if (!reader.state.png || !reader.state.info) return {};
+    if (!reader.state.png || !reader.state.info) {
+        why = "the PNG decoder could not start";
+        return {};
+    }
     reader.state.source = PngSource{data, size, 0};
-    if (!ReadHeader(reader.state, limits)) return {};
+    if (!ReadHeader(reader.state, limits)) {
+        why = FailureReason(reader.state, data, size, limits);
+        return {};
+    }
     TPixmap pixels = AllocatePixmap(static_cast<int>(reader.state.width), static_cast<int>(reader.state.height),
                                     reader.state.hasAlpha);
-    if (!ReadRows(reader.state, pixels.rgba.data())) return {};
+    if (!ReadRows(reader.state, pixels.rgba.data())) {
+        why = FailureReason(reader.state, data, size, limits);
+        return {};
+    }
     return pixels;
 }
 

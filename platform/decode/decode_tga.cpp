@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <memory>
+#include <string>
 
 #include "decoders.h"
 
@@ -61,20 +62,35 @@ bool PixelDataComplete(const TgaHeader& header, const std::uint8_t* data, std::s
 
 } // namespace
 
-TPixmap DecodeTga(const std::uint8_t* data, std::size_t size, const DecodeLimits& limits) {
+TPixmap DecodeTga(const std::uint8_t* data, std::size_t size, const DecodeLimits& limits, std::string& why) {
     TgaHeader header;
-    if (!ParseTgaHeader(data, size, header)) return {};
-    if (!WithinLimits(header.width, header.height, limits)) return {};
+    if (!ParseTgaHeader(data, size, header)) {
+        why = "the TGA header is damaged";
+        return {};
+    }
+    if (!SizeAllowed(header.width, header.height, limits, why)) return {};
     // stb takes the first palette index for a byte offset; such files are
     // too rare to be worth decoding wrongly.
-    if (header.colorMapType == 1 && header.colorMapFirst != 0) return {};
-    if (!PixelDataComplete(header, data, size)) return {};
-    if (size > static_cast<std::size_t>(INT32_MAX)) return {};
+    if (header.colorMapType == 1 && header.colorMapFirst != 0) {
+        why = "a TGA whose palette does not start at entry 0, which this toolkit does not read";
+        return {};
+    }
+    if (!PixelDataComplete(header, data, size)) {
+        why = "TGA data ends early or a run crosses the end of the picture";
+        return {};
+    }
+    if (size > static_cast<std::size_t>(INT32_MAX)) {
+        why = "the TGA file is too large";
+        return {};
+    }
 
     int width = 0, height = 0, channels = 0;
     const std::unique_ptr<stbi_uc, decltype(&stbi_image_free)> decoded(
         stbi_load_from_memory(data, static_cast<int>(size), &width, &height, &channels, 4), &stbi_image_free);
-    if (!decoded || width != header.width || height != header.height) return {};
+    if (!decoded || width != header.width || height != header.height) {
+        why = "the TGA data is damaged";
+        return {};
+    }
     TPixmap pixels = AllocatePixmap(width, height, channels == 2 || channels == 4);
     std::memcpy(pixels.rgba.data(), decoded.get(), pixels.rgba.size());
     return pixels;

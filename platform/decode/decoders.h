@@ -2,10 +2,12 @@
 
 // The format decoders behind DecodePicture. Each one checks the size its
 // header claims against the limits before it allocates the pixmap, and gives
-// an empty pixmap for anything damaged, truncated or oversized.
+// an empty pixmap for anything damaged, truncated or oversized, with the
+// reason in plain words in why.
 
 #include <cstddef>
 #include <cstdint>
+#include <string>
 
 #include "decode.h"
 
@@ -13,15 +15,21 @@ namespace lawyer2d {
 
 namespace decode_detail {
 
-TPixmap DecodePng(const std::uint8_t* data, std::size_t size, const DecodeLimits& limits);
-TPixmap DecodeJpeg(const std::uint8_t* data, std::size_t size, const DecodeLimits& limits);
-TPixmap DecodeBmp(const std::uint8_t* data, std::size_t size, const DecodeLimits& limits);
-TPixmap DecodeTga(const std::uint8_t* data, std::size_t size, const DecodeLimits& limits);
+TPixmap DecodePng(const std::uint8_t* data, std::size_t size, const DecodeLimits& limits, std::string& why);
+TPixmap DecodeJpeg(const std::uint8_t* data, std::size_t size, const DecodeLimits& limits, std::string& why);
+TPixmap DecodeBmp(const std::uint8_t* data, std::size_t size, const DecodeLimits& limits, std::string& why);
+TPixmap DecodeTga(const std::uint8_t* data, std::size_t size, const DecodeLimits& limits, std::string& why);
 
 // True when a picture of width x height fits the limits (both sides at least 1).
 inline bool WithinLimits(std::int64_t width, std::int64_t height, const DecodeLimits& limits) {
     return width >= 1 && height >= 1 && width <= limits.maxSide && height <= limits.maxSide &&
            width * height <= limits.maxPixels;
+}
+
+// Sets why to the size refusal and gives false when the picture does not fit.
+inline bool SizeAllowed(std::int64_t width, std::int64_t height, const DecodeLimits& limits, std::string& why) {
+    why = SizeRefusal(width, height, limits);
+    return why.empty();
 }
 
 // An RGBA pixmap of the given size, its bytes allocated (and zeroed).
@@ -35,6 +43,10 @@ inline TPixmap AllocatePixmap(int width, int height, bool hasAlpha) {
 }
 
 inline std::uint32_t ReadLe16(const std::uint8_t* p) { return p[0] | (p[1] << 8); }
+inline std::uint32_t ReadBe32(const std::uint8_t* p) {
+    return (static_cast<std::uint32_t>(p[0]) << 24) | (static_cast<std::uint32_t>(p[1]) << 16) |
+           (static_cast<std::uint32_t>(p[2]) << 8) | static_cast<std::uint32_t>(p[3]);
+}
 inline std::uint32_t ReadLe32(const std::uint8_t* p) {
     return static_cast<std::uint32_t>(p[0]) | (static_cast<std::uint32_t>(p[1]) << 8) |
            (static_cast<std::uint32_t>(p[2]) << 16) | (static_cast<std::uint32_t>(p[3]) << 24);
