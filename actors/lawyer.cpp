@@ -11,14 +11,26 @@
 
 namespace lawyer2d {
 
+namespace {
+
+constexpr const char* kPictureFolder = "Lawyer Anims";
+
+} // namespace
+
 std::shared_ptr<Lawyer> Lawyer::Create(std::int32_t x, std::int32_t y, const std::shared_ptr<Scene>& scene) {
     auto lawyer = std::make_shared<Lawyer>();
     lawyer->x = static_cast<float>(x);
     lawyer->y = static_cast<float>(y);
     lawyer->scene = scene;
     lawyer->pile = GraphicPile::Create();
-    LoadFolder("Lawyer Anims", *lawyer->pile);
-    lawyer->CreateAnims();
+    LoadFolder(kPictureFolder, *lawyer->pile);
+    try {
+        lawyer->CreateAnims();
+    } catch (const RuntimeError& error) {
+        // An empty pile is a folder problem: say which folder and what is wrong with it.
+        if (lawyer->pile->count != 0) throw;
+        throw RuntimeError(error.what(), error.cause() + "; " + WhyFolderGaveNoPictures(kPictureFolder));
+    }
     return lawyer;
 }
 

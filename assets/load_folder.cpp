@@ -1,5 +1,12 @@
 #include "load_folder.h"
 
+#include <dirent.h>
+
+#include <cerrno>
+#include <cstring>
+#include <filesystem>
+#include <memory>
+
 #include "platform/files.h"
 
 namespace lawyer2d {
@@ -20,6 +27,22 @@ void ForEachPicture(const std::string& folder, Add add) {
 }
 
 } // namespace
+
+std::string WhyFolderGaveNoPictures(const std::string& folder) {
+    std::string named = "the folder \"" + folder + "\"";
+    std::error_code error;
+    const std::filesystem::path path(folder);
+    if (path.is_relative()) {
+        const std::filesystem::path here = std::filesystem::current_path(error);
+        if (!error) named += " (in " + here.string() + ")";
+    }
+    const std::filesystem::file_status status = std::filesystem::status(path, error);
+    if (!std::filesystem::exists(status)) return named + " does not exist";
+    if (!std::filesystem::is_directory(status)) return named + " is a file, not a folder";
+    const std::unique_ptr<DIR, int (*)(DIR*)> dir(opendir(folder.c_str()), closedir);
+    if (!dir) return named + " cannot be read: " + std::strerror(errno);
+    return named + " holds no .png, .jpg or .gif files";
+}
 
 void LoadFolder(const std::string& folder, GraphicPile& pile) {
     ForEachPicture(folder, [&](const std::string& name, const std::string& path) { pile.AddFromFile(name, path); });

@@ -16,4 +16,10 @@ void LoadFolder(const std::string& folder, GraphicPile& pile);                 /
 void LoadFolderResized(const std::string& folder, GraphicPile& pile, std::int32_t width,
                        std::int32_t height);                                 // AddResized: width x height
 
+// Why the folder gave no pictures, for a person to read: it does not exist,
+// is not a folder, cannot be read, or holds no entry with one of the three
+// suffixes. The folder is named as given and, when relative, where it was
+// looked for.
+std::string WhyFolderGaveNoPictures(const std::string& folder);
+
 } // namespace lawyer2d

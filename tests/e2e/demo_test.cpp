@@ -180,14 +180,19 @@ TEST(Demo, RunsWithTheArrowKeysAndEndsOnConfirmedEscape) {
     EXPECT_EQ(ReadText(errors), "");
 }
 
-TEST(Demo, LoadFailuresEndItWithTheirMessage) {
+TEST(Demo, LoadFailuresEndItWithTheirMessageAndCause) {
     struct Case {
         const char* what;
         std::function<void(const TempFolder&)> prepare;
-        const char* message;
+        std::function<std::string(const TempFolder&)> errors;
     };
     const Case cases[] = {
-        {"no Lawyer Anims", [](const TempFolder&) {}, "Missing animation graphics!\n"},
+        {"no Lawyer Anims", [](const TempFolder&) {},
+         [](const TempFolder& folder) {
+             return "Missing animation graphics!\nno picture named \"Run Up000\" in the pile; the folder \"Lawyer "
+                    "Anims\" (in " +
+                    fs::canonical(folder.Path()).string() + ") does not exist\n";
+         }},
         {"a damaged picture",
          [](const TempFolder& folder) {
              const fs::path pictures = fs::path(DEMO_EXECUTABLE).parent_path() / "Lawyer Anims";
@@ -196,7 +201,9 @@ TEST(Demo, LoadFailuresEndItWithTheirMessage) {
              damaged.resize(damaged.size() / 2);
              folder.Write("Lawyer Anims/Face Up.png", damaged);
          },
-         "Couldnt load image! might not exist!\n"},
+         [](const TempFolder&) {
+             return std::string("Couldnt load image! might not exist!\nLawyer Anims/Face Up.png: PNG data ends early\n");
+         }},
     };
     for (const Case& c : cases) {
         TempFolder folder;
@@ -206,6 +213,6 @@ TEST(Demo, LoadFailuresEndItWithTheirMessage) {
         Demo demo(folder / "lawyer-demo", folder / "stderr.txt");
         ASSERT_TRUE(demo.Started());
         EXPECT_EQ(demo.WaitForExit(20000ms), std::optional<int>(255)) << c.what;
-        EXPECT_EQ(ReadText(folder / "stderr.txt"), c.message) << c.what;
+        EXPECT_EQ(ReadText(folder / "stderr.txt"), c.errors(folder)) << c.what;
     }
 }
