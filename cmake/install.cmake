@@ -1,0 +1,45 @@
+# What `cmake --install` puts under the prefix:
+#   include/lawyer2d/...              the headers (toolkit_library installs them)
+#   lib/liblawyer2d_*.a               the libraries
+#   lib/cmake/lawyer2d/               the CMake package: find_package(lawyer2d)
+#   lib/pkgconfig/lawyer2d.pc         the pkg-config file: pkg-config lawyer2d
+#   lib/lawyer2d/lawyer-demo          the demo, with "Lawyer Anims" beside it,
+#   bin/lawyer-demo                     and a link to it
+#   bin/color-picker, bin/lawyer-art  the colour picker and the art tool
+include(CMakePackageConfigHelpers)
+set(config_dir ${CMAKE_INSTALL_LIBDIR}/cmake/lawyer2d)
+
+install(EXPORT lawyer2dTargets NAMESPACE lawyer2d:: DESTINATION ${config_dir})
+configure_package_config_file(cmake/lawyer2dConfig.cmake.in
+  ${PROJECT_BINARY_DIR}/lawyer2dConfig.cmake INSTALL_DESTINATION ${config_dir})
+write_basic_package_version_file(${PROJECT_BINARY_DIR}/lawyer2dConfigVersion.cmake
+  COMPATIBILITY SameMinorVersion)
+install(FILES ${PROJECT_BINARY_DIR}/lawyer2dConfig.cmake ${PROJECT_BINARY_DIR}/lawyer2dConfigVersion.cmake
+  DESTINATION ${config_dir})
+
+# The .pc file finds the prefix from its own place, so that it stays right
+# under whatever prefix `cmake --install --prefix` is given.
+file(RELATIVE_PATH pc_to_prefix /root/${CMAKE_INSTALL_LIBDIR}/pkgconfig /root)
+configure_file(cmake/lawyer2d.pc.in ${PROJECT_BINARY_DIR}/lawyer2d.pc @ONLY)
+install(FILES ${PROJECT_BINARY_DIR}/lawyer2d.pc DESTINATION ${CMAKE_INSTALL_LIBDIR}/pkgconfig)
+
+# The demo enters its executable's folder (the link resolved) to find its
+# pictures, so the two live in a folder of their own.
+set(LAWYER2D_DEMO_DIR lib/lawyer2d CACHE STRING "Where the demo and its pictures are installed, under the prefix")
+if(TARGET lawyer-demo)
+  install(TARGETS lawyer-demo RUNTIME DESTINATION ${LAWYER2D_DEMO_DIR})
+  install(DIRECTORY "${CMAKE_RUNTIME_OUTPUT_DIRECTORY}/Lawyer Anims" DESTINATION ${LAWYER2D_DEMO_DIR})
+  file(RELATIVE_PATH bin_to_demo /root/${CMAKE_INSTALL_BINDIR} /root/${LAWYER2D_DEMO_DIR}/lawyer-demo)
+  install(CODE "
+    set(link \"\$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}/${CMAKE_INSTALL_BINDIR}/lawyer-demo\")
+    message(STATUS \"Installing: \${link} -> ${bin_to_demo}\")
+    file(MAKE_DIRECTORY \"\$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}/${CMAKE_INSTALL_BINDIR}\")
+    file(CREATE_LINK \"${bin_to_demo}\" \"\${link}\" SYMBOLIC)")
+endif()
+foreach(program color-picker lawyer-art)
+  if(TARGET ${program})
+    install(TARGETS ${program} RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+  endif()
+endforeach()
+
+include(cmake/package.cmake)
