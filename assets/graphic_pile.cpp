@@ -1,5 +1,7 @@
 #include "graphic_pile.h"
 
+#include <algorithm>
+
 #include "platform/files.h"
 #include "platform/runtime.h"
 
@@ -23,9 +25,27 @@ TImagePtr GraphicPile::GetByIndex(std::int32_t index) {
 }
 
 std::int32_t GraphicPile::IndexOf(const std::string& name) {
-    for (std::int32_t i = 0; i < count; ++i)
-        if (names[static_cast<std::size_t>(i)] == name) return i;
-    return -1;
+    CatchUpIndex();
+    const auto found = index_.find(name);
+    if (found == index_.end()) return -1;
+    const std::int32_t at = found->second;
+    if (names[static_cast<std::size_t>(at)] == name) return at;
+    // The entry was renamed behind the index's back: start again.
+    index_.clear();
+    indexed_ = 0;
+    CatchUpIndex();
+    const auto again = index_.find(name);
+    return again == index_.end() ? -1 : again->second;
+}
+
+void GraphicPile::CatchUpIndex() {
+    const std::size_t entries = std::min(static_cast<std::size_t>(std::max(count, 0)), names.size());
+    if (indexed_ > entries) {
+        index_.clear();
+        indexed_ = 0;
+    }
+    for (; indexed_ < entries; ++indexed_)
+        index_.try_emplace(names[indexed_], static_cast<std::int32_t>(indexed_)); // the first one stays
 }
 
 void GraphicPile::AddFromFile(const std::string& name, const std::string& path) {

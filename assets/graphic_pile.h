@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "platform/picture.h"
@@ -13,6 +14,11 @@ namespace lawyer2d {
 // Entry i is (names[i], pictures[i]); names compare exactly (case-sensitive,
 // no trimming) and, when two entries share a name, the lower index wins. An
 // index stays valid for the pile's whole life.
+//
+// Look-ups by name go through an index of the names beside the fields. It
+// takes in entries appended since the last look-up, however they were
+// appended, and is rebuilt when an entry it points at no longer carries its
+// name; an entry renamed in place to a name it does not hold is not seen.
 class GraphicPile {
 public:
     std::int32_t count = 0;
@@ -41,6 +47,12 @@ public:
     virtual void ListNames();
 
 private:
+    // Brings the index up to the first `count` entries.
+    void CatchUpIndex();
+
+    std::unordered_map<std::string, std::int32_t> index_; // name -> its lowest index
+    std::size_t indexed_ = 0;                              // entries taken into index_
+
     // A failed load raises before anything is appended, so the pile stays as it was.
     void Append(const std::string& name, TImagePtr picture);
 };

@@ -73,6 +73,24 @@ TEST(GraphicPile, NamesCompareExactlyAndTheFirstWins) {
     }
 }
 
+TEST(GraphicPile, LookUpsFollowEntriesAddedAndRenamedBetweenThem) {
+    auto pile = PileOf({"a", "b"});
+    EXPECT_EQ(pile->IndexOf("c"), -1);
+    pile->names.push_back("c");
+    pile->pictures.push_back(std::make_shared<TImage>());
+    EXPECT_EQ(pile->IndexOf("c"), -1) << "not an entry until count says so";
+    ++pile->count;
+    EXPECT_EQ(pile->IndexOf("c"), 2);
+    pile->names.push_back("a"); // a repeated name later on does not take over
+    pile->pictures.push_back(std::make_shared<TImage>());
+    ++pile->count;
+    EXPECT_EQ(pile->IndexOf("a"), 0);
+    pile->names[0] = "z";
+    EXPECT_EQ(pile->IndexOf("a"), 3);
+    EXPECT_EQ(pile->IndexOf("z"), 0);
+    EXPECT_EQ(pile->GetByName("b"), pile->pictures[1]);
+}
+
 TEST(GraphicPile, ListNamesWritesOneLineEach) {
     auto pile = PileOf({"Run Up000", "Face Up"});
     testing::internal::CaptureStdout();
