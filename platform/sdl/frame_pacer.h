@@ -1,6 +1,6 @@
 #pragma once
 
-#include <chrono>
+#include "frame_limiter.h"
 
 struct SDL_Window;
 
@@ -15,14 +15,10 @@ public:
     void Start(SDL_Window* window, int hertz);
 
     // After each swap: sleeps until the frame's deadline when limiting.
-    void Wait();
+    void Wait() { limiter_.Wait(); }
 
 private:
-    using Clock = std::chrono::steady_clock;
-
-    bool limiter_ = false;
-    Clock::duration period_{};
-    Clock::time_point lastDeadline_{};
+    lawyer2d::FrameLimiter limiter_;
 };
 
 } // namespace lawyer2d

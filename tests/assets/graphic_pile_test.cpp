@@ -149,8 +149,9 @@ TEST(GraphicPile, FailedAddsLeaveThePileAsItWas) {
     }
     // Sizes that cannot be resampled to.
     const std::pair<int, int> sizes[] = {{0, 8}, {8, 0}, {-1, 8}, {8, -5}, {INT_MIN, INT_MIN}, {100000, 8}, {8, INT_MAX}};
-    for (auto [width, height] : sizes) {
-        ExpectError(kLoadError, [&] { pile->AddResized("x", good, width, height); });
+    for (const auto& [width, height] : sizes) {
+        // Copied into the lambda by name: clang 14 cannot capture a structured binding.
+        ExpectError(kLoadError, [&, w = width, h = height] { pile->AddResized("x", good, w, h); });
         ExpectUnchanged(*pile, {"kept"});
     }
 }

@@ -43,21 +43,28 @@ inline std::string WaitForWindow(const std::string& title, std::chrono::millisec
 
 // Answers the "Confirm" dialog with `key` (an xdotool key name: Return for
 // OK, Escape for Cancel) from a process of its own, started at once: it waits
-// for the dialog's window, lets it stand for `delay`, then sends the key
-// until the window has gone. A window can be listed before it takes keys, so
-// one key is not enough. The work is done outside the test's process because
-// the dialog may fork that process while it is open, and a pipe of ours open
-// at that moment would then never see its end.
+// for the dialog's window, then sends the key until the window has gone. A
+// window can be listed before it takes keys, so one key is not enough. The
+// work is done outside the test's process because the dialog may fork that
+// process while it is open, and a pipe of ours open at that moment would then
+// never see its end.
+//
+// Given a folder, it first hands over: once the window is there it makes the
+// file `seen` in the folder, and answers only when the test has made `go`
+// (so the test can act while the dialog is surely open).
 class DialogAnswerer {
 public:
-    DialogAnswerer(const std::string& key, std::chrono::milliseconds limit,
-                   std::chrono::milliseconds delay = std::chrono::milliseconds(0)) {
+    DialogAnswerer(const std::string& key, std::chrono::milliseconds limit, const std::string& handover = {}) {
+        const std::string wait =
+            handover.empty() ? std::string()
+                             : "touch '" + handover + "/seen'; "
+                               "while [ ! -e '" + handover + "/go' ] && [ $(date +%s) -le $end ]; do sleep 0.05; done; ";
         const std::string script =
             "end=$(( $(date +%s) + " + std::to_string(limit.count() / 1000 + 1) + " )); seen=; "
             "while [ $(date +%s) -le $end ]; do "
             "  id=$(xwininfo -root -tree 2>/dev/null | awk '/\"Confirm\":/ { print $1; exit }'); "
             "  if [ -n \"$id\" ]; then "
-            "    [ -z \"$seen\" ] && sleep " + std::to_string(delay.count() / 1000.0) + "; seen=1; "
+            "    if [ -z \"$seen\" ]; then seen=1; " + wait + "fi; "
             "    xdotool key --window \"$id\" " + key + " 2>/dev/null; "
             "  elif [ -n \"$seen\" ]; then exit 0; fi; "
             "  sleep 0.2; "

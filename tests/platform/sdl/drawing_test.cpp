@@ -521,21 +521,34 @@ TEST_F(Drawing, WithoutAWindowNothingIsDrawnAndNothingBreaks) {
     ExpectColour(PixelAt(1, 1), {0, 0, 0});
 }
 
-TEST_F(Drawing, PresentFramePacesToTheRateWithoutSpinning) {
-    OpenGraphics(640, 512, 0, 60);
-    PresentFrame();
+// The limiter's deadlines are tested on a driven clock; here only what holds
+// however busy the machine is. The deadlines start when the window is paced
+// and step a period a frame, so N frames never end before N periods have
+// passed (a busy machine only makes them later); and a limiter that sleeps
+// uses far less of the processor than the time it waits.
+TEST_F(Drawing, PresentFrameSleepsAndKeepsToTheRateOnAverage) {
+    constexpr int kHertz = 60;
+    constexpr int kFrames = 30;
+    const auto period = std::chrono::nanoseconds(std::chrono::seconds(1)) / kHertz;
     const auto wallStart = std::chrono::steady_clock::now();
     const std::int32_t clockStart = Milliseconds();
+    OpenGraphics(640, 512, 0, kHertz);
+    const auto loopStart = std::chrono::steady_clock::now();
     const std::clock_t cpuStart = std::clock();
-    for (int i = 0; i < 10; ++i) {
+    for (int i = 0; i < kFrames; ++i) {
         ClearFrame();
         PresentFrame();
     }
-    const double wallMs = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - wallStart).count();
-    const double cpuMs = 1000.0 * static_cast<double>(std::clock() - cpuStart) / CLOCKS_PER_SEC;
-    EXPECT_GE(wallMs, 150.0);
-    EXPECT_LT(cpuMs, wallMs / 2) << "the frame loop must sleep, not spin";
-    EXPECT_GE(Milliseconds() - clockStart, 150);
+    const std::clock_t cpuEnd = std::clock();
+    const auto wallEnd = std::chrono::steady_clock::now();
+    const std::int32_t clockEnd = Milliseconds();
+
+    EXPECT_GE(wallEnd - wallStart, kFrames * period);
+    // Two readings cut to whole milliseconds, and SDL's clock may run a hair apart from the steady one.
+    EXPECT_GE(clockEnd - clockStart, kFrames * 1000 / kHertz - 2);
+    const double cpuMs = 1000.0 * static_cast<double>(cpuEnd - cpuStart) / CLOCKS_PER_SEC;
+    const double loopMs = std::chrono::duration<double, std::milli>(wallEnd - loopStart).count();
+    EXPECT_LT(cpuMs, loopMs / 2) << "the frame loop must sleep, not spin";
 }
 
 } // namespace

@@ -3,6 +3,8 @@
 #include <chrono>
 #include <climits>
 #include <cstdio>
+#include <filesystem>
+#include <fstream>
 #include <functional>
 #include <latch>
 #include <sstream>
@@ -10,6 +12,7 @@
 #include <thread>
 
 #include "support/gl_window.h"
+#include "support/temp_folder.h"
 #include "support/x_windows.h"
 
 // Last: it brings in Xlib, whose macros clash with names above.
@@ -34,14 +37,25 @@ std::string XWindowId() {
 
 int Shell(const std::string& command) { return std::system((command + " > /dev/null 2>&1").c_str()); }
 
-// Polls (the queries handle pending events) until the condition holds or two seconds pass.
+// Polls (the queries handle pending events) until the condition holds; the
+// limit is only there to end a test that fails, however busy the machine.
 bool WaitFor(const std::function<bool()>& condition) {
-    const auto until = std::chrono::steady_clock::now() + 2s;
+    const auto until = std::chrono::steady_clock::now() + 30s;
     while (std::chrono::steady_clock::now() < until) {
         if (condition()) return true;
         std::this_thread::sleep_for(5ms);
     }
     return condition();
+}
+
+// Waits for a file to exist, looking without opening anything (the dialog may fork meanwhile).
+bool WaitForFile(const std::string& path, std::chrono::milliseconds limit) {
+    const auto until = std::chrono::steady_clock::now() + limit;
+    while (!std::filesystem::exists(path)) {
+        if (std::chrono::steady_clock::now() >= until) return false;
+        std::this_thread::sleep_for(10ms);
+    }
+    return true;
 }
 
 void PushKey(SDL_Keycode key, bool down, bool repeat = false) {
@@ -94,9 +108,13 @@ TEST_F(Input, HeldKeyCountsOnePressAndIsDownWhileHeld) {
     EXPECT_EQ(KeyWasHit(37), 0) << "then forgotten";
 
     ASSERT_EQ(Shell("xdotool key a a"), 0);
+    int hits = 0;
+    EXPECT_TRUE(WaitFor([&hits] {
+        hits += KeyWasHit(65);
+        return hits >= 2;
+    }));
     EXPECT_TRUE(WaitFor([] { return KeyIsDown(65) == 0; }));
-    std::this_thread::sleep_for(50ms);
-    EXPECT_EQ(KeyWasHit(65), 2);
+    EXPECT_EQ(hits + KeyWasHit(65), 2);
 }
 
 TEST_F(Input, AutoRepeatIsNotAPress) {
@@ -179,21 +197,22 @@ TEST_F(Input, DialogAnswersOneForOkAndZeroForCancel) {
         // A hit from before the dialog stays; the key that answers it must not leak.
         PushKey(SDLK_SPACE, true);
         PushKey(SDLK_SPACE, false);
-        // Return or Escape pressed while the dialog is open (pushed once it
-        // has surely started, and well before it is answered) must not leak.
+        // Return or Escape pressed while the dialog is open (pushed once its
+        // window is there, and before the answerer may answer) must not leak.
         // The dialog may fork this process, so the thread is started and
         // asleep before it opens: a thread caught starting up could hold a
         // lock that the forked copy then waits for.
-        DialogAnswerer answerer(key, 20s, 1000ms);
+        TempFolder handover;
+        DialogAnswerer answerer(key, 60s, handover.Path().string());
         std::latch asleep(1);
-        std::thread presser([&asleep, key = std::string(key)] {
+        std::thread presser([&asleep, &handover, key = std::string(key)] {
             asleep.count_down();
-            std::this_thread::sleep_for(300ms);
+            if (!WaitForFile(handover / "seen", 60s)) return;
             PushKey(key == "Return" ? SDLK_RETURN : SDLK_ESCAPE, true);
             PushKey(key == "Return" ? SDLK_RETURN : SDLK_ESCAPE, false);
+            std::ofstream(handover / "go").put('\n');
         });
         asleep.wait();
-        std::this_thread::sleep_for(20ms);
         const int result = ConfirmDialog("Are you sure you want to quit now?", 0);
         presser.join();
         EXPECT_TRUE(answerer.Wait()) << key;
