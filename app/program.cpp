@@ -8,8 +8,6 @@ namespace lawyer2d {
 
 namespace {
 
-constexpr int kEscape = 27;
-
 // Milliseconds between two clock readings, across a wrap of the 32-bit clock.
 std::int32_t Elapsed(std::int32_t from, std::int32_t to) {
     return static_cast<std::int32_t>(static_cast<std::uint32_t>(to) - static_cast<std::uint32_t>(from));
@@ -31,7 +29,7 @@ int RunProgram() {
         lastTime = Milliseconds();
         scene->Update();
         scene->Draw(0, 0);
-        if (KeyWasHit(kEscape) != 0 && ConfirmDialog("Are you sure you want to quit now?", 0) == 1) quit = true;
+        if (KeyWasHit(kKeyEscape) != 0 && ConfirmDialog("Are you sure you want to quit now?", 0) == 1) quit = true;
         PresentFrame();
         ClearFrame();
     }

@@ -7,7 +7,7 @@ namespace lawyer2d {
 std::shared_ptr<Scene> Scene::Create() {
     auto scene = std::make_shared<Scene>();
     scene->lawyer = Lawyer::Create(320, 240, scene);
-    scene->keys = {38, 39, 40, 37};
+    scene->keys = {kKeyUp, kKeyRight, kKeyDown, kKeyLeft};
     return scene;
 }
 
@@ -16,7 +16,7 @@ void Scene::Update() {
 }
 
 void Scene::Draw(std::int32_t x, std::int32_t y) {
-    SetBlendMode(3);
+    SetBlendMode(kBlendAlpha);
     if (lawyer) lawyer->Draw(x, y);
 }
 

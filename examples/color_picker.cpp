@@ -22,7 +22,6 @@ using namespace lawyer2d;
 
 namespace {
 
-constexpr int kEscape = 27;
 constexpr int kLeftButton = 1;
 
 // Where the bars sit in the 320 by 240 window.
@@ -76,7 +75,7 @@ int Run() {
     SetClearColor(60, 60, 60);
     ClearFrame();
 
-    while (!KeyWasHit(kEscape)) {
+    while (!KeyWasHit(kKeyEscape)) {
         if (MouseDown(kLeftButton)) {
             Color& color = *style->color;
             color.r = PickRed(kBarsX, kBarsY, kBarsWidth, kBarsHeight, color.r);

@@ -8,6 +8,8 @@
 #include <cstdint>
 #include <string>
 
+#include "blend_modes.h"
+#include "key_codes.h"
 #include "picture.h"
 #include "runtime_error.h"
 
@@ -23,7 +25,8 @@ void ClearFrame();                                              // fills the bac
 void SetClearColor(int r, int g, int b);
 void SetDrawColor(int r, int g, int b);
 // 1 mask (alpha below 0.5 skipped, the rest overwrites), 2 solid, 3 alpha
-// blend, 4 additive, 5 multiply; any other number acts as 2.
+// blend, 4 additive, 5 multiply; any other number acts as 2. Named in
+// blend_modes.h (kBlendMask ... kBlendMultiply).
 void SetBlendMode(int mode);
 void SetDrawAlpha(float alpha); // clamped to 0..1 (NaN counts as 0)
 void SetLineWidth(float width);
@@ -52,7 +55,8 @@ const std::string& LastLoadFailure();
 
 // Clock and input. Key codes are virtual-key numbers (27 Escape, 37 Left,
 // 38 Up, 39 Right, 40 Down, 48-57 digits, 65-90 letters, 112-123 F1-F12);
-// codes outside 1..255 give 0. Input queries handle pending window events first.
+// codes outside 1..255 give 0. Named in key_codes.h (kKeyEscape, kKeyUp,
+// kKeyA, kMouseLeft, ...). Input queries handle pending window events first.
 std::int32_t Milliseconds();
 int KeyWasHit(int key); // presses since the last call for that key, then 0
 int KeyIsDown(int key); // 1 while held
