@@ -54,10 +54,19 @@ public:
     virtual int ConfirmDialog(const std::string& text, int serious) = 0;
 };
 
-// The backend that the runtime's free functions use. Until one is set, a
-// NullBackend answers (no window, clock at 0, no keys, dialog declined).
+// The backend that the runtime's free functions use. Until one is set, the
+// first use makes the default backend: the one a linked backend library
+// offered (the SDL backend offers itself), else a NullBackend, which answers
+// without a window and whose OpenGraphics fails. SetBackend(nullptr) goes
+// back to that start. Setting a backend is for the drawing thread; reading
+// the current one is safe from any thread.
 void SetBackend(std::shared_ptr<Backend> backend);
 Backend& CurrentBackend();
 std::shared_ptr<Backend> CurrentBackendShared();
+
+// Called (before main) by a backend library linked into the program to make
+// itself the default; the last offer wins.
+using BackendMaker = std::shared_ptr<Backend> (*)();
+void OfferDefaultBackend(BackendMaker make);
 
 } // namespace lawyer2d

@@ -1,15 +1,20 @@
 #pragma once
 
 #include "backend.h"
+#include "runtime_error.h"
 
 namespace lawyer2d {
 
-// What the runtime answers before a backend is set: no window, nothing drawn,
+// What the runtime answers when no backend is linked or set: nothing drawn,
 // the clock standing at 0, no keys or buttons, the dialog declined. Pictures
 // are made (with their size) so that code that only loads works headless.
+// It opens no window and never pretends to: OpenGraphics fails.
 class NullBackend : public Backend {
 public:
-    void OpenGraphics(int, int, int, int) override {}
+    void OpenGraphics(int, int, int, int) override {
+        throw RuntimeError("Unable to set graphics mode",
+                           "no graphics backend is set: link the SDL backend (platform/sdl) or call SetBackend");
+    }
     void PresentFrame() override {}
     void ClearFrame() override {}
     void SetClearColor(int, int, int) override {}

@@ -7,17 +7,11 @@
 #include "backend.h"
 #include "decode/decode.h"
 #include "load_failure.h"
-#include "null_backend.h"
 #include "pixels.h"
 
 namespace lawyer2d {
 
 namespace {
-
-std::shared_ptr<Backend>& BackendSlot() {
-    static std::shared_ptr<Backend> backend = std::make_shared<NullBackend>();
-    return backend;
-}
 
 // Picture flags in force for LoadPicture(..., -1); OpenGraphics resets them.
 int defaultPictureFlags = kPictureMasked | kPictureFiltered;
@@ -49,13 +43,6 @@ std::string PixmapRefusal(const TPixmap& pixels, const DecodeLimits& limits) {
 
 void SetLoadFailure(std::string cause) { lastLoadFailure = std::move(cause); }
 const std::string& LastLoadFailure() { return lastLoadFailure; }
-
-void SetBackend(std::shared_ptr<Backend> backend) {
-    BackendSlot() = backend ? std::move(backend) : std::make_shared<NullBackend>();
-}
-
-Backend& CurrentBackend() { return *BackendSlot(); }
-std::shared_ptr<Backend> CurrentBackendShared() { return BackendSlot(); }
 
 void OpenGraphics(int width, int height, int depth, int hertz) {
     defaultPictureFlags = kPictureMasked | kPictureFiltered;

@@ -7,9 +7,11 @@
 #include <cmath>
 #include <cstring>
 #include <filesystem>
+#include <string>
 
 #include "blend_mode.h"
 #include "confirm_dialog.h"
+#include "video_system.h"
 #include "platform/runtime_error.h"
 
 namespace lawyer2d {
@@ -17,6 +19,12 @@ namespace lawyer2d {
 namespace {
 
 constexpr const char* kOpenError = "Unable to set graphics mode";
+
+// What SDL says went wrong, after what was being done.
+std::string SdlReason(const char* doing) {
+    const char* error = SDL_GetError();
+    return error && *error ? std::string(doing) + ": " + error : std::string(doing);
+}
 
 bool ValidKey(int key) { return key >= 1 && key <= 255; }
 
@@ -65,11 +73,13 @@ SdlBackend::~SdlBackend() {
 // ---------------------------------------------------------------- window and frame
 
 void SdlBackend::OpenGraphics(int width, int height, int depth, int hertz) {
-    if (width <= 0 || height <= 0) throw RuntimeError(kOpenError);
+    if (width <= 0 || height <= 0)
+        throw RuntimeError(kOpenError, "a window of " + std::to_string(width) + " x " + std::to_string(height) +
+                                           " pixels has no room to draw in");
     if (!videoStarted_) {
         // Let SIGINT and SIGTERM end the program rather than become a quit event.
         SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
-        if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) throw RuntimeError(kOpenError);
+        if (std::string why = StartVideoSystem(); !why.empty()) throw RuntimeError(kOpenError, std::move(why));
         videoStarted_ = true;
     }
     const bool fullScreen = depth != 0;
@@ -82,16 +92,22 @@ void SdlBackend::OpenGraphics(int width, int height, int depth, int hertz) {
         SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 0);
         SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, 0);
         SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+        SDL_ClearError();
         Uint32 flags = SDL_WINDOW_OPENGL;
         if (fullScreen) flags |= SDL_WINDOW_FULLSCREEN;
         window_ = SDL_CreateWindow(WindowTitle().c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width,
                                    height, flags);
-        if (!window_) throw RuntimeError(kOpenError);
+        if (!window_) {
+            const std::string doing = "SDL could not make a " + std::to_string(width) + " x " +
+                                      std::to_string(height) + " OpenGL window";
+            throw RuntimeError(kOpenError, SdlReason(doing.c_str()));
+        }
         context_ = SDL_GL_CreateContext(window_);
         if (!context_) {
+            std::string why = SdlReason("SDL could not make an OpenGL context for the window");
             SDL_DestroyWindow(window_);
             window_ = nullptr;
-            throw RuntimeError(kOpenError);
+            throw RuntimeError(kOpenError, std::move(why));
         }
         GLint maxSize = 0;
         glGetIntegerv(GL_MAX_TEXTURE_SIZE, &maxSize);
@@ -101,10 +117,11 @@ void SdlBackend::OpenGraphics(int width, int height, int depth, int hertz) {
         // The window stays (and with it the context and every picture); only
         // its size and mode change.
         batch_.Flush();
-        if (SDL_SetWindowFullscreen(window_, 0) != 0) throw RuntimeError(kOpenError);
+        if (SDL_SetWindowFullscreen(window_, 0) != 0)
+            throw RuntimeError(kOpenError, SdlReason("SDL could not leave full screen"));
         SDL_SetWindowSize(window_, width, height);
         if (fullScreen && SDL_SetWindowFullscreen(window_, SDL_WINDOW_FULLSCREEN) != 0)
-            throw RuntimeError(kOpenError);
+            throw RuntimeError(kOpenError, SdlReason("SDL could not go full screen"));
     }
     if (fullScreen) {
         SDL_DisplayMode wanted{};
@@ -133,13 +150,14 @@ void SdlBackend::OpenGraphics(int width, int height, int depth, int hertz) {
     UpdateColour();
     ApplyBlendMode(blendMode_);
 
-    if (!atlas_.MakeWhitePage()) throw RuntimeError(kOpenError);
+    if (!atlas_.MakeWhitePage()) throw RuntimeError(kOpenError, "OpenGL could not make the first texture");
     pacer_.Start(window_, hertz);
 
     // The first frame must not be drawn over whatever the buffer held.
     glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
     glClear(GL_COLOR_BUFFER_BIT);
-    if (glGetError() != GL_NO_ERROR) throw RuntimeError(kOpenError);
+    if (const GLenum error = glGetError(); error != GL_NO_ERROR)
+        throw RuntimeError(kOpenError, "OpenGL reported error " + std::to_string(error) + " while the window was set up");
 }
 
 void SdlBackend::PresentFrame() {

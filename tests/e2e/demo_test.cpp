@@ -4,6 +4,7 @@
 #include <spawn.h>
 #include <sys/wait.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
@@ -13,6 +14,7 @@
 #include <sstream>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "platform/runtime.h"
 #include "support/temp_folder.h"
@@ -38,16 +40,34 @@ bool WaitFor(const std::function<bool()>& condition, std::chrono::milliseconds l
     return condition();
 }
 
-// The demo, started with its standard error going to a file.
+// This process's environment without the variables named, with the settings given ("NAME=value").
+std::vector<std::string> EnvironmentWith(const std::vector<std::string>& without, const std::vector<std::string>& with) {
+    std::vector<std::string> result;
+    for (char** entry = environ; *entry; ++entry) {
+        const std::string text = *entry;
+        const std::string name = text.substr(0, text.find('='));
+        if (std::find(without.begin(), without.end(), name) == without.end()) result.push_back(text);
+    }
+    result.insert(result.end(), with.begin(), with.end());
+    return result;
+}
+
+// The demo, started with its standard error going to a file (and the environment given, else this one's).
 class Demo {
 public:
-    explicit Demo(const std::string& executable, const std::string& errors) {
+    explicit Demo(const std::string& executable, const std::string& errors,
+                  const std::optional<std::vector<std::string>>& environment = std::nullopt) {
+        std::vector<char*> envp;
+        if (environment) {
+            for (const std::string& entry : *environment) envp.push_back(const_cast<char*>(entry.c_str()));
+            envp.push_back(nullptr);
+        }
         posix_spawn_file_actions_t actions;
         posix_spawn_file_actions_init(&actions);
         posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
         posix_spawn_file_actions_addopen(&actions, 2, errors.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
         char* argv[] = {const_cast<char*>(executable.c_str()), nullptr};
-        started_ = posix_spawn(&pid_, executable.c_str(), &actions, nullptr, argv, environ) == 0;
+        started_ = posix_spawn(&pid_, executable.c_str(), &actions, nullptr, argv, environment ? envp.data() : environ) == 0;
         posix_spawn_file_actions_destroy(&actions);
     }
     ~Demo() {
@@ -218,5 +238,31 @@ TEST(Demo, LoadFailuresEndItWithTheirMessageAndCause) {
         ASSERT_TRUE(demo.Started());
         EXPECT_EQ(demo.WaitForExit(60000ms), std::optional<int>(255)) << c.what;
         EXPECT_EQ(ReadText(folder / "stderr.txt"), c.errors(folder)) << c.what;
+    }
+}
+
+TEST(Demo, WithoutAUsableDisplayItFailsAtOnceAndSaysWhy) {
+    // A display number no X server listens on.
+    int unused = 4000;
+    while (fs::exists("/tmp/.X11-unix/X" + std::to_string(unused))) ++unused;
+    const std::string missing = ":" + std::to_string(unused);
+    struct Case {
+        std::vector<std::string> settings;
+        std::string cause;
+    };
+    const Case cases[] = {
+        {{}, "no X display (DISPLAY is not set)"},
+        {{"DISPLAY=" + missing},
+         "the X display \"" + missing +
+             "\" named by DISPLAY cannot be opened (no X server answers there, or it refuses this program)"},
+    };
+    for (const Case& c : cases) {
+        TempFolder folder;
+        // Nothing of SDL's own choosing, and no Wayland to fall back on.
+        Demo demo(DEMO_EXECUTABLE, folder / "stderr.txt",
+                  EnvironmentWith({"DISPLAY", "WAYLAND_DISPLAY", "SDL_VIDEODRIVER"}, c.settings));
+        ASSERT_TRUE(demo.Started());
+        EXPECT_EQ(demo.WaitForExit(20000ms), std::optional<int>(255)) << c.cause;
+        EXPECT_EQ(ReadText(folder / "stderr.txt"), "Unable to set graphics mode\n" + c.cause + "\n");
     }
 }

@@ -50,3 +50,15 @@ TEST(Runtime, CentreHandleUsesHalfTheSize) {
     EXPECT_EQ(image.handleX, 32.0f);
     EXPECT_EQ(image.handleY, 47.5f);
 }
+
+TEST(Runtime, WithNoBackendLinkedOrSetOpenGraphicsFailsAndSaysSo) {
+    // This test links no real backend, so the default is the null one.
+    SetBackend(nullptr);
+    try {
+        OpenGraphics(640, 512, 0, 60);
+        ADD_FAILURE() << "a window opened without a backend";
+    } catch (const RuntimeError& error) {
+        EXPECT_STREQ(error.what(), "Unable to set graphics mode");
+        EXPECT_EQ(error.cause(), "no graphics backend is set: link the SDL backend (platform/sdl) or call SetBackend");
+    }
+}
