@@ -49,7 +49,13 @@ void GraphicPile::CatchUpIndex() {
 }
 
 void GraphicPile::AddFromFile(const std::string& name, const std::string& path) {
-    TImagePtr picture = LoadPicture(path, kPictureDefaults);
+    const PictureDecoding how = PictureDecodingFor(kPictureDefaults);
+    AddDecoded(name, path, DecodePictureFile(path, how), how);
+}
+
+void GraphicPile::AddDecoded(const std::string& name, const std::string& path, DecodedPicture decoded,
+                             const PictureDecoding& how) {
+    TImagePtr picture = MakeDecodedPicture(path, std::move(decoded), how);
     if (!picture) throw RuntimeError(kLoadError, LastLoadFailure());
     CentreHandle(*picture);
     Append(name, std::move(picture));

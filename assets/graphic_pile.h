@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "platform/picture.h"
+#include "platform/picture_loading.h"
 
 namespace lawyer2d {
 
@@ -38,6 +39,11 @@ public:
 
     // Appends the picture of the file at `path`, its handle at its centre.
     virtual void AddFromFile(const std::string& name, const std::string& path);
+    // AddFromFile once the file is decoded (DecodePictureFile with
+    // PictureDecodingFor(kPictureDefaults)): the same picture, or the same
+    // error, as AddFromFile(name, path) gives.
+    virtual void AddDecoded(const std::string& name, const std::string& path, DecodedPicture decoded,
+                            const PictureDecoding& how);
     // Appends the picture of the file at `path` resampled to width x height,
     // its handle at the top-left corner.
     virtual void AddResized(const std::string& name, const std::string& path, std::int32_t width,

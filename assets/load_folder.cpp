@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <memory>
 
+#include "decode_in_order.h"
 #include "platform/files.h"
 
 namespace lawyer2d {
@@ -45,7 +46,15 @@ std::string WhyFolderGaveNoPictures(const std::string& folder) {
 }
 
 void LoadFolder(const std::string& folder, GraphicPile& pile) {
-    ForEachPicture(folder, [&](const std::string& name, const std::string& path) { pile.AddFromFile(name, path); });
+    std::vector<std::string> names, paths;
+    ForEachPicture(folder, [&](const std::string& name, const std::string& path) {
+        names.push_back(name);
+        paths.push_back(path);
+    });
+    const PictureDecoding how = PictureDecodingFor(kPictureDefaults);
+    DecodeInOrder(paths, how, [&](std::size_t i, DecodedPicture decoded) {
+        pile.AddDecoded(names[i], paths[i], std::move(decoded), how);
+    });
 }
 
 void LoadFolderResized(const std::string& folder, GraphicPile& pile, std::int32_t width, std::int32_t height) {

@@ -11,7 +11,12 @@ namespace lawyer2d {
 // ".png" to the pile, in the order the file system lists them, each under its
 // file name without the extension. The folder is given without a trailing
 // "/"; one that cannot be read adds nothing. An accepted entry that cannot be
-// loaded raises the pile's load error and the entries after it are not reached.
+// loaded raises the pile's load error and the entries after it are not added.
+//
+// LoadFolder decodes the files on worker threads and adds them to the pile on
+// the calling thread, in the listing order, through the pile's AddDecoded:
+// the pile, the file that stops the load and its error are those that adding
+// them one by one with AddFromFile gives.
 void LoadFolder(const std::string& folder, GraphicPile& pile);                 // AddFromFile: centred handles
 void LoadFolderResized(const std::string& folder, GraphicPile& pile, std::int32_t width,
                        std::int32_t height);                                 // AddResized: width x height

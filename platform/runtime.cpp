@@ -7,6 +7,7 @@
 #include "backend.h"
 #include "decode/decode.h"
 #include "load_failure.h"
+#include "picture_loading.h"
 #include "pixels.h"
 
 namespace lawyer2d {
@@ -99,19 +100,34 @@ TImagePtr LoadPicture(const TPixmap& pixels, int flags) {
     return picture;
 }
 
-TImagePtr LoadPicture(const std::string& path, int flags) {
+PictureDecoding PictureDecodingFor(int flags) { return {PictureLimits(), ResolveFlags(flags)}; }
+
+DecodedPicture DecodePictureFile(const std::string& path, const PictureDecoding& how) {
+    DecodedPicture decoded;
     std::string why;
-    TPixmap pixels = DecodeFile(path, PictureLimits(), &why);
-    if (pixels.Empty()) {
-        SetLoadFailure(path + ": " + why);
+    decoded.pixels = DecodeFile(path, how.limits, &why);
+    if (decoded.pixels.Empty()) {
+        decoded.failure = path + ": " + why;
+        return decoded;
+    }
+    if ((how.flags & kPictureMasked) && !decoded.pixels.hasAlpha) MaskBlack(decoded.pixels);
+    decoded.pixels.hasAlpha = true; // masked already: LoadPicture(pixmap) must not mask again
+    return decoded;
+}
+
+TImagePtr MakeDecodedPicture(const std::string& path, DecodedPicture decoded, const PictureDecoding& how) {
+    if (decoded.pixels.Empty()) {
+        SetLoadFailure(std::move(decoded.failure));
         return nullptr;
     }
-    flags = ResolveFlags(flags);
-    if ((flags & kPictureMasked) && !pixels.hasAlpha) MaskBlack(pixels);
-    pixels.hasAlpha = true; // masked already: LoadPicture(pixmap) must not mask again
-    TImagePtr picture = LoadPicture(pixels, flags & ~kPictureMasked);
+    TImagePtr picture = LoadPicture(decoded.pixels, how.flags & ~kPictureMasked);
     if (!picture) SetLoadFailure(path + ": " + LastLoadFailure());
     return picture;
+}
+
+TImagePtr LoadPicture(const std::string& path, int flags) {
+    const PictureDecoding how = PictureDecodingFor(flags);
+    return MakeDecodedPicture(path, DecodePictureFile(path, how), how);
 }
 
 void CentreHandle(TImage& image) {

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <optional>
+#include <thread>
 
 #include "assets/load_folder.h"
 #include "platform/files.h"
@@ -29,6 +30,9 @@ public:
     std::optional<std::string> failOn; // an add of this name raises the load error
 
     void AddFromFile(const std::string& name, const std::string& path) override { Add({name, path, 0, 0}); }
+    void AddDecoded(const std::string& name, const std::string& path, DecodedPicture, const PictureDecoding&) override {
+        Add({name, path, 0, 0});
+    }
     void AddResized(const std::string& name, const std::string& path, std::int32_t width,
                     std::int32_t height) override {
         Add({name, path, width, height});
@@ -63,7 +67,80 @@ std::string LoadErrorOf(const std::string& folder) {
     return "";
 }
 
+// Keeps every picture made, with its pixels and the thread that made it.
+class PixelKeepingBackend : public RecordingBackend {
+public:
+    struct Made {
+        int width, height, flags;
+        std::vector<std::uint8_t> rgba;
+        std::thread::id thread;
+        bool operator==(const Made&) const = default;
+    };
+    std::vector<Made> made;
+
+    TImagePtr CreatePicture(const TPixmap& pixels, int flags) override {
+        made.push_back({pixels.width, pixels.height, flags, pixels.rgba, std::this_thread::get_id()});
+        return RecordingBackend::CreatePicture(pixels, flags);
+    }
+};
+
+struct LoadOutcome {
+    std::vector<std::string> names;
+    std::vector<std::pair<float, float>> handles;
+    std::vector<PixelKeepingBackend::Made> made;
+    std::string error, cause;
+};
+
+LoadOutcome Load(const std::function<void(GraphicPile&)>& load) {
+    auto backend = std::make_shared<PixelKeepingBackend>();
+    SetBackend(backend);
+    LoadOutcome outcome;
+    auto pile = GraphicPile::Create();
+    try {
+        load(*pile);
+    } catch (const RuntimeError& error) {
+        outcome.error = error.what();
+        outcome.cause = error.cause();
+    }
+    SetBackend(nullptr);
+    outcome.names = pile->names;
+    for (const TImagePtr& picture : pile->pictures) outcome.handles.emplace_back(picture->handleX, picture->handleY);
+    outcome.made = backend->made;
+    return outcome;
+}
+
 } // namespace
+
+TEST(LoadFolder, DecodingOnWorkersGivesWhatLoadingOneByOneGives) {
+    // Pictures of many sizes (so the workers finish out of order), masked and
+    // with alpha (BMP content under a .png name), with a damaged file in the middle of the listing and a
+    // quicker failure after it.
+    TempFolder folder;
+    for (int i = 0; i < 24; ++i) {
+        const int side = 1 + (i * 37) % 90;
+        TPixmap pixels = SolidPixmap(side, side + 1, static_cast<std::uint8_t>(i * 10), 0, 0);
+        folder.Write("p" + std::to_string(i) + ".png", i % 3 ? EncodeRgbaPng(pixels) : EncodeBmp(pixels));
+    }
+    std::vector<std::string> listed;
+    for (const std::string& entry : ListFolder(folder.Path().string(), 1)) listed.push_back(entry);
+    std::vector<unsigned char> damaged = EncodeRgbaPng(SolidPixmap(80, 80, 9, 9, 9));
+    damaged.resize(damaged.size() - 30);
+    folder.Write(listed[listed.size() / 2], damaged); // rewritten in place: the listing keeps its order
+    folder.Write(listed[listed.size() - 2], std::string("not a picture"));
+
+    const LoadOutcome parallel = Load([&](GraphicPile& pile) { LoadFolder(folder.Path().string(), pile); });
+    const LoadOutcome oneByOne = Load([&](GraphicPile& pile) {
+        for (const std::string& entry : listed) pile.AddFromFile(BareFileName(entry), folder / entry);
+    });
+    EXPECT_EQ(parallel.error, kLoadError);
+    EXPECT_NE(parallel.cause.find(listed[listed.size() / 2]), std::string::npos) << parallel.cause;
+    EXPECT_EQ(parallel.cause, oneByOne.cause);
+    EXPECT_EQ(parallel.names.size(), listed.size() / 2);
+    EXPECT_EQ(parallel.names, oneByOne.names);
+    EXPECT_EQ(parallel.handles, oneByOne.handles);
+    EXPECT_EQ(parallel.made, oneByOne.made); // the same pixels, all made on this thread
+    for (const auto& made : parallel.made) EXPECT_EQ(made.thread, std::this_thread::get_id());
+}
 
 TEST(LoadFolder, TakesOnlyTheThreeSuffixesExactly) {
     TempFolder folder;

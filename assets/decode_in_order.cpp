@@ -1,0 +1,104 @@
+#include "decode_in_order.h"
+
+#include <sched.h>
+
+#include <algorithm>
+#include <condition_variable>
+#include <exception>
+#include <mutex>
+#include <optional>
+#include <thread>
+
+namespace lawyer2d {
+
+namespace {
+
+struct Work {
+    Work(const std::vector<std::string>& paths, const PictureDecoding& how, std::size_t ahead)
+        : paths(paths), how(how), ahead(ahead), results(paths.size()), errors(paths.size()) {}
+
+    const std::vector<std::string>& paths;
+    const PictureDecoding& how;
+    const std::size_t ahead; // how far past the last file taken the workers may go
+
+    std::mutex mutex;
+    std::condition_variable decoded; // a result came in
+    std::condition_variable room;    // a result was taken, or the work stops
+    std::vector<std::optional<DecodedPicture>> results;
+    std::vector<std::exception_ptr> errors;
+    std::size_t next = 0;  // the next file a worker takes
+    std::size_t taken = 0; // files the caller has taken
+    bool stop = false;
+
+    bool Done(std::size_t i) const { return results[i].has_value() || errors[i]; }
+
+    void Worker() {
+        std::unique_lock lock(mutex);
+        for (;;) {
+            room.wait(lock, [&] { return stop || next >= paths.size() || next < taken + ahead; });
+            if (stop || next >= paths.size()) return;
+            const std::size_t i = next++;
+            lock.unlock();
+            std::optional<DecodedPicture> result;
+            std::exception_ptr error;
+            try {
+                result = DecodePictureFile(paths[i], how);
+            } catch (...) {
+                error = std::current_exception();
+            }
+            lock.lock();
+            results[i] = std::move(result);
+            errors[i] = error;
+            decoded.notify_all();
+        }
+    }
+
+    void Stop() {
+        const std::lock_guard lock(mutex);
+        stop = true;
+        room.notify_all();
+    }
+};
+
+// Stops the workers when the caller leaves, normally or by an exception,
+// before the threads are joined.
+struct StopOnExit {
+    Work& work;
+    ~StopOnExit() { work.Stop(); }
+};
+
+} // namespace
+
+unsigned UsableCores() {
+    cpu_set_t set;
+    CPU_ZERO(&set);
+    if (sched_getaffinity(0, sizeof set, &set) == 0) return std::max(CPU_COUNT(&set), 1);
+    return std::max(std::thread::hardware_concurrency(), 1u);
+}
+
+void DecodeInOrder(const std::vector<std::string>& paths, const PictureDecoding& how,
+                   const std::function<void(std::size_t index, DecodedPicture decoded)>& take) {
+    if (paths.empty()) return;
+    const std::size_t threads = std::min<std::size_t>(UsableCores(), paths.size());
+    Work work(paths, how, threads * 4);
+
+    std::vector<std::jthread> workers;
+    const StopOnExit stopOnExit{work}; // destroyed first: the workers stop, then they are joined
+    for (std::size_t t = 0; t < threads; ++t) workers.emplace_back([&work] { work.Worker(); });
+
+    for (std::size_t i = 0; i < paths.size(); ++i) {
+        DecodedPicture result;
+        {
+            std::unique_lock lock(work.mutex);
+            work.decoded.wait(lock, [&] { return work.Done(i); });
+            if (work.errors[i]) std::rethrow_exception(work.errors[i]);
+            result = std::move(*work.results[i]);
+            work.results[i].reset();
+            work.taken = i + 1;
+            work.room.notify_all();
+        }
+        take(i, std::move(result));
+    }
+}
+
+} // namespace lawyer2d
