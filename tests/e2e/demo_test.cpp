@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -155,10 +156,17 @@ std::optional<Shot> SteadyScreenshot(const TempFolder& folder, const std::string
 
 } // namespace
 
+// The demo the test plays: the build's own, or the one LAWYER_DEMO names (an
+// installed demo started through its link in bin/, say).
+static std::string DemoToPlay() {
+    const char* other = std::getenv("LAWYER_DEMO");
+    return other && *other ? other : DEMO_EXECUTABLE;
+}
+
 TEST(Demo, RunsWithTheArrowKeysAndEndsOnConfirmedEscape) {
     TempFolder folder;
     const std::string errors = folder / "stderr.txt";
-    Demo demo(DEMO_EXECUTABLE, errors);
+    Demo demo(DemoToPlay(), errors);
     ASSERT_TRUE(demo.Started());
     const std::string window = WaitForWindow("lawyer-demo", 60000ms);
     ASSERT_FALSE(window.empty()) << ReadText(errors);

@@ -1,0 +1,41 @@
+// A window, a pile of pictures from a folder, an animation that follows the
+// mouse, and Escape to quit after asking. `game --frames N` ends by itself
+// after N frames (for checks that run it unattended).
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <memory>
+
+#include "lawyer2d.h"
+
+using namespace lawyer2d;
+
+int main(int argc, char** argv) {
+    const long frames = argc == 3 && std::strcmp(argv[1], "--frames") == 0 ? std::atol(argv[2]) : -1;
+    try {
+        EnterExecutableFolder(); // "pictures" lies beside the executable
+        SetBackend(std::make_shared<SdlBackend>());
+        OpenGraphics(640, 480, 0, 60);
+        SetClearColor(40, 60, 90);
+        const GraphicPilePtr pile = GraphicPile::Create();
+        LoadFolder("pictures", *pile);
+        const AnimationPtr run = Animation::Create("Run Right", pile, 1, 1.0f / 30.0f);
+        run->Play();
+        std::int32_t last = Milliseconds();
+        for (long frame = 0; frame != frames; ++frame) {
+            const std::int32_t now = Milliseconds();
+            deltaTime = static_cast<float>(now - last) / 1000.0f; // animations advance by it
+            last = now;
+            run->Update();
+            SetBlendMode(kBlendAlpha);
+            run->Draw(MousePosX(), MousePosY());
+            if (KeyWasHit(kKeyEscape) && ConfirmDialog("Quit the game?", 0) == 1) break;
+            PresentFrame();
+            ClearFrame();
+        }
+        return 0;
+    } catch (const RuntimeError& error) {
+        std::fprintf(stderr, "%s\n%s\n", error.what(), error.cause().c_str());
+        return 1;
+    }
+}
