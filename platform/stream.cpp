@@ -1,7 +1,17 @@
 #include "stream.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <atomic>
 #include <bit>
+#include <cerrno>
+#include <cstdlib>
 #include <cstring>
+#include <exception>
+#include <filesystem>
+#include <utility>
 
 #include "runtime_error.h"
 
@@ -22,35 +32,162 @@ void MemoryStream::Write(const void* buffer, std::size_t size) {
     position_ += size;
 }
 
-FileStream::FileStream(const std::string& path, Mode mode)
-    : file_(std::fopen(path.c_str(), mode == Mode::Read ? "rb" : "wb")) {
-    if (!file_) throw RuntimeError("Unable to open stream: " + path);
+namespace {
+
+constexpr const char* kWriteError = "Error writing to stream";
+
+// Makes the rename of a file in this folder survive a crash. Not reported
+// when it fails: the new record is complete in place by then.
+void SyncFolder(const std::filesystem::path& file) {
+    const std::filesystem::path folder = file.has_parent_path() ? file.parent_path() : ".";
+    const int fd = open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) return;
+    fsync(fd);
+    close(fd);
+}
+
+// The file a write to path replaces: the end of a chain of symbolic links.
+std::string ReplacedFile(const std::string& path) {
+    struct stat info {};
+    if (lstat(path.c_str(), &info) != 0 || !S_ISLNK(info.st_mode)) return path;
+    char* resolved = realpath(path.c_str(), nullptr);
+    if (!resolved) return path; // a dangling link is replaced itself
+    std::string target = resolved;
+    std::free(resolved);
+    return target;
+}
+
+// Creates a new temporary file beside target (mode 0666 less the umask);
+// its descriptor, or -1.
+int CreateTemporaryBeside(const std::string& target, std::string& temporary) {
+    static std::atomic<unsigned> counter{0};
+    const std::filesystem::path path(target);
+    // Short enough that the longest file name still leaves room for the suffix.
+    const std::string name = path.filename().string().substr(0, 200);
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        const std::string candidate = (path.parent_path() / ("." + name + ".save-" + std::to_string(getpid()) + "-" +
+                                                             std::to_string(counter++)))
+                                          .string();
+        const int fd = open(candidate.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        if (fd >= 0) {
+            temporary = candidate;
+            return fd;
+        }
+        if (errno != EEXIST) return -1;
+    }
+    return -1;
+}
+
+} // namespace
+
+FileStream::FileStream(const std::string& path, Mode mode) {
+    if (!Open(path, mode)) throw RuntimeError("Unable to open stream: " + path);
 }
 
 FileStream::~FileStream() {
-    if (file_) std::fclose(file_);
+    if (!file_) return;
+    if (writing_ && !failed_ && std::uncaught_exceptions() <= exceptionsAtOpen_) {
+        try {
+            Close();
+        } catch (const RuntimeError& error) {
+            std::fprintf(stderr, "%s\n", error.what());
+        }
+        return;
+    }
+    Discard();
 }
 
 std::unique_ptr<FileStream> FileStream::TryOpen(const std::string& path, Mode mode) {
-    std::FILE* file = std::fopen(path.c_str(), mode == Mode::Read ? "rb" : "wb");
-    if (!file) return nullptr;
     std::unique_ptr<FileStream> stream(new FileStream());
-    stream->file_ = file;
+    if (!stream->Open(path, mode)) return nullptr;
     return stream;
 }
 
+bool FileStream::Open(const std::string& path, Mode mode) {
+    exceptionsAtOpen_ = std::uncaught_exceptions();
+    if (mode == Mode::Read) {
+        file_ = std::fopen(path.c_str(), "rb");
+        return file_ != nullptr;
+    }
+    return OpenForWriting(path);
+}
+
+bool FileStream::OpenForWriting(const std::string& path) {
+    writing_ = true;
+    const std::string target = ReplacedFile(path);
+    struct stat info {};
+    const bool exists = stat(target.c_str(), &info) == 0;
+    if (exists && !S_ISREG(info.st_mode)) {
+        // A device or FIFO has no folder entry to replace; a folder fails here.
+        file_ = std::fopen(target.c_str(), "wb");
+        return file_ != nullptr;
+    }
+    std::string temporary;
+    const int fd = CreateTemporaryBeside(target, temporary);
+    if (fd < 0) return false;
+    if (exists) fchmod(fd, info.st_mode & 07777); // the new file keeps the old one's permissions
+    file_ = fdopen(fd, "wb");
+    if (!file_) {
+        close(fd);
+        unlink(temporary.c_str());
+        return false;
+    }
+    target_ = target;
+    temporary_ = temporary;
+    return true;
+}
+
 std::size_t FileStream::Read(void* buffer, std::size_t size) {
+    if (!file_) throw RuntimeError("Error reading from stream");
     const std::size_t count = std::fread(buffer, 1, size, file_);
     if (count < size && std::ferror(file_)) throw RuntimeError("Error reading from stream");
     return count;
 }
 
 void FileStream::Write(const void* buffer, std::size_t size) {
-    if (std::fwrite(buffer, 1, size, file_) != size) throw RuntimeError("Error writing to stream");
+    if (!file_ || failed_) FailWriting();
+    if (std::fwrite(buffer, 1, size, file_) != size) FailWriting();
 }
 
 void FileStream::Flush() {
-    if (std::fflush(file_) != 0) throw RuntimeError("Error writing to stream");
+    if (!file_) return;
+    if (failed_ || std::fflush(file_) != 0) FailWriting();
+}
+
+void FileStream::Close() {
+    if (!file_) return;
+    if (!writing_) {
+        std::fclose(std::exchange(file_, nullptr));
+        return;
+    }
+    if (failed_) {
+        Discard();
+        throw RuntimeError(kWriteError);
+    }
+    std::FILE* file = std::exchange(file_, nullptr);
+    bool written = std::fflush(file) == 0;
+    if (!temporary_.empty()) written = written && fsync(fileno(file)) == 0;
+    written = std::fclose(file) == 0 && written;
+    if (written && !temporary_.empty()) written = std::rename(temporary_.c_str(), target_.c_str()) == 0;
+    if (!written) {
+        failed_ = true;
+        Discard();
+        throw RuntimeError(kWriteError);
+    }
+    if (!temporary_.empty()) {
+        temporary_.clear();
+        SyncFolder(target_);
+    }
+}
+
+void FileStream::Discard() {
+    if (file_) std::fclose(std::exchange(file_, nullptr));
+    if (!temporary_.empty()) unlink(std::exchange(temporary_, {}).c_str());
+}
+
+void FileStream::FailWriting() {
+    failed_ = true;
+    throw RuntimeError(kWriteError);
 }
 
 namespace {

@@ -2,6 +2,9 @@
 
 #include <cmath>
 #include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <stdexcept>
 #include <limits>
 
 #include "platform/runtime_error.h"
@@ -77,6 +80,88 @@ TEST(Stream, FailingStreamsEndWithTheirMessages) {
     } catch (const RuntimeError& error) {
         EXPECT_STREQ(error.what(), "Error writing to stream");
     }
+    EXPECT_THROW(writer->Close(), RuntimeError); // a stream that failed stays failed
+}
+
+TEST(Stream, CloseRaisesWhatTheBufferHid) {
+    FileStream writer("/dev/full", FileStream::Mode::Write);
+    WriteInt32(writer, 1); // buffered: nothing has failed yet
+    try {
+        writer.Close();
+        FAIL() << "expected a write error";
+    } catch (const RuntimeError& error) {
+        EXPECT_STREQ(error.what(), "Error writing to stream");
+    }
+    EXPECT_NO_THROW(writer.Close()); // closed already
+}
+
+TEST(Stream, DestroyedUnclosedWithBytesItCannotWriteSaysSo) {
+    testing::internal::CaptureStderr();
+    {
+        FileStream writer("/dev/full", FileStream::Mode::Write);
+        WriteInt32(writer, 1);
+    }
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "Error writing to stream\n");
+}
+
+// Writing replaces a file whole, and only once the stream is closed (or
+// destroyed normally); until then, and after any failure, the old bytes stay.
+TEST(Stream, WritingReplacesTheFileWholeOrNotAtAll) {
+    TempFolder folder;
+    const std::string path = folder.Write("record.bin", std::string("old record"));
+    const auto Contents = [&] {
+        std::ifstream in(path, std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    };
+    const auto Entries = [&] {
+        std::vector<std::string> names;
+        for (const auto& entry : std::filesystem::directory_iterator(folder.Path()))
+            names.push_back(entry.path().filename().string());
+        return names;
+    };
+    const std::vector<std::string> justTheRecord = {"record.bin"};
+
+    {
+        FileStream writer(path, FileStream::Mode::Write);
+        WriteInt32(writer, 0x41424344);
+        writer.Flush();
+        EXPECT_EQ(Contents(), "old record"); // not replaced while open
+        writer.Close();
+        EXPECT_EQ(Contents(), "ABCD");
+    }
+    EXPECT_EQ(Entries(), justTheRecord);
+
+    { // destroyed without Close: committed
+        FileStream writer(path, FileStream::Mode::Write);
+        WriteInt32(writer, 0x45464748);
+    }
+    EXPECT_EQ(Contents(), "EFGH");
+
+    try { // an exception leaving the writing code: discarded
+        FileStream writer(path, FileStream::Mode::Write);
+        WriteInt32(writer, 0x494A4B4C);
+        throw std::runtime_error("stopped half-way");
+    } catch (const std::runtime_error&) {
+    }
+    EXPECT_EQ(Contents(), "EFGH");
+    EXPECT_EQ(Entries(), justTheRecord);
+
+    // The replacement keeps the old file's permissions, and a link stays a link.
+    std::filesystem::permissions(path, std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
+    const std::string link = (folder.Path() / "link.bin").string();
+    std::filesystem::create_symlink("record.bin", link);
+    {
+        FileStream writer(link, FileStream::Mode::Write);
+        WriteInt32(writer, 0x4D4E4F50);
+        writer.Close();
+    }
+    EXPECT_EQ(Contents(), "MNOP");
+    EXPECT_TRUE(std::filesystem::is_symlink(link));
+    EXPECT_EQ(std::filesystem::status(path).permissions(),
+              std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
+
+    // A folder is not a file to write.
+    EXPECT_EQ(FileStream::TryOpen(folder.Path().string(), FileStream::Mode::Write), nullptr);
 }
 
 TEST(Stream, OpeningAMissingFileFails) {
