@@ -3,10 +3,15 @@
 // the right are drawn with a DrawStyle of the picked colour (alpha blending,
 // smoothed lines). Escape or closing the window ends the program; the style
 // is saved to "color-picker.style" beside the executable and loaded from
-// there at the next start.
+// there at the next start. A save that fails leaves the old file as it was
+// and ends the program with status 255.
 
+#include <cerrno>
+#include <cstdint>
 #include <cstdio>
+#include <cstring>
 #include <exception>
+#include <filesystem>
 #include <memory>
 #include <string>
 
@@ -15,6 +20,7 @@
 #include "platform/backend.h"
 #include "platform/files.h"
 #include "platform/runtime.h"
+#include "platform/runtime_error.h"
 #include "platform/sdl/sdl_backend.h"
 #include "platform/stream.h"
 
@@ -27,27 +33,63 @@ constexpr int kLeftButton = 1;
 // Where the bars sit in the 320 by 240 window.
 constexpr int kBarsX = 20, kBarsY = 20, kBarsWidth = 150, kBarsHeight = 200;
 
+constexpr std::uintmax_t kRecordBytes = 24; // one DrawStyle
+
 std::string StylePath() { return ExecutableFolder() + "/color-picker.style"; }
 
-// The saved style, or an orange one on the first start. A short or damaged
-// file reads as zeros where bytes are missing; whatever it holds, the example
-// keeps its own blend mode, alpha and smoothing, so only the colour comes
-// from the file.
+// The saved style, or an orange one on the first start. Whatever the file
+// holds, the example keeps its own blend mode, alpha and smoothing, so only
+// the colour comes from the file. A file that cannot be used (not a file,
+// unreadable, not a whole record, channels outside 0 to 255) is left alone
+// and the default colour used; standard error says why.
 std::shared_ptr<DrawStyle> LoadStyle() {
     std::shared_ptr<DrawStyle> style = DrawStyle::Create(255, 140, 0, 3, 0.8f, 1);
-    if (auto file = FileStream::TryOpen(StylePath(), FileStream::Mode::Read))
-        style->color = DrawStyle::Load(*file)->color;
+    const std::string path = StylePath();
+    const auto UseDefault = [&](const std::string& why) {
+        std::fprintf(stderr, "%s %s; starting with the default colour\n", path.c_str(), why.c_str());
+        return style;
+    };
+    std::error_code error;
+    const std::filesystem::file_status status = std::filesystem::status(path, error);
+    if (status.type() == std::filesystem::file_type::not_found) return style; // the first start
+    if (error) return UseDefault("cannot be read: " + error.message());
+    if (std::filesystem::is_directory(status)) return UseDefault("is a folder");
+    // Only a regular file is opened: a FIFO would block the start.
+    if (!std::filesystem::is_regular_file(status)) return UseDefault("is not a regular file");
+    const std::uintmax_t size = std::filesystem::file_size(path, error);
+    if (error) return UseDefault("cannot be read: " + error.message());
+    if (size != kRecordBytes)
+        return UseDefault("is damaged: " + std::to_string(size) + " bytes where a saved style has " +
+                          std::to_string(kRecordBytes));
+    auto file = FileStream::TryOpen(path, FileStream::Mode::Read);
+    if (!file) return UseDefault(std::string("cannot be read: ") + std::strerror(errno));
+    std::shared_ptr<DrawStyle> saved;
+    try {
+        saved = DrawStyle::Load(*file);
+    } catch (const RuntimeError& failure) {
+        return UseDefault(std::string("cannot be read: ") + failure.what());
+    }
+    const Color& color = *saved->color;
+    for (int channel : {color.r, color.g, color.b})
+        if (channel < 0 || channel > 255) return UseDefault("is damaged: a colour channel of " + std::to_string(channel));
+    style->color = saved->color;
     return style;
 }
 
-void SaveStyle(DrawStyle& style) {
-    auto file = FileStream::TryOpen(StylePath(), FileStream::Mode::Write);
-    if (!file) {
-        std::fprintf(stderr, "Cannot write %s\n", StylePath().c_str());
-        return;
+// Saves the style over the old file, which keeps its colour when the save
+// fails; false, with the reason on standard error, then.
+bool SaveStyle(DrawStyle& style) {
+    const std::string path = StylePath();
+    try {
+        FileStream file(path, FileStream::Mode::Write);
+        style.Save(file);
+        file.Close();
+        return true;
+    } catch (const RuntimeError& error) {
+        std::fprintf(stderr, "%s\nThe colour was not saved; %s keeps what it held before\n", error.what(),
+                     path.c_str());
+        return false;
     }
-    style.Save(*file);
-    file->Flush();
 }
 
 void DrawFrame(DrawStyle& style) {
@@ -87,8 +129,7 @@ int Run() {
         ClearFrame();
     }
 
-    SaveStyle(*style);
-    return 0;
+    return SaveStyle(*style) ? 0 : 255;
 }
 
 } // namespace
@@ -96,6 +137,10 @@ int Run() {
 int main() {
     try {
         return Run();
+    } catch (const RuntimeError& error) {
+        std::fprintf(stderr, "%s\n", error.what());
+        if (!error.cause().empty()) std::fprintf(stderr, "%s\n", error.cause().c_str());
+        return 255;
     } catch (const std::exception& error) {
         std::fprintf(stderr, "%s\n", error.what());
         return 255;

@@ -118,9 +118,17 @@ bool FileStream::OpenForWriting(const std::string& path) {
     struct stat info {};
     const bool exists = stat(target.c_str(), &info) == 0;
     if (exists && !S_ISREG(info.st_mode)) {
-        // A device or FIFO has no folder entry to replace; a folder fails here.
-        file_ = std::fopen(target.c_str(), "wb");
-        return file_ != nullptr;
+        // A device or FIFO has no folder entry to replace and is written in
+        // place; a folder fails here. A FIFO that nobody reads fails too,
+        // rather than block the open.
+        const int fd = open(target.c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
+        if (fd < 0) return false;
+        const int flags = fcntl(fd, F_GETFL);
+        if (flags < 0 || fcntl(fd, F_SETFL, flags & ~O_NONBLOCK) != 0 || !(file_ = fdopen(fd, "wb"))) {
+            close(fd);
+            return false;
+        }
+        return true;
     }
     std::string temporary;
     const int fd = CreateTemporaryBeside(target, temporary);

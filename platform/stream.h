@@ -53,7 +53,7 @@ private:
 // the bytes it had and the temporary file is removed. A symbolic link is
 // followed: the file it names is replaced, the link stays. A target that is
 // not a regular file (a device such as /dev/full, a FIFO) cannot be replaced
-// and is written in place.
+// and is written in place; a FIFO without a reader does not open.
 //
 // A failure is raised as RuntimeError("Error writing to stream") by the Write
 // or Flush that could not write, or at the latest by Close(). Writes are
