@@ -81,6 +81,7 @@ public:
     Demo& operator=(const Demo&) = delete;
 
     bool Started() const { return started_; }
+    pid_t Pid() const { return pid_; }
     // The exit status once the process has ended; nothing while it runs.
     std::optional<int> Status() {
         if (!status_ && started_) {
@@ -272,5 +273,53 @@ TEST(Demo, WithoutAUsableDisplayItFailsAtOnceAndSaysWhy) {
         ASSERT_TRUE(demo.Started());
         EXPECT_EQ(demo.WaitForExit(20000ms), std::optional<int>(255)) << c.cause;
         EXPECT_EQ(ReadText(folder / "stderr.txt"), "Unable to set graphics mode\n" + c.cause + "\n");
+    }
+}
+
+namespace {
+
+// Ids of the processes that run this executable.
+std::vector<pid_t> ProcessesRunning(const fs::path& executable) {
+    std::vector<pid_t> found;
+    std::error_code error;
+    for (const auto& entry : fs::directory_iterator("/proc", error)) {
+        const std::string name = entry.path().filename().string();
+        if (name.find_first_not_of("0123456789") != std::string::npos) continue;
+        std::error_code unreadable;
+        const fs::path exe = fs::read_symlink(entry.path() / "exe", unreadable);
+        if (!unreadable && exe == executable) found.push_back(std::stoi(name));
+    }
+    return found;
+}
+
+} // namespace
+
+// A signal that ends the demo while its Confirm dialog is up ends the
+// dialog's own process too: no window and no process is left.
+TEST(Demo, ASignalDuringTheDialogLeavesNothingBehind) {
+    for (int signal : {SIGINT, SIGTERM, SIGHUP}) {
+        SCOPED_TRACE(testing::Message() << "signal " << signal);
+        TempFolder folder;
+        const fs::path executable = fs::canonical(folder.Path()) / "lawyer-demo";
+        fs::copy_file(DEMO_EXECUTABLE, executable);
+        fs::create_directory_symlink(fs::path(DEMO_EXECUTABLE).parent_path() / "Lawyer Anims", folder / "Lawyer Anims");
+        Demo demo(executable.string(), folder / "stderr.txt");
+        ASSERT_TRUE(demo.Started());
+        const std::string window = WaitForWindow("lawyer-demo", 20000ms);
+        ASSERT_FALSE(window.empty()) << ReadText(folder / "stderr.txt");
+        std::string dialog;
+        ASSERT_TRUE(WaitFor(
+            [&] {
+                Shell("xdotool windowfocus --sync " + window + " key --window " + window + " Escape");
+                dialog = WaitForWindow("Confirm", 1000ms);
+                return !dialog.empty();
+            },
+            20000ms));
+        ASSERT_EQ(ProcessesRunning(executable).size(), 2u); // the demo and its dialog
+
+        kill(demo.Pid(), signal);
+        EXPECT_EQ(demo.WaitForExit(10000ms), std::optional<int>(128 + signal));
+        EXPECT_TRUE(WaitFor([&] { return ProcessesRunning(executable).empty(); }, 10000ms));
+        EXPECT_TRUE(WaitFor([&] { return FindWindowByTitle("Confirm").empty(); }, 10000ms));
     }
 }
