@@ -1,0 +1,233 @@
+// The runtime's free functions as Lua globals of the same names, taking the
+// same arguments: window and frame, drawing state and primitives, pictures,
+// clock, keys, mouse, the dialog, trigonometry, and the file helpers.
+#include <string>
+#include <vector>
+
+#include "bindings/lua_names.h"
+#include "bindings/toolkit_bindings.h"
+#include "platform/files.h"
+#include "platform/runtime.h"
+
+namespace lawyer2d::bindings {
+
+namespace {
+
+int OpenGraphicsLua(lua_State* s) {
+    OpenGraphics(ArgInt(s, 1), ArgInt(s, 2), ArgInt(s, 3), ArgInt(s, 4));
+    return 0;
+}
+int PresentFrameLua(lua_State*) {
+    PresentFrame();
+    return 0;
+}
+int ClearFrameLua(lua_State*) {
+    ClearFrame();
+    return 0;
+}
+int SetClearColorLua(lua_State* s) {
+    SetClearColor(ArgInt(s, 1), ArgInt(s, 2), ArgInt(s, 3));
+    return 0;
+}
+int SetDrawColorLua(lua_State* s) {
+    SetDrawColor(ArgInt(s, 1), ArgInt(s, 2), ArgInt(s, 3));
+    return 0;
+}
+int SetBlendModeLua(lua_State* s) {
+    SetBlendMode(ArgInt(s, 1));
+    return 0;
+}
+int SetDrawAlphaLua(lua_State* s) {
+    SetDrawAlpha(ArgFloat(s, 1));
+    return 0;
+}
+int SetLineWidthLua(lua_State* s) {
+    SetLineWidth(ArgFloat(s, 1));
+    return 0;
+}
+int SetLineSmoothLua(lua_State* s) {
+    SetLineSmooth(ArgFlag(s, 1));
+    return 0;
+}
+int DrawRectangleLua(lua_State* s) {
+    DrawRectangle(ArgFloat(s, 1), ArgFloat(s, 2), ArgFloat(s, 3), ArgFloat(s, 4));
+    return 0;
+}
+int DrawLineSegmentLua(lua_State* s) {
+    DrawLineSegment(ArgFloat(s, 1), ArgFloat(s, 2), ArgFloat(s, 3), ArgFloat(s, 4), OptInt(s, 5, 0));
+    return 0;
+}
+int DrawPictureLua(lua_State* s) {
+    const TImagePtr& picture = CheckObject<TImage>(s, 1);
+    DrawPicture(*picture, ArgFloat(s, 2), ArgFloat(s, 3), OptInt(s, 4, 0));
+    return 0;
+}
+
+// A picture, or nil and the reason when it cannot be loaded.
+int PushPicture(lua_State* s, TImagePtr picture) {
+    if (picture) {
+        PushObject(s, std::move(picture));
+        return 1;
+    }
+    lua_pushnil(s);
+    PushLoadFailure(s);
+    return 2;
+}
+
+int LoadPictureLua(lua_State* s) {
+    const int flags = OptInt(s, 2, kPictureDefaults);
+    if (auto* pixels = TestObject<TPixmap>(s, 1)) {
+        if (!*pixels) luaL_argerror(s, 1, "object already collected");
+        return PushPicture(s, LoadPicture(**pixels, flags));
+    }
+    if (lua_type(s, 1) != LUA_TSTRING && lua_type(s, 1) != LUA_TNUMBER)
+        luaL_typeerror(s, 1, "text or TPixmap");
+    return PushPicture(s, LoadPicture(ArgText(s, 1), flags));
+}
+int CentreHandleLua(lua_State* s) {
+    CentreHandle(*CheckObject<TImage>(s, 1));
+    return 0;
+}
+
+int PushPixels(lua_State* s, TPixmap pixels) {
+    if (!pixels.Empty()) {
+        PushObject(s, std::make_shared<TPixmap>(std::move(pixels)));
+        return 1;
+    }
+    lua_pushnil(s);
+    PushLoadFailure(s);
+    return 2;
+}
+int LoadPixelsLua(lua_State* s) { return PushPixels(s, LoadPixels(ArgText(s, 1))); }
+int ResizePixelsLua(lua_State* s) {
+    const std::shared_ptr<TPixmap>& pixels = CheckObject<TPixmap>(s, 1);
+    return PushPixels(s, ResizePixels(*pixels, ArgInt(s, 2), ArgInt(s, 3)));
+}
+
+int MillisecondsLua(lua_State* s) {
+    lua_pushinteger(s, Milliseconds());
+    return 1;
+}
+int KeyWasHitLua(lua_State* s) {
+    lua_pushinteger(s, KeyWasHit(ArgInt(s, 1)));
+    return 1;
+}
+int KeyIsDownLua(lua_State* s) {
+    lua_pushinteger(s, KeyIsDown(ArgInt(s, 1)));
+    return 1;
+}
+int MouseDownLua(lua_State* s) {
+    lua_pushinteger(s, MouseDown(ArgInt(s, 1)));
+    return 1;
+}
+int MousePosXLua(lua_State* s) {
+    lua_pushinteger(s, MousePosX());
+    return 1;
+}
+int MousePosYLua(lua_State* s) {
+    lua_pushinteger(s, MousePosY());
+    return 1;
+}
+int ConfirmDialogLua(lua_State* s) {
+    const std::string text = ArgText(s, 1);
+    lua_pushinteger(s, ConfirmDialog(text, OptInt(s, 2, 0)));
+    return 1;
+}
+int SinDegreesLua(lua_State* s) {
+    lua_pushnumber(s, SinDegrees(luaL_checknumber(s, 1)));
+    return 1;
+}
+int CosDegreesLua(lua_State* s) {
+    lua_pushnumber(s, CosDegrees(luaL_checknumber(s, 1)));
+    return 1;
+}
+
+// ListFolder(path, skipDots): the names as a Lua array (1-based).
+int ListFolderLua(lua_State* s) {
+    const std::vector<std::string> names = ListFolder(ArgText(s, 1), OptInt(s, 2, 0));
+    lua_createtable(s, static_cast<int>(names.size()), 0);
+    lua_Integer i = 0;
+    for (const std::string& name : names) {
+        lua_pushlstring(s, name.data(), name.size());
+        lua_rawseti(s, -2, ++i);
+    }
+    return 1;
+}
+int BareFileNameLua(lua_State* s) {
+    const std::string name = BareFileName(ArgText(s, 1));
+    lua_pushlstring(s, name.data(), name.size());
+    return 1;
+}
+int PrintLineLua(lua_State* s) {
+    PrintLine(ArgText(s, 1));
+    return 0;
+}
+int ExecutableFolderLua(lua_State* s) {
+    const std::string folder = ExecutableFolder();
+    lua_pushlstring(s, folder.data(), folder.size());
+    return 1;
+}
+
+const Field<TImage> kImageFields[] = {
+    {"width", [](lua_State* s, TImage& p) { lua_pushinteger(s, p.width); }, nullptr},
+    {"height", [](lua_State* s, TImage& p) { lua_pushinteger(s, p.height); }, nullptr},
+    {"handleX", [](lua_State* s, TImage& p) { PushNumber(s, p.handleX); },
+     [](lua_State* s, TImage& p) { p.handleX = ArgFloat(s, 3); }},
+    {"handleY", [](lua_State* s, TImage& p) { PushNumber(s, p.handleY); },
+     [](lua_State* s, TImage& p) { p.handleY = ArgFloat(s, 3); }},
+};
+
+const Field<TPixmap> kPixmapFields[] = {
+    {"width", [](lua_State* s, TPixmap& p) { lua_pushinteger(s, p.width); }, nullptr},
+    {"height", [](lua_State* s, TPixmap& p) { lua_pushinteger(s, p.height); }, nullptr},
+    {"hasAlpha", [](lua_State* s, TPixmap& p) { lua_pushboolean(s, p.hasAlpha); }, nullptr},
+};
+
+const luaL_Reg kNoMethods[] = {{nullptr, nullptr}};
+
+const luaL_Reg kFunctions[] = {
+    {"OpenGraphics", Guarded<OpenGraphicsLua>},
+    {"PresentFrame", Guarded<PresentFrameLua>},
+    {"ClearFrame", Guarded<ClearFrameLua>},
+    {"SetClearColor", Guarded<SetClearColorLua>},
+    {"SetDrawColor", Guarded<SetDrawColorLua>},
+    {"SetBlendMode", Guarded<SetBlendModeLua>},
+    {"SetDrawAlpha", Guarded<SetDrawAlphaLua>},
+    {"SetLineWidth", Guarded<SetLineWidthLua>},
+    {"SetLineSmooth", Guarded<SetLineSmoothLua>},
+    {"DrawRectangle", Guarded<DrawRectangleLua>},
+    {"DrawLineSegment", Guarded<DrawLineSegmentLua>},
+    {"DrawPicture", Guarded<DrawPictureLua>},
+    {"LoadPicture", Guarded<LoadPictureLua>},
+    {"CentreHandle", Guarded<CentreHandleLua>},
+    {"LoadPixels", Guarded<LoadPixelsLua>},
+    {"ResizePixels", Guarded<ResizePixelsLua>},
+    {"Milliseconds", Guarded<MillisecondsLua>},
+    {"KeyWasHit", Guarded<KeyWasHitLua>},
+    {"KeyIsDown", Guarded<KeyIsDownLua>},
+    {"MouseDown", Guarded<MouseDownLua>},
+    {"MousePosX", Guarded<MousePosXLua>},
+    {"MousePosY", Guarded<MousePosYLua>},
+    {"ConfirmDialog", Guarded<ConfirmDialogLua>},
+    {"SinDegrees", Guarded<SinDegreesLua>},
+    {"CosDegrees", Guarded<CosDegreesLua>},
+    {"ListFolder", Guarded<ListFolderLua>},
+    {"BareFileName", Guarded<BareFileNameLua>},
+    {"PrintLine", Guarded<PrintLineLua>},
+    {"ExecutableFolder", Guarded<ExecutableFolderLua>},
+    {nullptr, nullptr},
+};
+
+} // namespace
+
+void OpenRuntime(lua_State* state) {
+    NewClass<TImage>(state, kNoMethods, kImageFields, std::size(kImageFields));
+    lua_setglobal(state, "TImage");
+    NewClass<TPixmap>(state, kNoMethods, kPixmapFields, std::size(kPixmapFields));
+    lua_setglobal(state, "TPixmap");
+    lua_pushglobaltable(state);
+    luaL_setfuncs(state, kFunctions, 0);
+    lua_pop(state, 1);
+}
+
+} // namespace lawyer2d::bindings
