@@ -21,6 +21,8 @@ public:
 
     // Window and frame. OpenGraphics throws RuntimeError("Unable to set graphics mode").
     virtual void OpenGraphics(int width, int height, int depth, int hertz) = 0;
+    // Nothing to do for a backend without windows.
+    virtual void SetWindowTitle(const std::string& /*title*/) {}
     virtual void PresentFrame() = 0;
     virtual void ClearFrame() = 0;
 

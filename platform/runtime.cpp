@@ -50,6 +50,8 @@ void OpenGraphics(int width, int height, int depth, int hertz) {
     CurrentBackend().OpenGraphics(width, height, depth, hertz);
 }
 
+void SetWindowTitle(const std::string& title) { CurrentBackend().SetWindowTitle(title); }
+
 void PresentFrame() { CurrentBackend().PresentFrame(); }
 void ClearFrame() { CurrentBackend().ClearFrame(); }
 void SetClearColor(int r, int g, int b) { CurrentBackend().SetClearColor(r, g, b); }

@@ -17,6 +17,8 @@ namespace lawyer2d {
 
 // Window and frame.
 void OpenGraphics(int width, int height, int depth, int hertz); // depth 0: a window; else full screen
+// The window's title, now or when it opens; until set, the executable's name.
+void SetWindowTitle(const std::string& title);
 void PresentFrame();                                            // shows the back buffer, paces to hertz
 void ClearFrame();                                              // fills the back buffer with the clear colour
 

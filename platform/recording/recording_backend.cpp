@@ -32,6 +32,7 @@ void RecordingBackend::PresentFrame() {
     if (onPresent) onPresent();
 }
 
+void RecordingBackend::SetWindowTitle(const std::string& title) { Record("SetWindowTitle", {}, title); }
 void RecordingBackend::ClearFrame() { Record("ClearFrame"); }
 void RecordingBackend::SetClearColor(int r, int g, int b) { Record("SetClearColor", {double(r), double(g), double(b)}); }
 void RecordingBackend::SetDrawColor(int r, int g, int b) { Record("SetDrawColor", {double(r), double(g), double(b)}); }

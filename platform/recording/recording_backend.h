@@ -53,6 +53,7 @@ public:
 
     // --- Backend
     void OpenGraphics(int width, int height, int depth, int hertz) override;
+    void SetWindowTitle(const std::string& title) override;
     void PresentFrame() override;
     void ClearFrame() override;
     void SetClearColor(int r, int g, int b) override;

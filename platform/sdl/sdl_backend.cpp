@@ -72,6 +72,11 @@ SdlBackend::~SdlBackend() {
 
 // ---------------------------------------------------------------- window and frame
 
+void SdlBackend::SetWindowTitle(const std::string& title) {
+    title_ = title;
+    if (window_) SDL_SetWindowTitle(window_, title_.c_str());
+}
+
 void SdlBackend::OpenGraphics(int width, int height, int depth, int hertz) {
     if (width <= 0 || height <= 0)
         throw RuntimeError(kOpenError, "a window of " + std::to_string(width) + " x " + std::to_string(height) +
@@ -95,7 +100,7 @@ void SdlBackend::OpenGraphics(int width, int height, int depth, int hertz) {
         SDL_ClearError();
         Uint32 flags = SDL_WINDOW_OPENGL;
         if (fullScreen) flags |= SDL_WINDOW_FULLSCREEN;
-        window_ = SDL_CreateWindow(WindowTitle().c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width,
+        window_ = SDL_CreateWindow(title_.empty() ? WindowTitle().c_str() : title_.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width,
                                    height, flags);
         if (!window_) {
             const std::string doing = "SDL could not make a " + std::to_string(width) + " x " +

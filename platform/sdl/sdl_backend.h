@@ -44,6 +44,7 @@ public:
     SdlBackend& operator=(const SdlBackend&) = delete;
 
     void OpenGraphics(int width, int height, int depth, int hertz) override;
+    void SetWindowTitle(const std::string& title) override;
     void PresentFrame() override;
     void ClearFrame() override;
 
@@ -87,6 +88,7 @@ private:
     bool videoStarted_ = false;
     SDL_Window* window_ = nullptr;
     void* context_ = nullptr;
+    std::string title_; // "" until SetWindowTitle: the executable's name
     int width_ = 0;
     int height_ = 0;
 
