@@ -17,6 +17,10 @@ int OpenGraphicsLua(lua_State* s) {
     OpenGraphics(ArgInt(s, 1), ArgInt(s, 2), ArgInt(s, 3), ArgInt(s, 4));
     return 0;
 }
+int SetWindowTitleLua(lua_State* s) {
+    SetWindowTitle(ArgText(s, 1));
+    return 0;
+}
 int PresentFrameLua(lua_State*) {
     PresentFrame();
     return 0;
@@ -187,6 +191,7 @@ const luaL_Reg kNoMethods[] = {{nullptr, nullptr}};
 
 const luaL_Reg kFunctions[] = {
     {"OpenGraphics", Guarded<OpenGraphicsLua>},
+    {"SetWindowTitle", Guarded<SetWindowTitleLua>},
     {"PresentFrame", Guarded<PresentFrameLua>},
     {"ClearFrame", Guarded<ClearFrameLua>},
     {"SetClearColor", Guarded<SetClearColorLua>},

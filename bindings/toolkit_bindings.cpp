@@ -1,6 +1,7 @@
 #include "bindings/toolkit_bindings.h"
 
 #include "bindings/lua_names.h"
+#include "platform/runtime.h"
 
 namespace lawyer2d {
 
@@ -36,7 +37,8 @@ bool RegisterToolkit(ScriptEngine& engine) {
 namespace lawyer2d::bindings {
 
 void PushLoadFailure(lua_State* state) {
-    lua_pushliteral(state, "");
+    const std::string& why = LastLoadFailure();
+    lua_pushlstring(state, why.data(), why.size());
 }
 
 } // namespace lawyer2d::bindings
