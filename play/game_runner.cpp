@@ -1,0 +1,77 @@
+#include "play/game_runner.h"
+
+#include <unistd.h>
+
+#include <cstdio>
+#include <optional>
+
+#include "actors/delta_time.h"
+#include "play/error_screen.h"
+#include "play/folder_watch.h"
+#include "play/game_script.h"
+#include "platform/runtime.h"
+
+namespace lawyer2d {
+namespace {
+
+constexpr int kEscape = 27;
+constexpr int kF5 = 116;
+
+// Milliseconds between two clock readings, across a wrap of the 32-bit clock.
+std::int32_t Elapsed(std::int32_t from, std::int32_t to) {
+    return static_cast<std::int32_t>(static_cast<std::uint32_t>(to) - static_cast<std::uint32_t>(from));
+}
+
+void ReportToStandardError(const ScriptFailure& failure) {
+    std::fprintf(stderr, "%s\n", failure.Text().c_str());
+    std::fflush(stderr);
+}
+
+} // namespace
+
+int RunGame(const std::string& folder, const RunnerOptions& options) {
+    if (!folder.empty() && chdir(folder.c_str()) != 0) {
+        std::fprintf(stderr, "play: cannot enter the game folder %s\n", folder.c_str());
+        return 1;
+    }
+    const auto report = options.report ? options.report : ReportToStandardError;
+
+    GameScript script;
+    std::optional<WindowRequest> request;
+    bool running = script.Start() && script.Window(request);
+    const WindowRequest window = request.value_or(WindowRequest{});
+    if (!window.title.empty()) SetWindowTitle(window.title);
+    OpenGraphics(window.width, window.height, window.fullScreen ? 32 : 0, window.hertz);
+    std::int32_t lastTime = Milliseconds();
+    if (running) running = script.Call("load");
+    if (!running) report(script.Failure());
+
+    FolderWatch watch(options.watch ? "." : "");
+    ErrorScreen errorScreen;
+    bool quit = false;
+    while (!quit) {
+        const std::int32_t now = Milliseconds();
+        deltaTime = static_cast<float>(static_cast<double>(Elapsed(lastTime, now)) / 1000.0);
+        lastTime = Milliseconds();
+        if (running) {
+            running = script.Call("update", static_cast<double>(deltaTime)) && script.Call("draw");
+            if (!running) report(script.Failure());
+        }
+        if (!running) errorScreen.Draw(script.Failure(), window.width, window.height);
+        if (KeyWasHit(kEscape) != 0 && ConfirmDialog("Are you sure you want to quit now?", 0) == 1) quit = true;
+        // Both are asked every frame, so that changes made meanwhile are not left for later.
+        const bool changed = options.watch && watch.Changed();
+        const bool reload = (options.watch && KeyWasHit(kF5) != 0) || changed;
+        PresentFrame();
+        ClearFrame();
+        if (reload && !quit) {
+            // A fresh Lua state; the window and the clock stay.
+            std::optional<WindowRequest> ignored;
+            running = script.Start() && script.Window(ignored) && script.Call("load");
+            if (!running) report(script.Failure());
+        }
+    }
+    return 0;
+}
+
+} // namespace lawyer2d

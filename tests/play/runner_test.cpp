@@ -1,0 +1,155 @@
+// The runner on the recording backend: the window table, failures shown
+// instead of the game, and starting the script afresh.
+#include <gmock/gmock.h>
+
+#include <filesystem>
+#include <functional>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "lawyer_pictures.h"
+#include "platform/recording/recording_backend.h"
+#include "play/game_runner.h"
+
+using namespace lawyer2d;
+using testing::HasSubstr;
+using testing::StartsWith;
+
+namespace {
+
+constexpr int kEscape = 27;
+constexpr int kF5 = 116;
+
+// A game folder, the recording backend, and the failures the runner reported.
+// `atFrame[n]` runs before frame n + 1 (after the nth PresentFrame); the run
+// ends with a confirmed Escape after `frames` frames.
+struct Stage {
+    ScopedRecordingBackend backend;
+    TempFolder folder;
+    std::vector<ScriptFailure> failures;
+    std::map<int, std::function<void()>> atFrame;
+    int frame = 0;
+
+    void Write(const std::string& text) const { folder.Write("main.lua", text); }
+
+    int Run(int frames, bool watch = true) {
+        backend->dialogAnswers = {1};
+        backend->onPresent = [this, frames] {
+            ++frame;
+            if (frame == frames - 1) backend->keyHits[kEscape] = 1;
+            if (frame > frames + 2) throw std::runtime_error("the frame loop did not end");
+            if (const auto found = atFrame.find(frame); found != atFrame.end()) found->second();
+        };
+        WorkingFolder back(std::filesystem::current_path());
+        RunnerOptions options;
+        options.watch = watch;
+        options.report = [this](const ScriptFailure& failure) { failures.push_back(failure); };
+        return RunGame(folder.Path().string(), options);
+    }
+
+    // How many times the game drew its marker, a rectangle at (1, 2).
+    int Markers() {
+        int count = 0;
+        for (const RecordedCall& call : backend->CallsTo("DrawRectangle")) count += call.args[0] == 1 && call.args[1] == 2;
+        return count;
+    }
+};
+
+const char* kGame = R"(
+function load() SetClearColor(1, 2, 3) end
+function update(dt) assert(type(dt) == "number") end
+function draw() DrawRectangle(1, 2, 3, 4) end
+)";
+
+TEST(Runner, OpensTheWindowItsTableAsksFor) {
+    Stage stage;
+    stage.Write(R"(window = {width = 320, height = 200, hertz = 30, fullscreen = true, title = "Tiny"} )" +
+                std::string(kGame));
+    EXPECT_EQ(stage.Run(3), 0);
+    EXPECT_TRUE(stage.failures.empty());
+    const auto& calls = stage.backend->calls;
+    ASSERT_GE(calls.size(), 4u);
+    EXPECT_EQ(calls[0], (RecordedCall{"SetWindowTitle", {}, "Tiny", nullptr}));
+    EXPECT_EQ(calls[1], (RecordedCall{"OpenGraphics", {320, 200, 32, 30}, "", nullptr}));
+    EXPECT_EQ(calls[2].op, "Milliseconds");
+    EXPECT_EQ(calls[3], (RecordedCall{"SetClearColor", {1, 2, 3}, "", nullptr}));
+    EXPECT_EQ(stage.Markers(), 3);
+}
+
+TEST(Runner, WithoutATableTheWindowIsTheDemos) {
+    Stage stage;
+    stage.Write(kGame);
+    EXPECT_EQ(stage.Run(2, false), 0);
+    EXPECT_EQ(stage.backend->calls[0], (RecordedCall{"OpenGraphics", {640, 512, 0, 60}, "", nullptr}));
+    EXPECT_TRUE(stage.backend->CallsTo("SetWindowTitle").empty());
+}
+
+TEST(Runner, AFailureShowsTheErrorScreenWithItsPlaceAndTraceback) {
+    struct Case {
+        const char* what;
+        std::string script;
+        std::string message; // the start of the failure's message
+        bool traceback;
+    };
+    const Case cases[] = {
+        {"syntax error", "function draw() DrawRectangle(1, 2, 3, 4)\nlocal = 5", "main.lua:2:", false},
+        {"runtime error", "function update()\n  local t = nil\n  return t.x\nend", "main.lua:3: attempt to index", true},
+        {"toolkit error", "function load()\n  GraphicPile.Create():GetByName('x')\nend",
+         std::string("main.lua:2: ") + kByNameError, true},
+        {"error value", "function draw() error({}) end", "main.lua:1: (error object is a table value)", true},
+        {"bad window", "window = {width = 'wide'}", "main.lua: ", false},
+        {"no main.lua", "", "cannot open main.lua", false},
+    };
+    for (const Case& c : cases) {
+        Stage stage;
+        if (!c.script.empty()) stage.Write(c.script);
+        EXPECT_EQ(stage.Run(4), 0) << c.what; // Escape still asks, and ends it
+        ASSERT_EQ(stage.failures.size(), 1u) << c.what;
+        const ScriptFailure& failure = stage.failures[0];
+        EXPECT_THAT(failure.message, StartsWith(c.message)) << c.what;
+        if (c.traceback) {
+            EXPECT_THAT(failure.traceback, StartsWith("stack traceback:")) << c.what;
+            EXPECT_THAT(failure.traceback, HasSubstr("main.lua:")) << c.what;
+        }
+        EXPECT_EQ(stage.Markers(), 0) << c.what;
+        // The screen covers the window in every frame.
+        int panels = 0;
+        for (const RecordedCall& call : stage.backend->CallsTo("DrawRectangle"))
+            panels += call.args == std::vector<double>{0, 0, 640, 512};
+        EXPECT_EQ(panels, 4) << c.what;
+    }
+}
+
+TEST(Runner, ASavedChangeStartsTheScriptAfreshAndAFixBringsItBack) {
+    Stage stage;
+    stage.Write("count = 0 " + std::string(kGame));
+    stage.atFrame[2] = [&] { stage.Write("function draw() DrawRectangle(1, 2, 3, 4) end\nfunction update() oops( end"); };
+    stage.atFrame[4] = [&] { stage.Write(kGame); };
+    EXPECT_EQ(stage.Run(6), 0);
+    ASSERT_EQ(stage.failures.size(), 1u);
+    EXPECT_THAT(stage.failures[0].message, StartsWith("main.lua:2:"));
+    // Frames 1-2 the game, 3-4 the error screen, 5-6 the game again with load() called afresh.
+    EXPECT_EQ(stage.Markers(), 4);
+    EXPECT_EQ(stage.backend->CallsTo("SetClearColor").size(), 2u);
+    EXPECT_EQ(stage.backend->CallsTo("OpenGraphics").size(), 1u); // the window stays
+}
+
+TEST(Runner, F5StartsTheScriptAfresh) {
+    Stage stage;
+    stage.Write("loads = (loads or 0) + 1 " + std::string(kGame));
+    stage.atFrame[1] = [&] { stage.backend->keyHits[kF5] = 1; };
+    EXPECT_EQ(stage.Run(3), 0);
+    EXPECT_EQ(stage.backend->CallsTo("SetClearColor").size(), 2u);
+    EXPECT_TRUE(stage.failures.empty());
+}
+
+TEST(Runner, TheWorkingFolderIsTheGames) {
+    Stage stage;
+    stage.folder.Write("data.txt", std::string("here"));
+    stage.Write("local f = assert(io.open('data.txt')) assert(f:read('a') == 'here') f:close() " + std::string(kGame));
+    EXPECT_EQ(stage.Run(2, false), 0);
+    EXPECT_TRUE(stage.failures.empty()) << stage.failures[0].Text();
+}
+
+} // namespace
