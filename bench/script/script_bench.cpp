@@ -52,6 +52,42 @@ private:
     lua_State* lua;
 };
 
+// The bare call again, the function held through a registry reference
+// rather than looked up as a global: the least a call from C can cost.
+class RegistryCaller {
+public:
+    RegistryCaller() : lua(luaL_newstate()) {
+        luaL_openlibs(lua);
+        luaL_loadstring(lua, kScript);
+        lua_pcall(lua, 0, 0, 0);
+        lua_getglobal(lua, "add3");
+        function = luaL_ref(lua, LUA_REGISTRYINDEX);
+    }
+    ~RegistryCaller() { lua_close(lua); }
+    RegistryCaller(const RegistryCaller&) = delete;
+    RegistryCaller& operator=(const RegistryCaller&) = delete;
+
+    bool Call(double& x) {
+        lua_rawgeti(lua, LUA_REGISTRYINDEX, function);
+        lua_pushnumber(lua, x);
+        lua_pushnumber(lua, 2.0);
+        lua_pushnumber(lua, 3.5);
+        if (lua_pcall(lua, 3, 1, 0) != LUA_OK) {
+            error = lua_tostring(lua, -1);
+            return false;
+        }
+        x = lua_tonumber(lua, -1) - 5.5;
+        lua_pop(lua, 1);
+        return true;
+    }
+
+    std::string error;
+
+private:
+    lua_State* lua;
+    int function = LUA_NOREF;
+};
+
 class EngineCaller {
 public:
     EngineCaller() : engine(ScriptEngine::Create()) {
@@ -95,6 +131,10 @@ void BareCApiCall(benchmark::State& state) {
     CallBenchmark<BareCaller>(state);
 }
 
+void BareRegistryCall(benchmark::State& state) {
+    CallBenchmark<RegistryCaller>(state);
+}
+
 void EngineCall(benchmark::State& state) {
     CallBenchmark<EngineCaller>(state);
 }
@@ -113,13 +153,14 @@ double BatchSeconds(Caller& caller, int calls) {
     return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
 }
 
-// The typical ratio, beside the best-case one the benchmarks give: short
-// batches of the two calls alternate, and the figure is the median of each
-// pair's time ratio, so load that comes and goes on a shared machine falls on
-// both batches of a pair alike. Which caller goes first alternates too. On a
-// busy machine it comes out above the best-case ratio. Returns 0 on a failure.
+// The typical ratios, the figure the goal is judged on: short batches of the
+// engine's call and of a bare call alternate, and each figure is the median of
+// the pairs' time ratios, so load that comes and goes on a shared machine falls
+// on both batches of a pair alike. Which one goes first alternates too.
+// Returns 0 on a failure.
+template <typename Bare>
 double PairedRatio(int pairs, int callsPerBatch) {
-    BareCaller bare;
+    Bare bare;
     EngineCaller engine;
     BatchSeconds(bare, callsPerBatch);  // warm both up
     BatchSeconds(engine, callsPerBatch);
@@ -154,9 +195,10 @@ constexpr int kPairs = 301;
 constexpr int kCallsPerBatch = 20000;
 
 BENCHMARK(BareCApiCall)->Repetitions(kRepetitions)->ComputeStatistics("min", Fastest)->ReportAggregatesOnly(true);
+BENCHMARK(BareRegistryCall)->Repetitions(kRepetitions)->ComputeStatistics("min", Fastest)->ReportAggregatesOnly(true);
 BENCHMARK(EngineCall)->Repetitions(kRepetitions)->ComputeStatistics("min", Fastest)->ReportAggregatesOnly(true);
 
-// Prints the usual table, then the engine's fastest call over the bare one's.
+// Prints the usual table, then the engine's fastest call over the bare ones'.
 class RatioReporter : public benchmark::ConsoleReporter {
 public:
     RatioReporter() : ConsoleReporter(isatty(fileno(stdout)) ? OO_Defaults : OO_None) {}
@@ -173,10 +215,12 @@ public:
     void Finalize() override {
         ConsoleReporter::Finalize();
         const auto bare = fastest.find("BareCApiCall");
+        const auto registry = fastest.find("BareRegistryCall");
         const auto engine = fastest.find("EngineCall");
-        if (bare != fastest.end() && engine != fastest.end() && bare->second > 0.0) {
-            std::printf("engine call / bare call (fastest runs): %.2f (goal: at most 1.50)\n",
-                        engine->second / bare->second);
+        if (bare != fastest.end() && registry != fastest.end() && engine != fastest.end() && bare->second > 0.0 &&
+            registry->second > 0.0) {
+            std::printf("fastest runs: engine call / bare call %.2f, / bare call through a registry reference %.2f\n",
+                        engine->second / bare->second, engine->second / registry->second);
         }
     }
 
@@ -203,13 +247,14 @@ int main(int argc, char** argv) {
     RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();
-    const double paired = PairedRatio(kPairs, kCallsPerBatch);
-    if (paired <= 0.0) {
+    const double paired = PairedRatio<BareCaller>(kPairs, kCallsPerBatch);
+    const double pairedRegistry = PairedRatio<RegistryCaller>(kPairs, kCallsPerBatch);
+    if (paired <= 0.0 || pairedRegistry <= 0.0) {
         std::fprintf(stderr, "the paired batches failed\n");
         return 1;
     }
-    std::printf("engine call / bare call, typical under the machine's load (median of %d paired batches of %d "
-                "calls): %.2f\n",
-                kPairs, kCallsPerBatch, paired);
+    std::printf("typical (median of %d paired batches of %d calls, interleaved): engine call / bare call %.2f "
+                "(goal: at most 1.50: %s); / bare call through a registry reference %.2f\n",
+                kPairs, kCallsPerBatch, paired, paired <= 1.5 ? "met" : "missed", pairedRegistry);
     return 0;
 }

@@ -1,12 +1,26 @@
-// N alpha-blended 32x32 pictures (16 different ones, sharing one texture)
-// drawn per frame at moving, sub-pixel positions in a 640x512 window, unpaced.
-// Prints the median milliseconds per frame (clear, draw, present) for
-//   ours:         the toolkit's runtime (LoadPicture, DrawPicture) on SdlBackend;
-//   baseline:     bare OpenGL, all N quads as one client-side vertex array
-//                 (position, texture coordinate, colour) in one glDrawArrays(GL_QUADS);
-//   SDL_Renderer: SDL2's opengl renderer with batching, one SDL_RenderCopyF a picture.
-// Each runs in a window of its own with no depth or stencil buffer.
+// Alpha-blended 32x32 pictures (16 different ones) drawn per frame in a
+// 640x512 window, unpaced, in two scenes:
+//   A: whole-pixel positions inside the window, nearest filtering;
+//   P: sub-pixel positions wrapping 16 px past every edge, bilinear filtering.
+// Each scene at 10,000 and 50,000 pictures is drawn by
+//   ours:          the toolkit's runtime (DrawPicture) on SdlBackend;
+//   bare GL:       several ways of drawing the same quads with OpenGL alone
+//                  (client-array GL_QUADS, streamed-VBO GL_QUADS, streamed-VBO
+//                  indexed GL_TRIANGLES, each as given and, for scene P, also
+//                  trimmed to the window on the CPU); the fastest is the baseline;
+//   SDL_Renderer:  SDL2's opengl renderer, batched, one SDL_RenderCopyF a picture.
+// A frame is clear, draw, present. Then the CPU cost alone: the same frames
+// with a 1x1 scissor, so that the rasteriser has next to nothing to fill, and
+// glFinish in place of the present.
+//
+// Every program has its own window (no depth or stencil buffer) and they all
+// stay open. The machine may be shared: the programs run in turn within each
+// pass, several passes over, and each ratio is taken within a pass (paired)
+// and reported as the median [lowest-highest] over the passes.
+//
+//   sprites_bench [passes]     (default 5)
 
+#define GL_GLEXT_PROTOTYPES 1 // the buffer-object calls, which libGL exports
 #include <SDL.h>
 #include <SDL_opengl.h>
 
@@ -14,10 +28,12 @@
 #include <chrono>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <functional>
 #include <memory>
 #include <random>
+#include <string>
 #include <vector>
 
 #include "platform/backend.h"
@@ -32,7 +48,10 @@ constexpr int kWidth = 640;
 constexpr int kHeight = 512;
 constexpr int kSide = 32;
 constexpr int kKinds = 16;
-constexpr int kCounts[] = {1000, 10000, 50000};
+constexpr int kCounts[] = {10000, 50000};
+
+enum class Scene { A, P };
+const char* SceneName(Scene scene) { return scene == Scene::A ? "A" : "P"; }
 
 // Soft-edged discs of 16 colours.
 std::vector<TPixmap> MakePixmaps() {
@@ -56,39 +75,46 @@ std::vector<TPixmap> MakePixmaps() {
     return out;
 }
 
-// Sprite i's position in frame f: a start and a velocity, wrapping around the window.
-struct Sprites {
-    std::vector<float> x, y, vx, vy;
+// Every picture's top-left corner in every frame, worked out before timing,
+// so that all programs are handed the same numbers at no cost.
+struct Positions {
+    int count = 0;
+    int frames = 0;
+    std::vector<float> xy; // frame-major: x, y of each picture
     std::vector<int> kind;
-    explicit Sprites(int n) {
+
+    Positions(Scene scene, int n, int frameCount) : count(n), frames(frameCount) {
         std::mt19937 random(1234);
         std::uniform_real_distribution<float> px(0, kWidth), py(0, kHeight), v(-3.7f, 3.7f);
+        std::uniform_int_distribution<int> iv(-3, 3);
+        std::vector<float> x, y, vx, vy;
         for (int i = 0; i < n; ++i) {
             x.push_back(px(random));
             y.push_back(py(random));
-            vx.push_back(v(random));
-            vy.push_back(v(random));
+            vx.push_back(scene == Scene::A ? static_cast<float>(iv(random)) : v(random));
+            vy.push_back(scene == Scene::A ? static_cast<float>(iv(random)) : v(random));
             kind.push_back(i % kKinds);
         }
+        xy.resize(static_cast<std::size_t>(n) * 2 * frames);
+        for (int f = 0; f < frames; ++f)
+            for (int i = 0; i < n; ++i) {
+                float* out = &xy[(static_cast<std::size_t>(f) * n + i) * 2];
+                if (scene == Scene::A) {
+                    // Whole pixels, wrapping inside the window.
+                    const int spanX = kWidth - kSide + 1, spanY = kHeight - kSide + 1;
+                    const int ix = static_cast<int>(x[i]) + static_cast<int>(vx[i]) * f;
+                    const int iy = static_cast<int>(y[i]) + static_cast<int>(vy[i]) * f;
+                    out[0] = static_cast<float>(((ix % spanX) + spanX) % spanX);
+                    out[1] = static_cast<float>(((iy % spanY) + spanY) % spanY);
+                } else {
+                    // Sub-pixel, wrapping 16 px past every edge.
+                    out[0] = std::fmod(x[i] + vx[i] * f + 10 * kWidth, static_cast<float>(kWidth + kSide)) - kSide / 2;
+                    out[1] = std::fmod(y[i] + vy[i] * f + 10 * kHeight, static_cast<float>(kHeight + kSide)) - kSide / 2;
+                }
+            }
     }
-    float X(int i, int f) const { return std::fmod(x[i] + vx[i] * f + 10 * kWidth, static_cast<float>(kWidth + kSide)) - kSide / 2; }
-    float Y(int i, int f) const { return std::fmod(y[i] + vy[i] * f + 10 * kHeight, static_cast<float>(kHeight + kSide)) - kSide / 2; }
+    const float* Frame(int f) const { return &xy[static_cast<std::size_t>(f % frames) * count * 2]; }
 };
-
-int FramesFor(int n) { return n <= 10000 ? 25 : 12; }
-
-// Median ms a frame of `frame(f)`, after a few unmeasured frames.
-double MedianMs(int frames, const std::function<void(int)>& frame) {
-    for (int f = 0; f < 3; ++f) frame(f);
-    std::vector<double> ms;
-    for (int f = 0; f < frames; ++f) {
-        const auto start = std::chrono::steady_clock::now();
-        frame(f + 3);
-        ms.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
-    }
-    std::nth_element(ms.begin(), ms.begin() + ms.size() / 2, ms.end());
-    return ms[ms.size() / 2];
-}
 
 // The 16 pictures side by side in one 128x128 RGBA texture (4 by 4).
 std::vector<std::uint8_t> AtlasPixels(const std::vector<TPixmap>& pixmaps) {
@@ -99,173 +125,397 @@ std::vector<std::uint8_t> AtlasPixels(const std::vector<TPixmap>& pixmaps) {
     return out;
 }
 
-std::vector<double> RunOurs(const std::vector<TPixmap>& pixmaps) {
-    std::vector<double> result;
-    auto backend = std::make_shared<SdlBackend>();
-    SetBackend(backend);
-    OpenGraphics(kWidth, kHeight, 0, 0);
-    std::vector<TImagePtr> pictures;
-    for (const TPixmap& p : pixmaps) pictures.push_back(LoadPicture(p));
-    SetBlendMode(3);
-    for (int n : kCounts) {
-        const Sprites s(n);
-        result.push_back(MedianMs(FramesFor(n), [&](int f) {
-            ClearFrame();
-            for (int i = 0; i < n; ++i) DrawPicture(*pictures[s.kind[i]], s.X(i, f), s.Y(i, f), 0);
-            PresentFrame();
-        }));
-    }
-    pictures.clear();
-    SetBackend(nullptr);
-    return result;
-}
-
 void NoDepthNoStencil() {
     SDL_GL_ResetAttributes();
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_COMPATIBILITY);
     SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 0);
     SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, 0);
     SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
 }
 
-std::vector<double> RunBaseline(const std::vector<TPixmap>& pixmaps) {
-    std::vector<double> result;
-    NoDepthNoStencil();
-    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_COMPATIBILITY);
-    SDL_Window* window = SDL_CreateWindow("baseline", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, kWidth, kHeight,
-                                          SDL_WINDOW_OPENGL);
-    SDL_GLContext context = window ? SDL_GL_CreateContext(window) : nullptr;
-    if (!context) {
-        std::fprintf(stderr, "baseline: %s\n", SDL_GetError());
-        return {0, 0, 0};
+// A program under test: makes its window current and draws one frame of a
+// scene; `cpuOnly` draws it under a 1x1 scissor and waits with glFinish
+// instead of presenting.
+class Program {
+public:
+    virtual ~Program() = default;
+    virtual std::string Name() const = 0;
+    // Whether it draws this scene (some bare ways only differ for scene P).
+    virtual bool Draws(Scene) const { return true; }
+    virtual void Frame(Scene scene, const Positions& positions, int f, bool cpuOnly) = 0;
+};
+
+// ---------------------------------------------------------------- ours
+
+class Ours : public Program {
+public:
+    explicit Ours(const std::vector<TPixmap>& pixmaps) {
+        backend_ = std::make_shared<SdlBackend>();
+        SetBackend(backend_);
+        OpenGraphics(kWidth, kHeight, 0, 0);
+        window_ = SDL_GL_GetCurrentWindow();
+        context_ = SDL_GL_GetCurrentContext();
+        for (const TPixmap& p : pixmaps) {
+            nearest_.push_back(LoadPicture(p, 0));
+            bilinear_.push_back(LoadPicture(p, kPictureFiltered));
+        }
+        SetBlendMode(3);
     }
-    SDL_GL_SetSwapInterval(0);
-    static bool named = false;
-    if (!named) std::printf("OpenGL renderer: %s\n", reinterpret_cast<const char*>(glGetString(GL_RENDERER)));
-    named = true;
-    glViewport(0, 0, kWidth, kHeight);
-    glMatrixMode(GL_PROJECTION);
-    glOrtho(0, kWidth, kHeight, 0, -1, 1);
-    glMatrixMode(GL_MODELVIEW);
-    GLuint texture = 0;
-    glGenTextures(1, &texture);
-    glBindTexture(GL_TEXTURE_2D, texture);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-    const std::vector<std::uint8_t> atlas = AtlasPixels(pixmaps);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, 128, 128, 0, GL_RGBA, GL_UNSIGNED_BYTE, atlas.data());
-    glEnable(GL_TEXTURE_2D);
-    glEnable(GL_BLEND);
-    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
-    glEnableClientState(GL_VERTEX_ARRAY);
-    glEnableClientState(GL_TEXTURE_COORD_ARRAY);
-    glEnableClientState(GL_COLOR_ARRAY);
-    struct Vertex {
-        float x, y, u, v;
-        std::uint32_t rgba;
-    };
-    for (int n : kCounts) {
-        const Sprites s(n);
-        std::vector<Vertex> vertices(static_cast<std::size_t>(n) * 4);
-        result.push_back(MedianMs(FramesFor(n), [&](int f) {
-            glClear(GL_COLOR_BUFFER_BIT);
-            Vertex* v = vertices.data();
-            for (int i = 0; i < n; ++i, v += 4) {
-                const float x0 = s.X(i, f), y0 = s.Y(i, f), x1 = x0 + kSide, y1 = y0 + kSide;
-                const int k = s.kind[i];
-                const float u0 = (k % 4) * 0.25f, v0 = (k / 4) * 0.25f, u1 = u0 + 0.25f, v1 = v0 + 0.25f;
-                v[0] = {x0, y0, u0, v0, 0xffffffffu};
-                v[1] = {x1, y0, u1, v0, 0xffffffffu};
-                v[2] = {x1, y1, u1, v1, 0xffffffffu};
-                v[3] = {x0, y1, u0, v1, 0xffffffffu};
-            }
-            glVertexPointer(2, GL_FLOAT, sizeof(Vertex), &vertices[0].x);
-            glTexCoordPointer(2, GL_FLOAT, sizeof(Vertex), &vertices[0].u);
-            glColorPointer(4, GL_UNSIGNED_BYTE, sizeof(Vertex), &vertices[0].rgba);
-            glDrawArrays(GL_QUADS, 0, n * 4);
-            SDL_GL_SwapWindow(window);
-        }));
+    std::string Name() const override { return "ours"; }
+    void Frame(Scene scene, const Positions& positions, int f, bool cpuOnly) override {
+        SDL_GL_MakeCurrent(window_, context_);
+        if (cpuOnly) {
+            glEnable(GL_SCISSOR_TEST);
+            glScissor(0, 0, 1, 1);
+        }
+        const std::vector<TImagePtr>& pictures = scene == Scene::A ? nearest_ : bilinear_;
+        const float* xy = positions.Frame(f);
+        ClearFrame();
+        for (int i = 0; i < positions.count; ++i)
+            DrawPicture(*pictures[static_cast<std::size_t>(positions.kind[i])], xy[2 * i], xy[2 * i + 1], 0);
+        if (cpuOnly) {
+            backend_->ReadPixels(0, 0, 1, 1); // draws the batch and waits for it
+            glDisable(GL_SCISSOR_TEST);
+        } else {
+            PresentFrame();
+        }
     }
-    glDeleteTextures(1, &texture);
-    SDL_GL_DeleteContext(context);
-    SDL_DestroyWindow(window);
-    return result;
+
+private:
+    std::shared_ptr<SdlBackend> backend_;
+    SDL_Window* window_ = nullptr;
+    SDL_GLContext context_ = nullptr;
+    std::vector<TImagePtr> nearest_, bilinear_;
+};
+
+// ---------------------------------------------------------------- bare GL
+
+// One window and context shared by the bare ways; each binds what it needs.
+class BareWindow {
+public:
+    explicit BareWindow(const std::vector<TPixmap>& pixmaps) {
+        NoDepthNoStencil();
+        window = SDL_CreateWindow("bare GL", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, kWidth, kHeight,
+                                  SDL_WINDOW_OPENGL);
+        context = window ? SDL_GL_CreateContext(window) : nullptr;
+        if (!context) {
+            std::fprintf(stderr, "bare GL: %s\n", SDL_GetError());
+            std::exit(1);
+        }
+        SDL_GL_SetSwapInterval(0);
+        std::printf("OpenGL renderer: %s\n", reinterpret_cast<const char*>(glGetString(GL_RENDERER)));
+        glViewport(0, 0, kWidth, kHeight);
+        glMatrixMode(GL_PROJECTION);
+        glOrtho(0, kWidth, kHeight, 0, -1, 1);
+        glMatrixMode(GL_MODELVIEW);
+        const std::vector<std::uint8_t> atlas = AtlasPixels(pixmaps);
+        for (int filtered = 0; filtered < 2; ++filtered) {
+            glGenTextures(1, &textures[filtered]);
+            glBindTexture(GL_TEXTURE_2D, textures[filtered]);
+            const GLint filter = filtered ? GL_LINEAR : GL_NEAREST;
+            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, filter);
+            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, filter);
+            glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, 128, 128, 0, GL_RGBA, GL_UNSIGNED_BYTE, atlas.data());
+        }
+        glEnable(GL_TEXTURE_2D);
+        glEnable(GL_BLEND);
+        glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+        glEnableClientState(GL_VERTEX_ARRAY);
+        glEnableClientState(GL_TEXTURE_COORD_ARRAY);
+        glColor4ub(255, 255, 255, 255);
+    }
+    SDL_Window* window = nullptr;
+    SDL_GLContext context = nullptr;
+    GLuint textures[2] = {};
+};
+
+struct Vertex {
+    float x, y, u, v;
+};
+
+// The quads of one frame: as given, or trimmed to the window with their
+// texture coordinates (quads wholly outside dropped). Returns the vertex count.
+std::size_t FillQuads(const Positions& positions, int f, bool trim, std::vector<Vertex>& out) {
+    out.resize(static_cast<std::size_t>(positions.count) * 4);
+    const float* xy = positions.Frame(f);
+    Vertex* v = out.data();
+    for (int i = 0; i < positions.count; ++i) {
+        float x0 = xy[2 * i], y0 = xy[2 * i + 1], x1 = x0 + kSide, y1 = y0 + kSide;
+        const int k = positions.kind[i];
+        float u0 = (k % 4) * 0.25f, v0 = (k / 4) * 0.25f, u1 = u0 + 0.25f, v1 = v0 + 0.25f;
+        if (trim) {
+            if (x1 <= 0 || y1 <= 0 || x0 >= kWidth || y0 >= kHeight) continue;
+            constexpr float perPixel = 0.25f / kSide;
+            if (x0 < 0) u0 -= x0 * perPixel, x0 = 0;
+            if (y0 < 0) v0 -= y0 * perPixel, y0 = 0;
+            if (x1 > kWidth) u1 -= (x1 - kWidth) * perPixel, x1 = kWidth;
+            if (y1 > kHeight) v1 -= (y1 - kHeight) * perPixel, y1 = kHeight;
+        }
+        v[0] = {x0, y0, u0, v0};
+        v[1] = {x1, y0, u1, v0};
+        v[2] = {x1, y1, u1, v1};
+        v[3] = {x0, y1, u0, v1};
+        v += 4;
+    }
+    return static_cast<std::size_t>(v - out.data());
 }
 
-std::vector<double> RunRenderer(const std::vector<TPixmap>& pixmaps) {
-    std::vector<double> result;
-    NoDepthNoStencil();
-    // Asking for a driver turns batching off unless it is asked for too.
-    SDL_SetHint(SDL_HINT_RENDER_DRIVER, "opengl");
-    SDL_SetHint(SDL_HINT_RENDER_BATCHING, "1");
-    SDL_Window* window = SDL_CreateWindow("SDL_Renderer", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, kWidth,
-                                          kHeight, SDL_WINDOW_OPENGL);
-    SDL_Renderer* renderer = window ? SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED) : nullptr;
-    if (!renderer) {
-        std::fprintf(stderr, "SDL_Renderer: %s\n", SDL_GetError());
-        return {0, 0, 0};
+class BareWay : public Program {
+public:
+    enum class Kind { ClientQuads, VboQuads, VboTriangles };
+    BareWay(BareWindow& window, Kind kind, bool trim) : window_(window), kind_(kind), trim_(trim) {
+        SDL_GL_MakeCurrent(window_.window, window_.context);
+        if (kind_ != Kind::ClientQuads) glGenBuffers(1, &vbo_);
+        if (kind_ == Kind::VboTriangles) {
+            std::vector<GLuint> indices;
+            for (GLuint q = 0; q < 50000; ++q)
+                for (GLuint corner : {0u, 1u, 2u, 0u, 2u, 3u}) indices.push_back(q * 4 + corner);
+            glGenBuffers(1, &indices_);
+            glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, indices_);
+            glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(indices.size() * sizeof(GLuint)),
+                         indices.data(), GL_STATIC_DRAW);
+            glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, 0);
+        }
     }
-    SDL_Texture* texture = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, 128, 128);
-    const std::vector<std::uint8_t> atlas = AtlasPixels(pixmaps);
-    SDL_UpdateTexture(texture, nullptr, atlas.data(), 128 * 4);
-    SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
-    SDL_SetTextureScaleMode(texture, SDL_ScaleModeLinear);
-    for (int n : kCounts) {
-        const Sprites s(n);
-        result.push_back(MedianMs(FramesFor(n), [&](int f) {
-            SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
-            SDL_RenderClear(renderer);
-            for (int i = 0; i < n; ++i) {
-                const int k = s.kind[i];
-                const SDL_Rect source{k % 4 * kSide, k / 4 * kSide, kSide, kSide};
-                const SDL_FRect target{s.X(i, f), s.Y(i, f), kSide, kSide};
-                SDL_RenderCopyF(renderer, texture, &source, &target);
+    std::string Name() const override {
+        const char* names[] = {"client-array quads", "VBO quads", "VBO triangles"};
+        return std::string("bare GL, ") + names[static_cast<int>(kind_)] + (trim_ ? ", trimmed" : "");
+    }
+    bool Draws(Scene scene) const override { return !trim_ || scene == Scene::P; }
+    void Frame(Scene scene, const Positions& positions, int f, bool cpuOnly) override {
+        SDL_GL_MakeCurrent(window_.window, window_.context);
+        if (cpuOnly) {
+            glEnable(GL_SCISSOR_TEST);
+            glScissor(0, 0, 1, 1);
+        }
+        glClear(GL_COLOR_BUFFER_BIT);
+        glBindTexture(GL_TEXTURE_2D, window_.textures[scene == Scene::P ? 1 : 0]);
+        const std::size_t count = FillQuads(positions, f, trim_, vertices_);
+        const auto stride = static_cast<GLsizei>(sizeof(Vertex));
+        if (kind_ == Kind::ClientQuads) {
+            glVertexPointer(2, GL_FLOAT, stride, &vertices_[0].x);
+            glTexCoordPointer(2, GL_FLOAT, stride, &vertices_[0].u);
+            glDrawArrays(GL_QUADS, 0, static_cast<GLsizei>(count));
+        } else {
+            glBindBuffer(GL_ARRAY_BUFFER, vbo_);
+            glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(count * sizeof(Vertex)), vertices_.data(),
+                         GL_STREAM_DRAW);
+            glVertexPointer(2, GL_FLOAT, stride, nullptr);
+            glTexCoordPointer(2, GL_FLOAT, stride, reinterpret_cast<const void*>(2 * sizeof(float)));
+            if (kind_ == Kind::VboQuads) {
+                glDrawArrays(GL_QUADS, 0, static_cast<GLsizei>(count));
+            } else {
+                glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, indices_);
+                glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(count / 4 * 6), GL_UNSIGNED_INT, nullptr);
+                glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, 0);
             }
-            SDL_RenderPresent(renderer);
-        }));
+            glBindBuffer(GL_ARRAY_BUFFER, 0);
+        }
+        if (cpuOnly) {
+            glFinish();
+            glDisable(GL_SCISSOR_TEST);
+        } else {
+            SDL_GL_SwapWindow(window_.window);
+        }
     }
-    SDL_DestroyTexture(texture);
-    SDL_DestroyRenderer(renderer);
-    SDL_DestroyWindow(window);
-    return result;
+
+private:
+    BareWindow& window_;
+    Kind kind_;
+    bool trim_;
+    GLuint vbo_ = 0, indices_ = 0;
+    std::vector<Vertex> vertices_;
+};
+
+// ---------------------------------------------------------------- SDL_Renderer
+
+class Renderer : public Program {
+public:
+    explicit Renderer(const std::vector<TPixmap>& pixmaps) {
+        NoDepthNoStencil();
+        // Asking for a driver turns batching off unless it is asked for too.
+        SDL_SetHint(SDL_HINT_RENDER_DRIVER, "opengl");
+        SDL_SetHint(SDL_HINT_RENDER_BATCHING, "1");
+        window_ = SDL_CreateWindow("SDL_Renderer", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, kWidth, kHeight,
+                                   SDL_WINDOW_OPENGL);
+        renderer_ = window_ ? SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED) : nullptr;
+        if (!renderer_) {
+            std::fprintf(stderr, "SDL_Renderer: %s\n", SDL_GetError());
+            std::exit(1);
+        }
+        const std::vector<std::uint8_t> atlas = AtlasPixels(pixmaps);
+        for (int filtered = 0; filtered < 2; ++filtered) {
+            textures_[filtered] = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, 128, 128);
+            SDL_UpdateTexture(textures_[filtered], nullptr, atlas.data(), 128 * 4);
+            SDL_SetTextureBlendMode(textures_[filtered], SDL_BLENDMODE_BLEND);
+            SDL_SetTextureScaleMode(textures_[filtered], filtered ? SDL_ScaleModeLinear : SDL_ScaleModeNearest);
+        }
+    }
+    std::string Name() const override { return "SDL_Renderer (batched)"; }
+    void Frame(Scene scene, const Positions& positions, int f, bool cpuOnly) override {
+        const SDL_Rect scissor{0, 0, 1, 1};
+        SDL_RenderSetClipRect(renderer_, cpuOnly ? &scissor : nullptr);
+        SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+        SDL_RenderClear(renderer_);
+        SDL_Texture* texture = textures_[scene == Scene::P ? 1 : 0];
+        const float* xy = positions.Frame(f);
+        for (int i = 0; i < positions.count; ++i) {
+            const int k = positions.kind[i];
+            const SDL_Rect source{k % 4 * kSide, k / 4 * kSide, kSide, kSide};
+            const SDL_FRect target{xy[2 * i], xy[2 * i + 1], kSide, kSide};
+            SDL_RenderCopyF(renderer_, texture, &source, &target);
+        }
+        if (cpuOnly) {
+            SDL_RenderFlush(renderer_);
+            glFinish();
+        } else {
+            SDL_RenderPresent(renderer_);
+        }
+    }
+
+private:
+    SDL_Window* window_ = nullptr;
+    SDL_Renderer* renderer_ = nullptr;
+    SDL_Texture* textures_[2] = {};
+};
+
+// ---------------------------------------------------------------- timing
+
+int FramesFor(int n) { return n <= 10000 ? 21 : 9; }
+
+// Median milliseconds a frame, after two unmeasured ones.
+double MedianMs(Program& program, Scene scene, const Positions& positions, bool cpuOnly) {
+    const int frames = positions.frames;
+    for (int f = 0; f < 2; ++f) program.Frame(scene, positions, f, cpuOnly);
+    std::vector<double> ms;
+    for (int f = 0; f < frames; ++f) {
+        const auto start = std::chrono::steady_clock::now();
+        program.Frame(scene, positions, f, cpuOnly);
+        ms.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
+    }
+    std::nth_element(ms.begin(), ms.begin() + ms.size() / 2, ms.end());
+    return ms[ms.size() / 2];
 }
+
+struct Spread {
+    double median, low, high;
+};
+Spread SpreadOf(std::vector<double> values) {
+    std::sort(values.begin(), values.end());
+    return {values[values.size() / 2], values.front(), values.back()};
+}
+
+// One measurement: a scene at a count, drawn fully or for the CPU alone.
+struct Measure {
+    Scene scene;
+    int count;
+    bool cpuOnly;
+    std::vector<std::vector<double>> ms;  // [program][pass]
+    std::vector<double> baselineMs;       // per pass: the fastest bare way
+    std::vector<int> fastestBare;         // per pass: which one
+};
 
 } // namespace
 
-int main() {
+int main(int argc, char** argv) {
+    const int passes = argc > 1 ? std::max(1, std::atoi(argv[1])) : 5;
     SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
     if (SDL_Init(SDL_INIT_VIDEO) != 0) {
         std::fprintf(stderr, "%s\n", SDL_GetError());
         return 1;
     }
     const std::vector<TPixmap> pixmaps = MakePixmaps();
-    // Two rounds, each way in turn, keeping each one's better median: a
-    // machine busy with other work then favours none of them.
-    std::vector<double> ours(std::size(kCounts), 1e9), baseline = ours, sdlRenderer = ours;
-    auto keepBest = [](std::vector<double>& best, const std::vector<double>& round) {
-        for (std::size_t i = 0; i < best.size(); ++i) best[i] = std::min(best[i], round[i]);
-    };
-    for (int round = 0; round < 2; ++round) {
-        try {
-            keepBest(ours, RunOurs(pixmaps));
-        } catch (const RuntimeError& error) {
-            std::fprintf(stderr, "%s\n", error.what());
-            return 1;
-        }
-        keepBest(baseline, RunBaseline(pixmaps));
-        keepBest(sdlRenderer, RunRenderer(pixmaps));
+    std::vector<std::unique_ptr<Program>> programs;
+    try {
+        programs.push_back(std::make_unique<Ours>(pixmaps));
+    } catch (const RuntimeError& error) {
+        std::fprintf(stderr, "%s\n", error.what());
+        return 1;
     }
-    SDL_Quit();
+    BareWindow bare(pixmaps);
+    const std::size_t firstBare = programs.size();
+    for (const auto kind : {BareWay::Kind::ClientQuads, BareWay::Kind::VboQuads, BareWay::Kind::VboTriangles})
+        for (const bool trim : {false, true}) programs.push_back(std::make_unique<BareWay>(bare, kind, trim));
+    const std::size_t lastBare = programs.size();
+    programs.push_back(std::make_unique<Renderer>(pixmaps));
 
-    std::printf("32x32 alpha-blended pictures, %dx%d window, unpaced; median ms per frame\n", kWidth, kHeight);
-    std::printf("%8s %10s %10s %14s %12s %16s\n", "pictures", "ours", "baseline", "SDL_Renderer", "ours/base",
-                "renderer/base");
-    bool goalMet = true;
-    for (std::size_t i = 0; i < std::size(kCounts); ++i) {
-        const double ratio = ours[i] / baseline[i];
-        std::printf("%8d %10.2f %10.2f %14.2f %12.2f %16.2f\n", kCounts[i], ours[i], baseline[i], sdlRenderer[i], ratio,
-                    sdlRenderer[i] / baseline[i]);
-        if (kCounts[i] >= 10000 && !(ratio <= 1.25)) goalMet = false;
+    std::vector<Measure> measures;
+    for (const bool cpuOnly : {false, true})
+        for (const Scene scene : {Scene::A, Scene::P})
+            for (const int n : kCounts) measures.push_back({scene, n, cpuOnly, {}, {}, {}});
+    std::vector<Positions> positions;
+    for (const Measure& m : measures) positions.emplace_back(m.scene, m.count, FramesFor(m.count));
+    for (Measure& m : measures) m.ms.resize(programs.size());
+
+    std::printf("%d passes; within a pass the programs take turns (the first one changes each pass)\n", passes);
+    for (int pass = 0; pass < passes; ++pass) {
+        for (std::size_t mi = 0; mi < measures.size(); ++mi) {
+            Measure& m = measures[mi];
+            for (std::size_t j = 0; j < programs.size(); ++j) {
+                const std::size_t p = (j + static_cast<std::size_t>(pass)) % programs.size();
+                if (!programs[p]->Draws(m.scene)) continue;
+                m.ms[p].push_back(MedianMs(*programs[p], m.scene, positions[mi], m.cpuOnly));
+            }
+            double best = 1e300;
+            int which = -1;
+            for (std::size_t p = firstBare; p < lastBare; ++p)
+                if (programs[p]->Draws(m.scene) && m.ms[p].back() < best) {
+                    best = m.ms[p].back();
+                    which = static_cast<int>(p);
+                }
+            m.baselineMs.push_back(best);
+            m.fastestBare.push_back(which);
+        }
+        std::fprintf(stderr, "pass %d of %d done\n", pass + 1, passes);
     }
-    std::printf("goal ours <= 1.25 x baseline at 10,000 and 50,000: %s\n", goalMet ? "met" : "missed");
+    SetBackend(nullptr);
+
+    // Ratios to the pass's own baseline, then their spread over the passes.
+    auto ratios = [&](const Measure& m, std::size_t p) {
+        std::vector<double> r;
+        for (int pass = 0; pass < passes; ++pass) r.push_back(m.ms[p][static_cast<std::size_t>(pass)] / m.baselineMs[static_cast<std::size_t>(pass)]);
+        return r;
+    };
+    auto findMeasure = [&](Scene scene, int n, bool cpuOnly) -> const Measure& {
+        for (const Measure& m : measures)
+            if (m.scene == scene && m.count == n && m.cpuOnly == cpuOnly) return m;
+        return measures.front();
+    };
+    bool sceneA = true, sceneP = true, scenePToA = true, cpu = true;
+    for (const Measure& m : measures) {
+        std::printf("\nscene %s, %d pictures%s: median ms a frame, ratio to the fastest bare GL way, median [range] over passes\n",
+                    SceneName(m.scene), m.count, m.cpuOnly ? ", CPU alone (1x1 scissor, glFinish)" : "");
+        for (std::size_t p = 0; p < programs.size(); ++p) {
+            if (!programs[p]->Draws(m.scene)) continue;
+            const Spread ms = SpreadOf(m.ms[p]), r = SpreadOf(ratios(m, p));
+            std::printf("  %-38s %8.2f ms   %5.2f [%.2f-%.2f]\n", programs[p]->Name().c_str(), ms.median, r.median, r.low,
+                        r.high);
+        }
+        std::vector<int> fastest = m.fastestBare;
+        std::sort(fastest.begin(), fastest.end());
+        std::printf("  fastest bare way (most passes): %s\n", programs[static_cast<std::size_t>(fastest[fastest.size() / 2])]->Name().c_str());
+        const double ours = SpreadOf(ratios(m, 0)).median;
+        if (m.cpuOnly) {
+            cpu = cpu && ours <= 1.1;
+        } else if (m.scene == Scene::A) {
+            sceneA = sceneA && ours <= 1.05;
+        } else {
+            sceneP = sceneP && ours <= 1.1;
+            const Measure& a = findMeasure(Scene::A, m.count, false);
+            std::vector<double> toA;
+            for (int pass = 0; pass < passes; ++pass)
+                toA.push_back(m.ms[0][static_cast<std::size_t>(pass)] / a.baselineMs[static_cast<std::size_t>(pass)]);
+            const Spread s = SpreadOf(toA);
+            std::printf("  ours / scene A's fastest bare way: %.2f [%.2f-%.2f]\n", s.median, s.low, s.high);
+            scenePToA = scenePToA && s.median <= 1.6;
+        }
+    }
+    std::printf("\ngoals (medians of paired ratios, at 10,000 and 50,000):\n");
+    std::printf("  scene A: ours <= 1.05 x the fastest bare GL way: %s\n", sceneA ? "met" : "missed");
+    std::printf("  scene P: ours <= 1.10 x the fastest bare GL way: %s\n", sceneP ? "met" : "missed");
+    std::printf("  scene P: ours <= 1.60 x scene A's fastest bare GL way: %s\n", scenePToA ? "met" : "missed");
+    std::printf("  CPU alone: ours <= 1.10 x the fastest bare GL way: %s\n", cpu ? "met" : "missed");
+    programs.clear();
+    SDL_Quit();
     return 0;
 }
