@@ -19,5 +19,5 @@ set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION games)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 set(CPACK_DEBIAN_PACKAGE_RECOMMENDS
-  "libsdl2-dev, libgl-dev, libpng-dev, libjpeg62-turbo-dev, liblua5.4-dev, pkg-config")
+  "libsdl2-dev, libgl-dev, libpng-dev, libjpeg62-turbo-dev, libfreetype-dev, libfontconfig-dev, liblua5.4-dev, pkg-config")
 include(CPack)

@@ -8,6 +8,8 @@
 
 namespace lawyer2d {
 
+class TFont;
+
 // The seam between the toolkit and the system. The free functions of
 // runtime.h forward every operation that touches a window, OpenGL or the
 // input devices to the current Backend. The real one lives in platform/sdl,
@@ -38,6 +40,8 @@ public:
     virtual void DrawRectangle(float x, float y, float width, float height) = 0;
     virtual void DrawLineSegment(float x1, float y1, float x2, float y2, int lastPixel) = 0;
     virtual void DrawPicture(const TImage& image, float x, float y, int frame) = 0;
+    // Text laid out by the font (text.h); (x, y) is the first baseline's left end.
+    virtual void DrawText(const TFont& font, const std::string& text, float x, float y) = 0;
 
     // Pictures: upload decoded pixels (already masked as asked) into a picture
     // with its handle at (0, 0); nullptr when the backend cannot hold it.

@@ -53,6 +53,11 @@ void RecordingBackend::DrawPicture(const TImage& image, float x, float y, int fr
     Record("DrawPicture", {x, y, double(frame)}, {}, &image);
 }
 
+void RecordingBackend::DrawText(const TFont& font, const std::string& text, float x, float y) {
+    Record("DrawText", {x, y}, text);
+    calls.back().font = &font;
+}
+
 TImagePtr RecordingBackend::CreatePicture(const TPixmap& pixels, int flags) {
     auto image = std::make_shared<TImage>();
     image->width = pixels.width;

@@ -12,12 +12,14 @@
 namespace lawyer2d {
 
 // One call that reached the backend: the operation's name, its numeric
-// arguments in order, its text (dialog) and the picture drawn or made.
+// arguments in order, its text (dialog, DrawText), the picture drawn or made
+// and the font drawn with.
 struct RecordedCall {
     std::string op;
     std::vector<double> args;
     std::string text;
     const TImage* image = nullptr;
+    const TFont* font = nullptr; // the font of a DrawText
 
     bool operator==(const RecordedCall&) const = default;
 };
@@ -65,6 +67,7 @@ public:
     void DrawRectangle(float x, float y, float width, float height) override;
     void DrawLineSegment(float x1, float y1, float x2, float y2, int lastPixel) override;
     void DrawPicture(const TImage& image, float x, float y, int frame) override;
+    void DrawText(const TFont& font, const std::string& text, float x, float y) override;
     TImagePtr CreatePicture(const TPixmap& pixels, int flags) override;
     int MaxPictureSize() override;
     std::int32_t Milliseconds() override;

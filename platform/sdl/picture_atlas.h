@@ -61,6 +61,10 @@ public:
         if (cached_.texture == texture) cached_ = {};
     }
 
+    // Names the atlas to fonts, whose glyph pictures live on it (see
+    // TFont::AdoptPictureOwner); null once closed.
+    std::shared_ptr<const void> Owner() const { return link_; }
+
     // Before the context goes: drops the pages and cuts the link, so that
     // pictures still held leave GL alone.
     void Close();

@@ -13,6 +13,7 @@
 #include "confirm_dialog.h"
 #include "video_system.h"
 #include "platform/runtime_error.h"
+#include "platform/text/text_layout.h"
 
 namespace lawyer2d {
 
@@ -242,7 +243,32 @@ void SdlBackend::DrawLineSegment(float x1, float y1, float x2, float y2, int las
 }
 
 void SdlBackend::DrawPicture(const TImage& image, float x, float y, int /*frame*/) {
-    if (!window_) return;
+    if (window_) DrawImage(image, x, y);
+}
+
+void SdlBackend::DrawText(const TFont& font, const std::string& text, float x, float y) {
+    // Text so far off the window that its pixel position would not fit an int draws nothing anyway.
+    if (!window_ || !(std::fabs(x) < 1e9f) || !(std::fabs(y) < 1e9f)) return;
+    font.AdoptPictureOwner(atlas_.Owner());
+    // Whole pixels, so that every glyph lands on the grid.
+    const int originX = static_cast<int>(std::floor(x + 0.5f)), originY = static_cast<int>(std::floor(y + 0.5f));
+    LayOutText(
+        font, text,
+        [&](TFont::Glyph& glyph, int penX, int penY) {
+            if (glyph.width <= 0 || glyph.height <= 0) return;
+            if (!glyph.picture) {
+                const TPixmap pixels = font.Rasterise(glyph);
+                if (!pixels.Empty()) glyph.picture = atlas_.Upload(pixels, kPictureFiltered);
+                // One that cannot be made draws nothing, and is not tried again.
+                if (!glyph.picture) glyph.picture = std::make_shared<TImage>();
+            }
+            DrawImage(*glyph.picture, static_cast<float>(originX + penX + glyph.left),
+                      static_cast<float>(originY + penY - glyph.top));
+        },
+        [](int) {});
+}
+
+void SdlBackend::DrawImage(const TImage& image, float x, float y) {
     TextureStore* store = image.texture.get();
     if (!store) return;
     const PictureAtlas::Resolved* found = atlas_.Resolve(store);

@@ -23,7 +23,9 @@ namespace lawyer2d {
 // PresentFrame and ReadPixels. Rectangles and pictures are trimmed to the
 // window first, and a colour shared by many quads in a row is drawn as GL
 // state rather than per vertex. Pictures live on shared
-// atlas pages; untextured shapes use a white texel of the page in use.
+// atlas pages; untextured shapes use a white texel of the page in use. Text
+// is drawn as pictures: each glyph is a picture on the same pages, made the
+// first time the font draws it.
 //
 // Pacing: OpenGraphics' hertz > 0 paces PresentFrame to that many frames a
 // second (vsync where the system gives it, otherwise a sleeping limiter);
@@ -58,6 +60,7 @@ public:
     void DrawRectangle(float x, float y, float width, float height) override;
     void DrawLineSegment(float x1, float y1, float x2, float y2, int lastPixel) override;
     void DrawPicture(const TImage& image, float x, float y, int frame) override;
+    void DrawText(const TFont& font, const std::string& text, float x, float y) override;
 
     TImagePtr CreatePicture(const TPixmap& pixels, int flags) override;
     int MaxPictureSize() override;
@@ -82,6 +85,7 @@ public:
 
 private:
     void UpdateColour();
+    void DrawImage(const TImage& image, float x, float y);
     void PumpEvents();
 
     // Window and context.

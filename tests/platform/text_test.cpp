@@ -1,0 +1,159 @@
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <iterator>
+#include <vector>
+
+#include "platform/recording/recording_backend.h"
+#include "platform/runtime.h"
+#include "platform/text.h"
+#include "platform/text/default_font.h"
+#include "platform/text/font.h"
+#include "platform/text/utf8.h"
+#include "support/picture_files.h"
+#include "support/temp_folder.h"
+
+using namespace lawyer2d;
+
+namespace {
+
+std::vector<char32_t> Decode(const std::string& text) {
+    std::vector<char32_t> out;
+    for (std::size_t pos = 0; pos < text.size();) out.push_back(NextCodePoint(text, pos));
+    return out;
+}
+
+std::vector<unsigned char> DefaultFontBytes() {
+    std::string why;
+    std::ifstream in(DefaultFontPath(why), std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+TFontPtr Sans24() {
+    static const TFontPtr font = LoadFont("", 24);
+    return font;
+}
+
+} // namespace
+
+TEST(Utf8, DecodesWellFormedTextAndReplacesEveryMalformedSequence) {
+    constexpr char32_t R = kReplacementCharacter;
+    const struct {
+        std::string bytes;
+        std::vector<char32_t> codePoints;
+    } cases[] = {
+        {"Az", {'A', 'z'}},
+        {"\xC3\xA9", {0xE9}},
+        {"\xE2\x82\xAC", {0x20AC}},
+        {"\xF0\x9F\x98\x80", {0x1F600}},
+        {"\xF4\x8F\xBF\xBF", {0x10FFFF}},
+        {"\x80", {R}},                         // a stray continuation byte
+        {"\xE2\x82" "A", {R, 'A'}},            // cut short: one replacement, then on
+        {"\xF0\x9F\x98", {R}},                 // cut short by the end of the text
+        {"\xC0\xAF", {R, R}},                  // overlong
+        {"\xE0\x80\xAF", {R, R, R}},           // overlong
+        {"\xED\xA0\x80", {R, R, R}},           // a surrogate
+        {"\xF4\x90\x80\x80", {R, R, R, R}},    // past U+10FFFF
+        {"\xF5\xFF", {R, R}},
+    };
+    for (const auto& c : cases) EXPECT_EQ(Decode(c.bytes), c.codePoints) << c.bytes;
+}
+
+TEST(Text, DrawTextReachesTheBackendWithItsFontTextAndPosition) {
+    ScopedRecordingBackend backend;
+    const TFontPtr font = Sans24();
+    ASSERT_TRUE(font);
+    DrawText(*font, "Hello, Lawyer", 10.5f, 40);
+    DrawText(*font, "", 0, 0);
+    ASSERT_EQ(backend->Ops(), (std::vector<std::string>{"DrawText", "DrawText"}));
+    EXPECT_EQ(backend->calls[0].text, "Hello, Lawyer");
+    EXPECT_EQ(backend->calls[0].args, (std::vector<double>{10.5, 40}));
+    EXPECT_EQ(backend->calls[0].font, font.get());
+    // Measuring needs no backend.
+    TextWidth(*font, "Hello");
+    LineHeight(*font);
+    EXPECT_EQ(backend->calls.size(), 2u);
+}
+
+TEST(Text, TheDefaultFontIsDejaVuSansWithItsMetrics) {
+    const TFontPtr font = Sans24();
+    ASSERT_TRUE(font) << LastLoadFailure();
+    EXPECT_NE(font->Path().find("DejaVuSans.ttf"), std::string::npos) << font->Path();
+    EXPECT_EQ(font->PixelSize(), 24);
+    EXPECT_EQ(LineHeight(*font), 28.0f);
+    EXPECT_TRUE(font->HasKerning());
+    EXPECT_TRUE(LastLoadFailure().empty());
+}
+
+TEST(Text, WidthIsTheSumOfAdvancesAndKerningOfTheWidestLine) {
+    const TFont& font = *Sans24();
+    const auto advance = [&](char32_t c) { return font.GlyphFor(c).advance; };
+    const auto kern = [&](char32_t a, char32_t b) { return font.Kerning(font.GlyphFor(a), font.GlyphFor(b)); };
+    ASSERT_LT(kern('A', 'V'), 0);
+    ASSERT_LT(kern('T', 'o'), 0);
+    const float av = static_cast<float>(advance('A') + kern('A', 'V') + advance('V'));
+    const float to = static_cast<float>(advance('T') + kern('T', 'o') + advance('o'));
+    const struct {
+        std::string text;
+        float width;
+    } cases[] = {
+        {"", 0},
+        {"AV", av},
+        {"To", to},
+        {"AV\nA", av},                              // the widest line
+        {"A\nAV", av},
+        {"A\nV", static_cast<float>(std::max(advance('A'), advance('V')))}, // no kerning across lines
+        {"\t", static_cast<float>(4 * advance(' '))},
+        {"A\rV", av},                               // '\r' is skipped
+    };
+    for (const auto& c : cases) EXPECT_EQ(TextWidth(font, c.text), c.width) << c.text;
+}
+
+TEST(Text, MalformedBytesAndMissingCharactersTakeTheReplacementGlyph) {
+    const TFont& font = *Sans24();
+    const TFont::Glyph& replacement = font.GlyphFor(kReplacementCharacter);
+    EXPECT_NE(replacement.index, 0u);
+    EXPECT_EQ(font.GlyphFor(0x10FFFD).index, replacement.index); // a private-use code point the font lacks
+    EXPECT_EQ(TextWidth(font, "\xFF"), TextWidth(font, "\xEF\xBF\xBD"));
+    EXPECT_EQ(TextWidth(font, "A\xE2\x82"), TextWidth(font, "A\xEF\xBF\xBD"));
+    EXPECT_GT(TextWidth(font, "\xFF"), 0.0f);
+}
+
+TEST(Text, LoadFontGivesNothingAndSaysWhyForWhatIsNotAFont) {
+    TempFolder folder;
+    const std::vector<unsigned char> font = DefaultFontBytes();
+    ASSERT_GT(font.size(), 1000u);
+    const struct {
+        std::string path;
+        int size;
+        std::string cause;
+    } cases[] = {
+        {folder / "missing.ttf", 24, "cannot be opened"},
+        {folder.Write("empty.ttf", std::vector<unsigned char>{}), 24, "not a font"},
+        {folder.Write("picture.ttf", EncodeRgbaPng(SolidPixmap(2, 2, 1, 2, 3))), 24, "not a font"},
+        {folder.Write("cut.ttf", Prefix(font, 300)), 24, "not a font"},
+        {folder.Write("whole.ttf", font), 0, "not between 1 and 1024"},
+        {folder / "whole.ttf", 1025, "not between 1 and 1024"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(LoadFont(c.path, c.size), nullptr) << c.path;
+        EXPECT_NE(LastLoadFailure().find(c.path + ": "), std::string::npos) << LastLoadFailure();
+        EXPECT_NE(LastLoadFailure().find(c.cause), std::string::npos) << LastLoadFailure();
+    }
+    EXPECT_TRUE(LoadFont(folder / "whole.ttf", 1));
+    EXPECT_TRUE(LastLoadFailure().empty());
+}
+
+TEST(Text, AFontCutShortLoadsNoneOrDrawsWhatItCan) {
+    TempFolder folder;
+    const std::vector<unsigned char> font = DefaultFontBytes();
+    ScopedRecordingBackend backend;
+    for (std::size_t length : {font.size() / 8, font.size() / 2, font.size() - 1000}) {
+        const TFontPtr cut = LoadFont(folder.Write("cut.ttf", Prefix(font, length)), 16);
+        if (!cut) continue;
+        std::string text;
+        for (char c = ' '; c <= '~'; ++c) text += c;
+        EXPECT_GE(TextWidth(*cut, text + "\xC3\xA9\xE2\x82\xAC"), 0.0f) << length;
+        for (char c = ' '; c <= '~'; ++c) cut->Rasterise(cut->GlyphFor(static_cast<unsigned char>(c)));
+    }
+}
