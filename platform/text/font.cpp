@@ -3,6 +3,8 @@
 #include <ft2build.h>
 #include FT_FREETYPE_H
 
+#include <algorithm>
+#include <climits>
 #include <cmath>
 #include <cstdlib>
 
@@ -85,6 +87,7 @@ TFont::Glyph& TFont::GlyphByIndex(unsigned int index) const {
     Glyph& glyph = found->second;
     if (!added) return glyph;
     glyph.index = index;
+    glyph.slot = static_cast<int>(byIndex_.size()) - 1;
     // A glyph FreeType cannot load (a damaged font) stays blank and takes no room.
     if (FT_Load_Glyph(face_, index, kLoadFlags) != 0) return glyph;
     const FT_GlyphSlot slot = face_->glyph;
@@ -112,9 +115,19 @@ TFont::Glyph& TFont::GlyphFor(char32_t codePoint) const {
 
 int TFont::Kerning(const Glyph& left, const Glyph& right) const {
     if (!hasKerning_) return 0;
+    constexpr std::int16_t kUnknown = INT16_MIN;
+    const bool kept = left.slot < kKernedSlots && right.slot < kKernedSlots;
+    std::int16_t* entry = nullptr;
+    if (kept) {
+        if (kerning_.empty()) kerning_.assign(kKernedSlots * kKernedSlots, kUnknown);
+        entry = &kerning_[static_cast<std::size_t>(left.slot) * kKernedSlots + right.slot];
+        if (*entry != kUnknown) return *entry;
+    }
     FT_Vector delta{};
-    if (FT_Get_Kerning(face_, left.index, right.index, FT_KERNING_DEFAULT, &delta) != 0) return 0;
-    return WholePixels(delta.x);
+    const int kerning =
+        FT_Get_Kerning(face_, left.index, right.index, FT_KERNING_DEFAULT, &delta) == 0 ? WholePixels(delta.x) : 0;
+    if (entry) *entry = static_cast<std::int16_t>(std::clamp(kerning, -32767, 32767));
+    return kerning;
 }
 
 TPixmap TFont::Rasterise(const Glyph& glyph) const {

@@ -3,7 +3,9 @@
 #include <array>
 #include <memory>
 #include <string>
+#include <cstdint>
 #include <unordered_map>
+#include <vector>
 
 #include "platform/picture.h"
 
@@ -24,6 +26,7 @@ public:
         int left = 0;               // the bitmap's left edge, right of the pen
         int top = 0;                // the bitmap's top row, above the baseline
         int width = 0, height = 0;  // the bitmap's size; 0 for a blank glyph such as the space
+        int slot = 0;               // the order in which the font first met it
         TImagePtr picture;          // made by the picture owner (see AdoptPictureOwner)
     };
 
@@ -75,6 +78,9 @@ private:
     mutable std::unordered_map<unsigned int, Glyph> byIndex_;    // node-based: references stay valid
     mutable std::unordered_map<char32_t, Glyph*> byCodePoint_;
     mutable std::array<Glyph*, 128> ascii_{};                    // the common case without hashing
+    // Kerning between the first kKernedSlots glyphs met, looked up once.
+    static constexpr int kKernedSlots = 128;
+    mutable std::vector<std::int16_t> kerning_;
     mutable std::weak_ptr<const void> pictureOwner_;
 };
 
