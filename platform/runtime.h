@@ -47,7 +47,11 @@ TImagePtr LoadPicture(const std::string& path, int flags = kPictureDefaults);
 TImagePtr LoadPicture(const TPixmap& pixels, int flags = kPictureDefaults);
 void CentreHandle(TImage& image); // handle = (width / 2, height / 2)
 TPixmap LoadPixels(const std::string& path);                        // empty on failure
-TPixmap ResizePixels(const TPixmap& pixels, int width, int height); // bilinear; empty when a size is out of range
+// ResizePixels: each axis that shrinks averages the area a new pixel covers
+// (thin lines fade in, they never vanish between samples); each axis that
+// grows is bilinear. Colours are weighted by alpha, so hidden colours never
+// bleed. Empty when a size is out of range.
+TPixmap ResizePixels(const TPixmap& pixels, int width, int height);
 
 // Why the last LoadPicture, LoadPixels, ResizePixels or LoadFont on this thread that gave
 // nothing failed, for a person to read: the file and the reason

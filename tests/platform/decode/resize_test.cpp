@@ -22,41 +22,71 @@ std::vector<int> Reds(const TPixmap& pixels) {
     return reds;
 }
 
-TEST(ResizePixels, BilinearAtPixelCentresClampedAtTheEdges) {
-    // 2 x 2 to 4 x 4: centres at -0.25, 0.25, 0.75, 1.25 source pixels.
-    TPixmap square = SolidPixmap(2, 2, 0, 0, 0);
-    square.Pixel(1, 0)[0] = 200;
-    square.Pixel(0, 1)[0] = 100;
-    square.Pixel(1, 1)[0] = 40;
-    const TPixmap big = ResizePixels(square, 4, 4);
-    ASSERT_EQ(big.width, 4);
-    ASSERT_EQ(big.height, 4);
-    EXPECT_EQ(Reds(big), (std::vector<int>{0, 50, 150, 200,      // row 0: the top row
-                                           25, 59, 126, 160,     // 0.75 top + 0.25 bottom
-                                           75, 76, 79, 80,       // 0.25 top + 0.75 bottom
-                                           100, 85, 55, 40}));   // the bottom row
-    EXPECT_EQ(big.Pixel(2, 2)[1], 0);
-    EXPECT_EQ(big.Pixel(2, 2)[3], 255);
-
-    // 3 x 1 to 2 x 1 and to 6 x 1.
-    EXPECT_EQ(Reds(ResizePixels(Row({0, 100, 200}), 2, 1)), (std::vector<int>{25, 175}));
-    EXPECT_EQ(Reds(ResizePixels(Row({0, 100, 200}), 6, 1)), (std::vector<int>{0, 25, 75, 125, 175, 200}));
+TEST(ResizePixels, ShrinkingAveragesTheAreaEachPixelCovers) {
+    EXPECT_EQ(Reds(ResizePixels(Row({0, 100, 200, 40}), 2, 1)), (std::vector<int>{50, 120}));
+    EXPECT_EQ(Reds(ResizePixels(Row({0, 100, 200, 40}), 1, 1)), (std::vector<int>{85}));
     EXPECT_EQ(ResizePixels(Row({0, 100, 200}), 3, 1).rgba, Row({0, 100, 200}).rgba);
+
+    // A 1-pixel line every 16 pixels, shrunk 16 times: the lines fade in
+    // (255 / 16 is about 16), they never fall between samples.
+    TPixmap lines = SolidPixmap(256, 256, 0, 0, 0);
+    for (int y = 0; y < 256; ++y)
+        for (int x = 0; x < 256; x += 16) lines.Pixel(x, y)[0] = 255;
+    const TPixmap small = ResizePixels(lines, 16, 16);
+    ASSERT_EQ(small.width, 16);
+    for (int red : Reds(small)) {
+        EXPECT_GE(red, 8);
+        EXPECT_LE(red, 48);
+    }
+}
+
+TEST(ResizePixels, EnlargingIsSmoothAndStaysWithinItsNeighbours) {
+    const std::vector<int> wide = Reds(ResizePixels(Row({0, 100, 200}), 12, 1));
+    ASSERT_EQ(wide.size(), 12u);
+    EXPECT_EQ(wide.front(), 0);
+    EXPECT_EQ(wide.back(), 200);
+    for (std::size_t x = 1; x < wide.size(); ++x) {
+        EXPECT_GE(wide[x], wide[x - 1]) << x;
+        EXPECT_LE(wide[x] - wide[x - 1], 40) << x; // no step: every 4 new pixels climb 100 in between
+    }
+    // Growing one axis while shrinking the other.
+    const TPixmap mixed = ResizePixels(SolidPixmap(4, 2, 30, 60, 90), 2, 8);
+    ASSERT_EQ(mixed.width, 2);
+    ASSERT_EQ(mixed.height, 8);
+    for (int y = 0; y < 8; ++y) EXPECT_EQ(mixed.Pixel(1, y)[1], 60);
 }
 
 TEST(ResizePixels, KeepsAlphaAndLetsNoHiddenColourBleed) {
-    TPixmap edge = Row({255, 0}, true);
-    edge.Pixel(1, 0)[3] = 0; // the second pixel is invisible, and green-blue
-    edge.Pixel(1, 0)[1] = 255;
-    const TPixmap wide = ResizePixels(edge, 4, 1);
-    EXPECT_TRUE(wide.hasAlpha);
-    const int alphas[] = {255, 191, 64, 0};
-    for (int x = 0; x < 3; ++x) {
-        EXPECT_EQ(wide.Pixel(x, 0)[0], 255) << x;
-        EXPECT_EQ(wide.Pixel(x, 0)[1], 10) << x;
-        EXPECT_EQ(wide.Pixel(x, 0)[3], alphas[x]) << x;
+    // Opaque red beside transparent green-blue, both ways of resizing.
+    TPixmap edge = SolidPixmap(8, 8, 255, 10, 20);
+    edge.hasAlpha = true;
+    for (int y = 0; y < 8; ++y)
+        for (int x = 4; x < 8; ++x) {
+            std::uint8_t* p = edge.Pixel(x, y);
+            p[0] = 0;
+            p[1] = 255;
+            p[2] = 255;
+            p[3] = 0;
+        }
+    for (int size : {3, 2, 13, 32}) {
+        const TPixmap resized = ResizePixels(edge, size, size);
+        ASSERT_EQ(resized.width, size);
+        EXPECT_TRUE(resized.hasAlpha);
+        bool sawEdge = false;
+        for (int x = 0; x < size; ++x) {
+            const std::uint8_t* p = resized.Pixel(x, size / 2);
+            if (p[3] == 0) continue;
+            sawEdge = sawEdge || p[3] < 255;
+            EXPECT_EQ(p[0], 255) << size << " at " << x;
+            EXPECT_EQ(p[1], 10) << size << " at " << x;
+            EXPECT_EQ(p[2], 20) << size << " at " << x;
+        }
+        EXPECT_EQ(resized.Pixel(0, 0)[3], 255);
+        EXPECT_EQ(resized.Pixel(size - 1, 0)[3], 0);
+        if (size != 2) {
+            EXPECT_TRUE(sawEdge) << size; // the edge is soft, not cut
+        }
     }
-    EXPECT_EQ(wide.Pixel(3, 0)[3], 0);
     EXPECT_FALSE(ResizePixels(Row({1, 2}), 3, 3).hasAlpha);
 }
 
