@@ -38,6 +38,7 @@ struct JpegErrors {
     int damage;      // warnings that mean the data is corrupt or cut short
     int failureCode; // the message code of the error, or of the first damage warning
     bool tooLarge;   // the header's size is beyond the limits
+    bool endedEarly; // the data stopped before the picture was complete
 };
 
 struct JpegState {
@@ -60,6 +61,7 @@ void OnMessage(j_common_ptr cinfo, int level) {
     ++errors->manager.num_warnings;
     // An unknown JFIF revision or Adobe transform code says nothing about the pixels.
     const int code = errors->manager.msg_code;
+    if (code == JWRN_JPEG_EOF) errors->endedEarly = true;
     if (code != JWRN_JFIF_MAJOR && code != JWRN_ADOBE_XFORM && errors->damage++ == 0) errors->failureCode = code;
 }
 
@@ -88,6 +90,7 @@ bool Create(JpegState& state, const std::uint8_t* data, std::size_t size, const 
     state.errors.damage = 0;
     state.errors.failureCode = 0;
     state.errors.tooLarge = false;
+    state.errors.endedEarly = false;
     if (setjmp(state.errors.jump)) return false;
     jpeg_create_decompress(&state.cinfo);
     state.created = true;
@@ -179,6 +182,7 @@ public:
 std::string FailureReason(JpegState& state, const DecodeLimits& limits) {
     j_decompress_ptr cinfo = &state.cinfo;
     if (state.errors.tooLarge) return SizeRefusal(cinfo->image_width, cinfo->image_height, limits);
+    if (state.errors.endedEarly) return "JPEG data ends early";
     switch (state.errors.failureCode) {
     case JERR_INPUT_EMPTY:
     case JERR_INPUT_EOF:

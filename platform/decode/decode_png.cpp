@@ -133,9 +133,10 @@ bool Contains(const char* text, const char* part) { return std::strstr(text, par
 std::string FailureReason(const PngState& state, const std::uint8_t* data, std::size_t size,
                           const DecodeLimits& limits) {
     const char* error = state.error;
-    // IHDR comes first, right after the signature: width and height at bytes 16 and 20.
-    const bool sizeLimit = state.tooLarge || Contains(error, "exceeds user limit") || Contains(error, "too large");
-    if (sizeLimit && size >= 24) {
+    // IHDR comes first, right after the signature: width and height at bytes
+    // 16 and 20. A size beyond the limits is what libpng stopped on, whatever
+    // its words for it.
+    if (state.tooLarge || (size >= 24 && std::memcmp(data + 12, "IHDR", 4) == 0)) {
         const std::string refusal = SizeRefusal(ReadBe32(data + 16), ReadBe32(data + 20), limits);
         if (!refusal.empty()) return refusal;
     }

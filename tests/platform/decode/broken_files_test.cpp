@@ -84,51 +84,71 @@ TEST(DecodeBrokenFiles, EachGivesAnEmptyPixmapWithoutAllocatingWhatItClaims) {
     struct Case {
         const char* name;
         Bytes bytes;
+        std::string why; // what LastLoadFailure() says after the file's path
     };
     const std::vector<Case> cases = {
-        {"x.png", {}},
-        {"png-cut-in-signature.png", Prefix(png, 5)},
-        {"png-cut-in-header.png", Prefix(png, 20)},
-        {"png-cut-after-header.png", Prefix(png, 33)},
-        {"png-cut-in-data.png", Prefix(png, png.size() / 2)},
-        {"png-no-iend.png", Prefix(png, png.size() - 12)},
-        {"png-cut-iend-crc.png", Prefix(png, png.size() - 2)},
-        {"png-bad-data-crc.png", FlipByte(png, FindChunk(png, "IEND") - 2)},
-        {"png-bad-text-crc.png", FlipByte(WithChunkAfterHeader(png, "tEXt", {'a', 0, 'b'}), 33 + 8 + 3)},
-        {"png-100000-square.png", PngHead(100000, 100000)},
-        {"png-1-by-4000000000.png", PngHead(1, 4000000000u)},
-        {"png-huge-itxt.png", hugeText},
-        {"random.png", random},
-        {"jpeg-cut-in-marker.jpg", Prefix(jpeg, 2)},
-        {"jpeg-cut-in-tables.jpg", Prefix(jpeg, 100)},
-        {"jpeg-cut-in-data.jpg", Prefix(jpeg, jpeg.size() / 2)},
-        {"jpeg-no-end.jpg", Prefix(jpeg, jpeg.size() - 2)},
-        {"progressive-cut-in-data.jpg", Prefix(progressive, progressive.size() * 2 / 3)},
-        {"bmp-60000-square.bmp", BmpHead(60000, 60000)},
-        {"bmp-negative-width.bmp", BmpHead(-2000000000, 10)},
-        {"bmp-zero-height.bmp", BmpHead(10, 0)},
-        {"bmp-short-rows.bmp", Prefix(bmp, bmp.size() - 10)},
-        {"bmp-cut-header.bmp", Prefix(bmp, 20)},
-        {"tga-rle-overflow.tga", rleOverflow},
-        {"tga-rle-cut.tga", Prefix(rle, rle.size() - 2)},
-        {"tga-cut.tga", Prefix(tga, tga.size() - 1)},
-        {"tga-65535-square.tga", tgaHuge},
-        {"picture.gif", {gif.begin(), gif.end()}},
+        {"x.png", {}, "the file is empty"},
+        {"png-cut-in-signature.png", Prefix(png, 5),
+         "not a picture file this toolkit reads (it reads PNG, JPEG, BMP and TGA)"},
+        {"png-cut-in-header.png", Prefix(png, 20), "PNG data ends early"},
+        {"png-cut-after-header.png", Prefix(png, 33), "PNG data ends early"},
+        {"png-cut-in-data.png", Prefix(png, png.size() / 2), "PNG data ends early"},
+        {"png-no-iend.png", Prefix(png, png.size() - 12), "PNG data ends early"},
+        {"png-cut-iend-crc.png", Prefix(png, png.size() - 2), "PNG data ends early"},
+        {"png-bad-data-crc.png", FlipByte(png, FindChunk(png, "IEND") - 2),
+         "the PNG data is damaged (a checksum does not match)"},
+        {"png-bad-text-crc.png", FlipByte(WithChunkAfterHeader(png, "tEXt", {'a', 0, 'b'}), 33 + 8 + 3),
+         "the PNG data is damaged (a checksum does not match)"},
+        {"png-100000-square.png", PngHead(100000, 100000),
+         "100000 x 100000 is larger than the 16384 pixels a side this toolkit reads"},
+        {"png-1-by-4000000000.png", PngHead(1, 4000000000u),
+         "1 x 4000000000 is larger than the 16384 pixels a side this toolkit reads"},
+        {"png-huge-itxt.png", hugeText, "PNG data ends early"},
+        {"random.png", random, "not a picture file this toolkit reads (it reads PNG, JPEG, BMP and TGA)"},
+        {"jpeg-cut-in-marker.jpg", Prefix(jpeg, 2),
+         "not a picture file this toolkit reads (it reads PNG, JPEG, BMP and TGA)"},
+        {"jpeg-cut-in-tables.jpg", Prefix(jpeg, 100), "JPEG data ends early"},
+        {"jpeg-cut-in-data.jpg", Prefix(jpeg, jpeg.size() / 2), "JPEG data ends early"},
+        {"jpeg-no-end.jpg", Prefix(jpeg, jpeg.size() - 2), "JPEG data ends early"},
+        {"progressive-cut-in-data.jpg", Prefix(progressive, progressive.size() * 2 / 3), "JPEG data ends early"},
+        {"bmp-60000-square.bmp", BmpHead(60000, 60000),
+         "60000 x 60000 is larger than the 16384 pixels a side this toolkit reads"},
+        {"bmp-negative-width.bmp", BmpHead(-2000000000, 10), "-2000000000 x 10 has no pixels"},
+        {"bmp-zero-height.bmp", BmpHead(10, 0), "10 x 0 has no pixels"},
+        {"bmp-short-rows.bmp", Prefix(bmp, bmp.size() - 10), "BMP data ends early"},
+        {"bmp-cut-header.bmp", Prefix(bmp, 20), "the BMP header is damaged or cut short"},
+        {"tga-rle-overflow.tga", rleOverflow, "TGA data ends early or a run crosses the end of the picture"},
+        {"tga-rle-cut.tga", Prefix(rle, rle.size() - 2),
+         "TGA data ends early or a run crosses the end of the picture"},
+        {"tga-cut.tga", Prefix(tga, tga.size() - 1), "TGA data ends early or a run crosses the end of the picture"},
+        {"tga-65535-square.tga", tgaHuge, "65535 x 65535 is larger than the 16384 pixels a side this toolkit reads"},
+        {"picture.gif", {gif.begin(), gif.end()}, "not a picture file this toolkit reads (GIF)"},
     };
 
     TempFolder folder;
     const long before = MaxResidentKiB();
     for (const Case& c : cases) {
+        std::string why;
         EXPECT_TRUE(Decode(c.bytes).Empty()) << c.name;
-        EXPECT_TRUE(DecodeFile(folder.Write(c.name, c.bytes)).Empty()) << c.name;
+        const std::string path = folder.Write(c.name, c.bytes);
+        EXPECT_TRUE(DecodeFile(path, {}, &why).Empty()) << c.name;
+        EXPECT_EQ(why, c.why) << c.name;
+        EXPECT_TRUE(LoadPixels(path).Empty()) << c.name;
+        EXPECT_EQ(LastLoadFailure(), path + ": " + c.why) << c.name;
     }
     // Not a picture at all: a FIFO (opening it must not wait for a writer),
     // a folder, a missing path.
     ASSERT_EQ(mkfifo((folder / "fifo.png").c_str(), 0600), 0);
     std::filesystem::create_directory(folder / "folder.png");
-    for (const char* name : {"fifo.png", "folder.png", "missing.png"})
-        EXPECT_TRUE(DecodeFile(folder / name).Empty()) << name;
-    EXPECT_TRUE(LoadPixels(folder / "fifo.png").Empty());
+    const std::pair<const char*, const char*> others[] = {
+        {"fifo.png", "not a regular file (a pipe, socket or device)"},
+        {"folder.png", "a folder, not a picture file"},
+        {"missing.png", "no such file"},
+    };
+    for (const auto& [name, why] : others) {
+        EXPECT_TRUE(LoadPixels(folder / name).Empty()) << name;
+        EXPECT_EQ(LastLoadFailure(), folder / name + ": " + why);
+    }
     // Loosely: nothing near the claimed sizes (gigabytes) was ever touched.
     EXPECT_LT(MaxResidentKiB() - before, 128 * 1024);
 }
@@ -137,7 +157,8 @@ TEST(DecodeBrokenFiles, OversizedFilesAreRefusedUnread) {
     TempFolder folder;
     const std::string path = folder.Write("big.png", EncodeRgbaPng(PatternPixmap(2, 2)));
     ASSERT_EQ(truncate(path.c_str(), std::int64_t{600} << 20), 0); // sparse: costs no disk
-    EXPECT_TRUE(DecodeFile(path).Empty());
+    EXPECT_TRUE(LoadPixels(path).Empty());
+    EXPECT_EQ(LastLoadFailure(), path + ": the file is larger than the 512 MiB a picture file may be");
 }
 
 } // namespace
