@@ -60,9 +60,12 @@ TEST(Animation, FramesGoOnWithFourDigitNumbers) {
 }
 
 TEST(Animation, NoFrameZeroIsAnError) {
-    ExpectRuntimeError(kMissingAnimationError, [] { Animation::Create("Walk", PileOf({"Walk001", "Walk002"}), 1, 0.1f); });
-    ExpectRuntimeError(kMissingAnimationError, [] { Animation::Create("Walk", GraphicPile::Create(), 1, 0.1f); });
-    ExpectRuntimeError(kMissingAnimationError, [] { Animation::Create("Walk", nullptr, 1, 0.1f); });
+    ExpectRuntimeError(kMissingAnimationError, [] { Animation::Create("Walk", PileOf({"Walk001", "Walk002"}), 1, 0.1f); },
+                       "no picture named \"Walk000\" in the pile");
+    ExpectRuntimeError(kMissingAnimationError, [] { Animation::Create("Walk", GraphicPile::Create(), 1, 0.1f); },
+                       "no picture named \"Walk000\" in the pile");
+    ExpectRuntimeError(kMissingAnimationError, [] { Animation::Create("Walk", nullptr, 1, 0.1f); },
+                       "the animation \"Walk\" was given no pile");
 }
 
 TEST(Animation, AdvancesOneFrameWhenTheTimerPassesTheFrameTime) {
@@ -181,8 +184,9 @@ TEST(Animation, WithoutFramesUpdateAndDrawRaise) {
     deltaTime = 0.5f;
     plain.Update(); // stopped: nothing to do
     plain.Play();
-    ExpectRuntimeError(kMissingAnimationError, [&] { plain.Update(); });
-    ExpectRuntimeError(kMissingAnimationError, [&] { plain.Draw(0, 0); });
+    const std::string noFrames = "the animation has no frames (it was not made by Animation::Create)";
+    ExpectRuntimeError(kMissingAnimationError, [&] { plain.Update(); }, noFrames);
+    ExpectRuntimeError(kMissingAnimationError, [&] { plain.Draw(0, 0); }, noFrames);
     auto animation = Animation::Create("Walk", WalkPile(2), 1, 1.0f / 30);
     animation->frame = 2;
     EXPECT_THROW(animation->Draw(0, 0), RuntimeError);

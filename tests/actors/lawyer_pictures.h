@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -73,12 +74,16 @@ private:
     std::filesystem::path previous_;
 };
 
+// The fixed message, and the cause too when one is given.
 template <typename Call>
-void ExpectRuntimeError(const std::string& message, Call call) {
+void ExpectRuntimeError(const std::string& message, Call call, const std::optional<std::string>& cause = std::nullopt) {
     try {
         call();
         ADD_FAILURE() << "no error, expected: " << message;
     } catch (const RuntimeError& error) {
         EXPECT_EQ(error.what(), message);
+        if (cause) {
+            EXPECT_EQ(error.cause(), *cause);
+        }
     }
 }

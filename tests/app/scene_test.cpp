@@ -35,7 +35,9 @@ TEST(Scene, CreateStopsOnAMissingRunOrABrokenPicture) {
     {
         TempFolder folder; // no "Lawyer Anims" at all
         WorkingFolder inside(folder.Path());
-        ExpectRuntimeError(kMissingAnimationError, [] { Scene::Create(); });
+        ExpectRuntimeError(kMissingAnimationError, [] { Scene::Create(); },
+                           "no picture named \"Run Up000\" in the pile; the folder \"Lawyer Anims\" (in " +
+                               std::filesystem::current_path().string() + ") does not exist");
     }
     {
         TempFolder folder;
@@ -43,14 +45,15 @@ TEST(Scene, CreateStopsOnAMissingRunOrABrokenPicture) {
         std::erase(names, "Run Down Left000");
         WriteLawyerFolder(folder, names);
         WorkingFolder inside(folder.Path());
-        ExpectRuntimeError(kMissingAnimationError, [] { Scene::Create(); });
+        ExpectRuntimeError(kMissingAnimationError, [] { Scene::Create(); },
+                           "no picture named \"Run Down Left000\" in the pile");
     }
     {
         TempFolder folder;
         WriteLawyerFolder(folder, LawyerPictureNames(2));
         folder.Write("Lawyer Anims/Broken.png", std::string("\x89PNG\r\n\x1a\n broken", 15));
         WorkingFolder inside(folder.Path());
-        ExpectRuntimeError(kLoadError, [] { Scene::Create(); });
+        ExpectRuntimeError(kLoadError, [] { Scene::Create(); }, "Lawyer Anims/Broken.png: PNG data ends early");
     }
 }
 

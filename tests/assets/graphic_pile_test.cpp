@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <climits>
+#include <optional>
 
 #include "assets/graphic_pile.h"
 #include "platform/runtime_error.h"
@@ -23,13 +24,17 @@ GraphicPilePtr PileOf(const std::vector<std::string>& names) {
     return pile;
 }
 
+// The fixed message, and the cause too when one is given.
 template <typename Call>
-void ExpectError(const std::string& message, Call call) {
+void ExpectError(const std::string& message, Call call, const std::optional<std::string>& cause = std::nullopt) {
     try {
         call();
         ADD_FAILURE() << "no error, expected: " << message;
     } catch (const RuntimeError& error) {
         EXPECT_EQ(error.what(), message);
+        if (cause) {
+            EXPECT_EQ(error.cause(), *cause);
+        }
     }
 }
 
@@ -45,8 +50,8 @@ TEST(GraphicPile, EmptyPileHoldsNothing) {
     auto pile = GraphicPile::Create();
     EXPECT_EQ(pile->IndexOf(""), -1);
     EXPECT_EQ(pile->IndexOf("Face Right"), -1);
-    ExpectError(kByNameError, [&] { pile->GetByName("Face Right"); });
-    ExpectError(kByIndexError, [&] { pile->GetByIndex(0); });
+    ExpectError(kByNameError, [&] { pile->GetByName("Face Right"); }, "no picture named \"Face Right\" in the pile");
+    ExpectError(kByIndexError, [&] { pile->GetByIndex(0); }, "index 0 asked of an empty pile");
     testing::internal::CaptureStdout();
     pile->ListNames();
     EXPECT_EQ(testing::internal::GetCapturedStdout(), "");
@@ -57,7 +62,8 @@ TEST(GraphicPile, IndexBounds) {
     EXPECT_EQ(pile->GetByIndex(0), pile->pictures[0]);
     EXPECT_EQ(pile->GetByIndex(2), pile->pictures[2]);
     for (std::int32_t index : {-1, 3, INT_MIN, INT_MAX})
-        ExpectError(kByIndexError, [&] { pile->GetByIndex(index); });
+        ExpectError(kByIndexError, [&] { pile->GetByIndex(index); },
+                    "index " + std::to_string(index) + " is outside the pile's 3 pictures (0 to 2)");
 }
 
 TEST(GraphicPile, NamesCompareExactlyAndTheFirstWins) {

@@ -113,13 +113,84 @@ TEST(BadFolders, UnreadableFileRaisesTheLoadErrorAndUnreadableFolderAddsNothing)
             return "the unreadable file was loaded";
         } catch (const RuntimeError& error) {
             if (std::string(error.what()) != kLoadError) return std::string("wrong message: ") + error.what();
+            if (error.cause() != secret + ": not allowed to read it") return "wrong cause: " + error.cause();
         }
         if (pile->count != 0) return "the pile changed";
         LoadFolder(closed, *pile);
-        return pile->count == 0 ? "" : "an unreadable folder added entries";
+        if (pile->count != 0) return "an unreadable folder added entries";
+        const std::string why = WhyFolderGaveNoPictures(closed);
+        return why == "the folder \"" + closed + "\" cannot be read: Permission denied" ? "" : "wrong reason: " + why;
     });
     EXPECT_EQ(outcome, "");
     std::filesystem::permissions(closed, std::filesystem::perms::owner_all); // so that it can be removed
+}
+
+TEST(BadFolders, TheEntryThatStopsLoadingIsNamedWithItsReason) {
+    ScopedRecordingBackend backend;
+    struct Case {
+        std::string entry;
+        std::function<void(const std::string& path)> make;
+        std::string why;
+    };
+    const std::string gif = "GIF89a\x01\x00\x01\x00\x80\x00\x00\x00\x00\x00\xff\xff\xff,\x00\x00\x00\x00\x01\x00\x01\x00\x00"
+                            "\x02\x02\x44\x01\x00;";
+    const Case cases[] = {
+        {"Run Up003.png",
+         [](const std::string& path) {
+             const auto png = EncodeRgbaPng(SolidPixmap(8, 8, 1, 2, 3));
+             std::FILE* file = std::fopen(path.c_str(), "wb");
+             std::fwrite(png.data(), 1, png.size() - 20, file);
+             std::fclose(file);
+         },
+         "PNG data ends early"},
+        {"still.gif",
+         [&](const std::string& path) {
+             std::FILE* file = std::fopen(path.c_str(), "wb");
+             std::fwrite(gif.data(), 1, gif.size(), file);
+             std::fclose(file);
+         },
+         "not a picture file this toolkit reads (GIF)"},
+        {"pictures.png", [](const std::string& path) { std::filesystem::create_directory(path); },
+         "a folder, not a picture file"},
+        {"pipe.png", [](const std::string& path) { ASSERT_EQ(mkfifo(path.c_str(), 0600), 0); },
+         "not a regular file (a pipe, socket or device)"},
+        {"empty.jpg", [](const std::string& path) { std::fclose(std::fopen(path.c_str(), "wb")); }, "the file is empty"},
+    };
+    for (const Case& c : cases) {
+        TempFolder folder;
+        const std::string dir = (folder.Path() / "Lawyer Anims").string();
+        std::filesystem::create_directory(dir);
+        c.make(dir + "/" + c.entry);
+        auto pile = GraphicPile::Create();
+        try {
+            LoadFolder(dir, *pile);
+            ADD_FAILURE() << c.entry << " was loaded";
+        } catch (const RuntimeError& error) {
+            EXPECT_STREQ(error.what(), kLoadError);
+            EXPECT_EQ(error.cause(), dir + "/" + c.entry + ": " + c.why);
+        }
+    }
+}
+
+TEST(BadFolders, AFolderThatGivesNoPicturesIsExplained) {
+    TempFolder folder;
+    folder.Write("a file", std::string("text"));
+    std::filesystem::create_directory(folder.Path() / "empty");
+    folder.Write("empty/notes.txt", std::string("text"));
+    const std::string here = folder.Path().string();
+    const std::pair<std::string, std::string> cases[] = {
+        {here + "/missing", "the folder \"" + here + "/missing\" does not exist"},
+        {here + "/a file", "the folder \"" + here + "/a file\" is a file, not a folder"},
+        {here + "/empty", "the folder \"" + here + "/empty\" holds no .png, .jpg or .gif files"},
+    };
+    for (const auto& [path, why] : cases) EXPECT_EQ(WhyFolderGaveNoPictures(path), why);
+
+    // A relative folder is named as given, and where it was looked for.
+    const std::filesystem::path before = std::filesystem::current_path();
+    std::filesystem::current_path(folder.Path());
+    EXPECT_EQ(WhyFolderGaveNoPictures("Lawyer Anims"),
+              "the folder \"Lawyer Anims\" (in " + std::filesystem::current_path().string() + ") does not exist");
+    std::filesystem::current_path(before);
 }
 
 } // namespace

@@ -51,10 +51,13 @@ struct Decoded {
     int tolerance = 0;
 };
 
+// A case that gives nothing has `why`: what LastLoadFailure() and the load
+// error's cause say after the file's path.
 struct Case {
     std::string name;
     Bytes bytes;
     std::optional<Decoded> expected;
+    std::string why = {};
 };
 
 std::vector<Case> Cases() {
@@ -86,16 +89,19 @@ std::vector<Case> Cases() {
 
     const std::vector<int> checkerFirst{20, 0, 0, 255};
     return {
-        {"zero bytes.png", {}, {}},
-        {"png cut in signature.png", Prefix(png, 4), {}},
-        {"png cut after header.png", Prefix(png, 33), {}},
-        {"png cut in data.png", Prefix(png, png.size() / 2), {}},
-        {"png cut before end.png", Prefix(png, png.size() - 12), {}},
-        {"jpeg cut in tables.jpg", Prefix(jpeg, 100), {}},
-        {"jpeg cut in data.jpg", Prefix(jpeg, jpeg.size() * 3 / 4), {}},
-        {"png 100000 by 100000.png", PngClaiming(100000, 100000), {}},
-        {"png 1 by 4000000000.png", PngClaiming(1, 4000000000u), {}},
-        {"png bad crc.png", badCrc, {}},
+        {"zero bytes.png", {}, {}, "the file is empty"},
+        {"png cut in signature.png", Prefix(png, 4), {},
+         "not a picture file this toolkit reads (it reads PNG, JPEG, BMP and TGA)"},
+        {"png cut after header.png", Prefix(png, 33), {}, "PNG data ends early"},
+        {"png cut in data.png", Prefix(png, png.size() / 2), {}, "PNG data ends early"},
+        {"png cut before end.png", Prefix(png, png.size() - 12), {}, "PNG data ends early"},
+        {"jpeg cut in tables.jpg", Prefix(jpeg, 100), {}, "JPEG data ends early"},
+        {"jpeg cut in data.jpg", Prefix(jpeg, jpeg.size() * 3 / 4), {}, "JPEG data ends early"},
+        {"png 100000 by 100000.png", PngClaiming(100000, 100000), {},
+         "100000 x 100000 is larger than the 16384 pixels a side this toolkit reads"},
+        {"png 1 by 4000000000.png", PngClaiming(1, 4000000000u), {},
+         "1 x 4000000000 is larger than the 16384 pixels a side this toolkit reads"},
+        {"png bad crc.png", badCrc, {}, "the PNG data is damaged (a checksum does not match)"},
         {"png 16-bit interlaced trns.png", EncodePng(deep), Decoded{5, 5, {0x12, 0xAB, 0, 0}}},
         {"png palette trns.png", EncodePng(palette), Decoded{4, 2, {0, 250, 0, 64}}},
         {"jpeg progressive.jpg",
@@ -106,8 +112,8 @@ std::vector<Case> Cases() {
         {"jpeg cmyk.jpg", EncodeJpeg({.width = 16, .height = 8, .components = 4, .samples = cmyk}),
          Decoded{16, 8, {255, 255, 255, 255}, 2}},
         {"bmp negative height.bmp", EncodeBmp(checker, 24, true), Decoded{32, 24, checkerFirst}},
-        {"tga rle overflow.tga", rleOverflow, {}},
-        {"picture.gif", Bytes(gif.begin(), gif.end()), {}},
+        {"tga rle overflow.tga", rleOverflow, {}, "TGA data ends early or a run crosses the end of the picture"},
+        {"picture.gif", Bytes(gif.begin(), gif.end()), {}, "not a picture file this toolkit reads (GIF)"},
     };
 }
 
@@ -124,9 +130,11 @@ TEST(BadPictureFiles, LoadPixelsDecodesOrGivesNothing) {
         const TPixmap pixels = LoadPixels(folder.Write(c.name, c.bytes));
         if (c.expected) {
             ExpectPixel(pixels, *c.expected, c.name);
+            EXPECT_EQ(LastLoadFailure(), "") << c.name;
         } else {
             EXPECT_TRUE(pixels.Empty()) << c.name;
             EXPECT_TRUE(pixels.rgba.empty()) << c.name;
+            EXPECT_EQ(LastLoadFailure(), folder / c.name + ": " + c.why);
         }
     }
 }
@@ -152,6 +160,7 @@ TEST(BadPictureFiles, AddFromFileRaisesTheLoadErrorAndKeepsThePile) {
                 ADD_FAILURE() << c.name << " was added";
             } catch (const RuntimeError& error) {
                 EXPECT_STREQ(error.what(), kLoadError) << c.name;
+                EXPECT_EQ(error.cause(), path + ": " + c.why);
             }
             EXPECT_EQ(pile->IndexOf(c.name), -1) << c.name;
         }
@@ -160,6 +169,66 @@ TEST(BadPictureFiles, AddFromFileRaisesTheLoadErrorAndKeepsThePile) {
         for (std::size_t i = 0; i < names.size(); ++i) {
             EXPECT_EQ(pile->names[i], names[i]) << c.name;
             EXPECT_EQ(pile->pictures[i], pictures[i]) << c.name;
+        }
+    }
+}
+
+TEST(BadPictureFiles, APictureBeyondTheTextureLimitSaysSo) {
+    ScopedRecordingBackend backend;
+    TempFolder folder;
+    struct Case {
+        int textureLimit, width, height;
+        std::string why;
+    };
+    const Case cases[] = {
+        {16384, 16385, 1, "16385 x 1 is larger than the 16384 pixels a side this machine's OpenGL allows"},
+        {1024, 3, 1025, "3 x 1025 is larger than the 1024 pixels a side this machine's OpenGL allows"},
+        {32768, 16385, 1, "16385 x 1 is larger than the 16384 pixels a side this toolkit reads"},
+    };
+    for (const Case& c : cases) {
+        backend->maxPictureSize = c.textureLimit;
+        const std::string path = folder.Write("wide.png", EncodeRgbaPng(SolidPixmap(c.width, c.height, 1, 2, 3)));
+        auto pile = GraphicPile::Create();
+        try {
+            pile->AddFromFile("wide", path);
+            ADD_FAILURE() << c.why;
+        } catch (const RuntimeError& error) {
+            EXPECT_STREQ(error.what(), kLoadError);
+            EXPECT_EQ(error.cause(), path + ": " + c.why);
+        }
+        // Pixels decoded elsewhere meet the same limit.
+        EXPECT_EQ(LoadPicture(SolidPixmap(c.width, c.height, 1, 2, 3)), nullptr);
+        EXPECT_EQ(LastLoadFailure(), c.why);
+    }
+}
+
+TEST(BadPictureFiles, AddResizedSaysWhyItCannotResize) {
+    ScopedRecordingBackend backend;
+    TempFolder folder;
+    const std::string good = folder.Write("good.png", EncodeRgbaPng(SolidPixmap(4, 4, 1, 2, 3)));
+    const std::string cut = folder.Write("cut.png", Prefix(EncodeRgbaPng(SolidPixmap(4, 4, 1, 2, 3)), 40));
+    struct Case {
+        std::string path;
+        int width, height;
+        std::string cause;
+    };
+    const Case cases[] = {
+        {good, 0, 5, good + ": cannot resize to 0 x 5: both sides must be at least 1 pixel"},
+        {good, 7, -1, good + ": cannot resize to 7 x -1: both sides must be at least 1 pixel"},
+        {good, 16385, 2, good + ": cannot resize to 16385 x 2: 16385 x 2 is larger than the 16384 pixels a side this toolkit reads"},
+        {good, 10000, 10000,
+         good + ": cannot resize to 10000 x 10000: 10000 x 10000 is more than the 64000000 pixels this toolkit reads in one picture"},
+        {cut, 2, 2, cut + ": PNG data ends early"},
+        {folder / "missing.png", 2, 2, folder / "missing.png" + ": no such file"},
+    };
+    auto pile = GraphicPile::Create();
+    for (const Case& c : cases) {
+        try {
+            pile->AddResized("x", c.path, c.width, c.height);
+            ADD_FAILURE() << c.cause;
+        } catch (const RuntimeError& error) {
+            EXPECT_STREQ(error.what(), kLoadError);
+            EXPECT_EQ(error.cause(), c.cause);
         }
     }
 }
