@@ -4,17 +4,27 @@
 //
 // Reads "Lawyer Anims" beside the executable. With a display (DISPLAY set)
 // the pictures go to the real SDL/OpenGL backend; without one to a backend
-// that keeps only their sizes. At the end it prints the ratio of the folder
-// load to bare libpng decoding of the same files (goal: at most 1.3) and a
-// frame's Update + Draw as a share of the 16.7 ms frame budget (goal: under 1%).
+// that keeps only their sizes. The process keeps to 4 of its cores (when it
+// has more), so that the folder load decodes on 4 worker threads.
+//
+// The goals, judged on paired runs taken in turn (the machine may be shared):
+//   LoadFolder of the 136 pictures at most 0.5 x stb_image reading and
+//   decoding the same files on one core;
+//   the demo's process start to its first frame at most 1.1 x an SDL2 program
+//   that opens the same window and presents one frame, loading nothing.
+// Also timed: one frame of the Scene, clear, Update, Draw and PresentFrame
+// (the batch is drawn there) on an unpaced window.
 
 #include <benchmark/benchmark.h>
-#include <png.h>
+#include <sched.h>
+#include <SDL.h>
+#include <SDL_opengl.h>
 #include <spawn.h>
 #include <sys/wait.h>
 #include <time.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -35,6 +45,19 @@
 #include "platform/runtime.h"
 #include "platform/sdl/sdl_backend.h"
 
+#define STBI_ONLY_PNG
+#define STBI_ONLY_JPEG
+#define STB_IMAGE_STATIC
+#define STB_IMAGE_IMPLEMENTATION
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wunused-function"
+#pragma GCC diagnostic ignored "-Wunused-parameter"
+#pragma GCC diagnostic ignored "-Wsign-compare"
+#pragma GCC diagnostic ignored "-Wimplicit-fallthrough"
+#pragma GCC diagnostic ignored "-Wmissing-field-initializers"
+#include <stb/stb_image.h>
+#pragma GCC diagnostic pop
+
 using namespace lawyer2d;
 
 extern char** environ;
@@ -43,6 +66,8 @@ namespace {
 
 const char* kFolder = "Lawyer Anims";
 const char* kChildFlag = "--first-frame-child";
+const char* kBareChildFlag = "--bare-window-child";
+constexpr int kLoadCores = 4;
 
 bool HaveDisplay() {
     const char* display = std::getenv("DISPLAY");
@@ -55,59 +80,74 @@ double MonotonicSeconds() {
     return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) * 1e-9;
 }
 
-std::vector<std::string> PngPaths() {
+std::vector<std::string> PicturePaths() {
     std::vector<std::string> paths;
     for (const std::string& entry : ListFolder(kFolder, 1))
-        if (entry.size() > 4 && entry.compare(entry.size() - 4, 4, ".png") == 0)
+        if (entry.size() > 4 && (entry.compare(entry.size() - 4, 4, ".png") == 0 ||
+                                 entry.compare(entry.size() - 4, 4, ".jpg") == 0))
             paths.push_back(std::string(kFolder) + "/" + entry);
     return paths;
 }
 
-// The same files decoded to RGBA with libpng alone, read from disk each time.
-void BM_BareLibpngDecode(benchmark::State& state) {
-    const std::vector<std::string> paths = PngPaths();
-    std::vector<unsigned char> pixels;
-    for (auto _ : state) {
-        for (const std::string& path : paths) {
-            std::ifstream in(path, std::ios::binary);
-            const std::vector<char> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-            png_image image{};
-            image.version = PNG_IMAGE_VERSION;
-            if (!png_image_begin_read_from_memory(&image, bytes.data(), bytes.size())) continue;
-            image.format = PNG_FORMAT_RGBA;
-            pixels.resize(PNG_IMAGE_SIZE(image));
-            png_image_finish_read(&image, nullptr, pixels.data(), 0, nullptr);
-            benchmark::DoNotOptimize(pixels.data());
+// Keeps the process (and the children it starts) to the first `cores` of the
+// cores it may use; the number it keeps to.
+int KeepToCores(int cores) {
+    cpu_set_t allowed, kept;
+    CPU_ZERO(&kept);
+    if (sched_getaffinity(0, sizeof allowed, &allowed) != 0) return 0;
+    int taken = 0;
+    for (int cpu = 0; cpu < CPU_SETSIZE && taken < cores; ++cpu)
+        if (CPU_ISSET(cpu, &allowed)) {
+            CPU_SET(cpu, &kept);
+            ++taken;
         }
+    sched_setaffinity(0, sizeof kept, &kept);
+    return taken;
+}
+
+// The same files read and decoded to RGBA by stb_image, one after another on
+// the calling thread.
+void DecodeWithStb(const std::vector<std::string>& paths) {
+    for (const std::string& path : paths) {
+        int width = 0, height = 0, channels = 0;
+        stbi_uc* pixels = stbi_load(path.c_str(), &width, &height, &channels, 4);
+        benchmark::DoNotOptimize(pixels);
+        stbi_image_free(pixels);
     }
+}
+
+void BM_StbImageOneCore(benchmark::State& state) {
+    const std::vector<std::string> paths = PicturePaths();
+    for (auto _ : state) DecodeWithStb(paths);
     state.counters["files"] = static_cast<double>(paths.size());
 }
 
-// LoadFolder of the Lawyer's folder into a fresh pile: decoding, masking and upload.
-void BM_LoadFolder(benchmark::State& state) {
-    for (auto _ : state) {
-        auto pile = GraphicPile::Create();
-        LoadFolder(kFolder, *pile);
-        benchmark::DoNotOptimize(pile->count);
-    }
+void LoadTheFolder() {
+    auto pile = GraphicPile::Create();
+    LoadFolder(kFolder, *pile);
+    benchmark::DoNotOptimize(pile->count);
 }
 
-// One frame's Scene Update + Draw, the Lawyer running; the present and clear
-// between frames are not timed.
-void BM_SceneUpdateDraw(benchmark::State& state) {
+// LoadFolder of the Lawyer's folder into a fresh pile: decoding on the worker
+// threads, masking, and the upload on this thread.
+void BM_LoadFolder(benchmark::State& state) {
+    for (auto _ : state) LoadTheFolder();
+}
+
+// One frame of the Scene, the Lawyer running: clear, Update, Draw, and
+// PresentFrame, which draws the batch and presents it (unpaced).
+void BM_SceneFrame(benchmark::State& state) {
     const ScenePtr scene = Scene::Create();
     scene->keys = {0, 0, 0, 0}; // no key is held under the benchmark: run right by hand instead
     int frame = 0;
     for (auto _ : state) {
+        ClearFrame();
         deltaTime = 0.016f;
         scene->Update();
         scene->lawyer->moving = 1;
         scene->lawyer->x = 320.0f + static_cast<float>(frame++ % 100);
         scene->Draw(0, 0);
-        state.PauseTiming();
         PresentFrame();
-        ClearFrame();
-        state.ResumeTiming();
     }
 }
 
@@ -135,37 +175,112 @@ int RunFirstFrameChild() {
     return 1;
 }
 
+// The least an SDL2 program does to show its first frame in the same kind of
+// window: video, a 640x512 OpenGL window without depth or stencil, a
+// context, a clear and a present.
+int RunBareWindowChild() {
+    SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+    if (SDL_Init(SDL_INIT_VIDEO) != 0) return 255;
+    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 0);
+    SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, 0);
+    SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+    SDL_Window* window = SDL_CreateWindow("bare", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, ScreenWidth,
+                                          ScreenHeight, SDL_WINDOW_OPENGL);
+    if (!window || !SDL_GL_CreateContext(window)) return 255;
+    glClearColor(0.6f, 0.6f, 0.6f, 1.0f);
+    glClear(GL_COLOR_BUFFER_BIT);
+    SDL_GL_SwapWindow(window);
+    std::printf("%.9f\n", MonotonicSeconds());
+    std::fflush(stdout);
+    std::_Exit(0);
+}
+
+// Seconds from spawning this executable with `flag` to the first frame the
+// child reports; 0 when it reported none.
+double SpawnToFirstFrame(const char* flag) {
+    const std::string self = ExecutableFolder() + "/startup_bench";
+    int out[2];
+    if (pipe(out) != 0) return 0.0;
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_adddup2(&actions, out[1], 1);
+    posix_spawn_file_actions_addclose(&actions, out[0]);
+    char* argv[] = {const_cast<char*>(self.c_str()), const_cast<char*>(flag), nullptr};
+    pid_t child = 0;
+    const double start = MonotonicSeconds();
+    const int spawned = posix_spawn(&child, self.c_str(), &actions, nullptr, argv, environ);
+    posix_spawn_file_actions_destroy(&actions);
+    close(out[1]);
+    char text[64] = {};
+    const ssize_t got = spawned == 0 ? read(out[0], text, sizeof text - 1) : -1;
+    close(out[0]);
+    int status = 0;
+    if (spawned == 0) waitpid(child, &status, 0);
+    if (got <= 0 || !WIFEXITED(status) || WEXITSTATUS(status) != 0) return 0.0;
+    return std::strtod(text, nullptr) - start;
+}
+
 // Process start (spawn) to the first presented frame of the demo's own
 // start-up: window, clock, clear colour, the Scene with its folder load, one frame.
 void BM_ProcessStartToFirstFrame(benchmark::State& state) {
-    const std::string self = ExecutableFolder() + "/startup_bench";
     for (auto _ : state) {
-        int out[2];
-        if (pipe(out) != 0) {
-            state.SkipWithError("pipe failed");
-            return;
-        }
-        posix_spawn_file_actions_t actions;
-        posix_spawn_file_actions_init(&actions);
-        posix_spawn_file_actions_adddup2(&actions, out[1], 1);
-        posix_spawn_file_actions_addclose(&actions, out[0]);
-        char* argv[] = {const_cast<char*>(self.c_str()), const_cast<char*>(kChildFlag), nullptr};
-        pid_t child = 0;
-        const double start = MonotonicSeconds();
-        const int spawned = posix_spawn(&child, self.c_str(), &actions, nullptr, argv, environ);
-        posix_spawn_file_actions_destroy(&actions);
-        close(out[1]);
-        char text[64] = {};
-        const ssize_t got = spawned == 0 ? read(out[0], text, sizeof text - 1) : -1;
-        close(out[0]);
-        int status = 0;
-        if (spawned == 0) waitpid(child, &status, 0);
-        if (got <= 0 || !WIFEXITED(status) || WEXITSTATUS(status) != 0) {
+        const double seconds = SpawnToFirstFrame(kChildFlag);
+        if (seconds <= 0.0) {
             state.SkipWithError("the start-up child did not present a frame");
             return;
         }
-        state.SetIterationTime(std::strtod(text, nullptr) - start);
+        state.SetIterationTime(seconds);
     }
+}
+
+void BM_BareWindowStartToFirstFrame(benchmark::State& state) {
+    for (auto _ : state) {
+        const double seconds = SpawnToFirstFrame(kBareChildFlag);
+        if (seconds <= 0.0) {
+            state.SkipWithError("the bare window child did not present a frame");
+            return;
+        }
+        state.SetIterationTime(seconds);
+    }
+}
+
+struct Paired {
+    double ratio = 0.0, low = 0.0, high = 0.0; // median and range of the pairs' ratios
+    double ours = 0.0, theirs = 0.0;           // median seconds of each
+};
+
+// `pairs` runs of each, taken in turn (which goes first alternates); the
+// ratio of each pair, so that load that comes and goes falls on both alike.
+template <typename Ours, typename Theirs>
+Paired PairedRuns(int pairs, Ours ours, Theirs theirs) {
+    std::vector<double> ratios, oursSeconds, theirSeconds;
+    for (int pair = 0; pair < pairs; ++pair) {
+        double a, b;
+        if (pair % 2 == 0) {
+            a = ours();
+            b = theirs();
+        } else {
+            b = theirs();
+            a = ours();
+        }
+        if (a <= 0.0 || b <= 0.0) return {};
+        ratios.push_back(a / b);
+        oursSeconds.push_back(a);
+        theirSeconds.push_back(b);
+    }
+    auto median = [](std::vector<double> v) {
+        std::sort(v.begin(), v.end());
+        return v[v.size() / 2];
+    };
+    return {median(ratios), *std::min_element(ratios.begin(), ratios.end()),
+            *std::max_element(ratios.begin(), ratios.end()), median(oursSeconds), median(theirSeconds)};
+}
+
+template <typename Work>
+double SecondsOf(Work work) {
+    const double start = MonotonicSeconds();
+    work();
+    return MonotonicSeconds() - start;
 }
 
 // Keeps each benchmark's mean real time per iteration for the summary.
@@ -184,41 +299,65 @@ public:
 
 int main(int argc, char** argv) {
     if (argc == 2 && std::strcmp(argv[1], kChildFlag) == 0) return RunFirstFrameChild();
+    if (argc == 2 && std::strcmp(argv[1], kBareChildFlag) == 0) return RunBareWindowChild();
 
     EnterExecutableFolder();
-    if (PngPaths().empty()) {
-        std::fprintf(stderr, "no PNG files in \"%s\" beside the benchmark\n", kFolder);
+    const std::vector<std::string> paths = PicturePaths();
+    if (paths.empty()) {
+        std::fprintf(stderr, "no pictures in \"%s\" beside the benchmark\n", kFolder);
         return 1;
     }
+    const int cores = KeepToCores(kLoadCores);
     const bool display = HaveDisplay();
     if (display) {
         SetBackend(std::make_shared<SdlBackend>());
-        OpenGraphics(ScreenWidth, ScreenHeight, 0, 60);
+        OpenGraphics(ScreenWidth, ScreenHeight, 0, 0);
     } else {
         SetBackend(std::make_shared<NullBackend>());
     }
 
-    benchmark::RegisterBenchmark("BM_BareLibpngDecode", BM_BareLibpngDecode)->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark("BM_StbImageOneCore", BM_StbImageOneCore)->Unit(benchmark::kMillisecond);
     benchmark::RegisterBenchmark("BM_LoadFolder", BM_LoadFolder)->Unit(benchmark::kMillisecond);
-    benchmark::RegisterBenchmark("BM_SceneUpdateDraw", BM_SceneUpdateDraw)->Unit(benchmark::kMicrosecond)->Iterations(300);
-    if (display)
+    benchmark::RegisterBenchmark("BM_SceneFrame", BM_SceneFrame)->Unit(benchmark::kMicrosecond)->Iterations(300);
+    if (display) {
         benchmark::RegisterBenchmark("BM_ProcessStartToFirstFrame", BM_ProcessStartToFirstFrame)
             ->Unit(benchmark::kMillisecond)
             ->UseManualTime()
             ->Iterations(10);
+        benchmark::RegisterBenchmark("BM_BareWindowStartToFirstFrame", BM_BareWindowStartToFirstFrame)
+            ->Unit(benchmark::kMillisecond)
+            ->UseManualTime()
+            ->Iterations(10);
+    }
 
     benchmark::Initialize(&argc, argv);
     SummaryReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
 
     auto& s = reporter.seconds;
-    std::printf("\nbackend: %s\n", display ? "SDL2/OpenGL" : "none (no display)");
-    if (s.count("BM_LoadFolder") && s.count("BM_BareLibpngDecode"))
-        std::printf("folder load / bare libpng decoding: %.2f (goal: at most 1.30)\n",
-                    s["BM_LoadFolder"] / s["BM_BareLibpngDecode"]);
-    if (s.count("BM_SceneUpdateDraw/iterations:300"))
-        std::printf("Scene Update + Draw: %.4f%% of the 16.7 ms frame budget (goal: under 1%%)\n",
-                    100.0 * s["BM_SceneUpdateDraw/iterations:300"] / (1.0 / 60.0));
+    std::printf("\nbackend: %s; kept to %d cores; ratios are medians [range] of runs paired in turn\n",
+                display ? "SDL2/OpenGL" : "none (no display)", cores);
+    const Paired load = PairedRuns(
+        31, [] { return SecondsOf(LoadTheFolder); }, [&] { return SecondsOf([&] { DecodeWithStb(paths); }); });
+    std::printf("LoadFolder of %zu pictures / stb_image on one core: %.2f [%.2f-%.2f] (%.1f ms / %.1f ms; goal: at "
+                "most 0.50: %s)\n",
+                paths.size(), load.ratio, load.low, load.high, load.ours * 1e3, load.theirs * 1e3,
+                load.ratio <= 0.5 ? "met" : "missed");
+    if (s.count("BM_SceneFrame/iterations:300"))
+        std::printf("Scene frame (clear, Update, Draw, the batch drawn and presented): %.3f ms, %.1f%% of the 16.7 ms "
+                    "frame budget\n",
+                    s["BM_SceneFrame/iterations:300"] * 1e3, 100.0 * s["BM_SceneFrame/iterations:300"] / (1.0 / 60.0));
+    if (display) {
+        const Paired start = PairedRuns(
+            15, [] { return SpawnToFirstFrame(kChildFlag); }, [] { return SpawnToFirstFrame(kBareChildFlag); });
+        if (start.ratio > 0.0)
+            std::printf("demo start to first frame / an SDL2 window that loads nothing: %.2f [%.2f-%.2f] (%.0f ms / "
+                        "%.0f ms; goal: at most 1.10: %s)\n",
+                        start.ratio, start.low, start.high, start.ours * 1e3, start.theirs * 1e3,
+                        start.ratio <= 1.1 ? "met" : "missed");
+        else
+            std::printf("demo start to first frame: a child presented no frame\n");
+    }
     benchmark::Shutdown();
     return 0;
 }
