@@ -34,9 +34,16 @@ void PictureAtlas::SetTextureLimit(int maxTextureSize) {
     pageSize_ = std::min(2048, maxTextureSize_);
 }
 
+int PictureAtlas::NewPageSide(const std::vector<std::weak_ptr<GlTexture>>& pages, int width, int height) const {
+    const bool first = std::none_of(pages.begin(), pages.end(), [](const auto& page) { return !page.expired(); });
+    const int side = first ? std::min(kFirstPageSide, pageSize_) : pageSize_;
+    return width <= side && height <= side ? side : pageSize_;
+}
+
 bool PictureAtlas::MakeWhitePage() {
     if (whitePage_) return true;
-    whitePage_ = NewTexture(pageSize_, pageSize_, true, true);
+    const int side = NewPageSide(filteredPages_, 0, 0);
+    whitePage_ = NewTexture(side, side, true, true);
     if (!whitePage_) return false;
     filteredPages_.push_back(whitePage_);
     return true;
@@ -132,18 +139,19 @@ TImagePtr PictureAtlas::Upload(const TPixmap& pixels, int flags) {
             }
         }
         if (!page) {
-            page = NewTexture(pageSize_, pageSize_, filtered, true);
+            const int side = NewPageSide(pages, w + 2, h + 2);
+            page = NewTexture(side, side, filtered, true);
             if (!page || !page->Allocate(w + 2, h + 2, px, py)) return nullptr;
             pages.push_back(page);
         }
         const std::vector<std::uint8_t> bordered = WithBorder(pixels);
         glBindTexture(GL_TEXTURE_2D, page->id);
         glTexSubImage2D(GL_TEXTURE_2D, 0, px, py, w + 2, h + 2, GL_RGBA, GL_UNSIGNED_BYTE, bordered.data());
-        const float size = static_cast<float>(pageSize_);
-        image->u0 = static_cast<float>(px + 1) / size;
-        image->v0 = static_cast<float>(py + 1) / size;
-        image->u1 = static_cast<float>(px + 1 + w) / size;
-        image->v1 = static_cast<float>(py + 1 + h) / size;
+        const float pageW = static_cast<float>(page->width), pageH = static_cast<float>(page->height);
+        image->u0 = static_cast<float>(px + 1) / pageW;
+        image->v0 = static_cast<float>(py + 1) / pageH;
+        image->u1 = static_cast<float>(px + 1 + w) / pageW;
+        image->v1 = static_cast<float>(py + 1 + h) / pageH;
     } else {
         if (w > maxTextureSize_ || h > maxTextureSize_) return nullptr;
         page = NewTexture(w, h, filtered, false);

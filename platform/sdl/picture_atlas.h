@@ -72,6 +72,13 @@ public:
 private:
     bool Lookup(TextureStore* store);
     std::shared_ptr<GlTexture> NewTexture(int width, int height, bool filtered, bool atlas);
+    // The side of a new page for a block of width x height among `pages`.
+    // The first page of a filtering is smaller than the rest: making a page
+    // clears all its memory, about 15 ms for a full page on a software
+    // renderer, and the first one is made before the first frame.
+    int NewPageSide(const std::vector<std::weak_ptr<GlTexture>>& pages, int width, int height) const;
+
+    static constexpr int kFirstPageSide = 1024;
 
     std::shared_ptr<GlLink> link_;
     int maxTextureSize_ = 0;

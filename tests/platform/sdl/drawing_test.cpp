@@ -478,6 +478,22 @@ TEST_F(Drawing, PictureTooLargeForAPageGetsATextureOfItsOwn) {
     ExpectColour(PixelAt(5, 0), {255, 0, 255});
 }
 
+TEST_F(Drawing, PictureTooLargeForTheFirstPageGoesOnAFullOne) {
+    TImagePtr small = LoadPicture(SolidPixmap(2, 2, 0, 0, 0), kPictureFiltered);
+    TImagePtr wide = LoadPicture(SolidPixmap(1500, 3, 0, 255, 255), kPictureFiltered);
+    ASSERT_TRUE(small && wide);
+    auto* first = dynamic_cast<GlTexture*>(small->texture.get());
+    auto* page = dynamic_cast<GlTexture*>(wide->texture.get());
+    ASSERT_TRUE(first && page);
+    EXPECT_TRUE(page->atlas);
+    EXPECT_GT(page->width, first->width);
+    SetBlendMode(2);
+    DrawPicture(*wide, -700, 0, 0);
+    DrawRectangle(0, 10, 2, 2); // the white texel of the full page
+    for (int x : {0, 320, 639}) ExpectColour(PixelAt(x, 1), {0, 255, 255});
+    ExpectColour(PixelAt(1, 11), {255, 255, 255});
+}
+
 TEST_F(Drawing, MaxPictureSizeIsTheTextureLimit) {
     GLint limit = 0;
     glGetIntegerv(GL_MAX_TEXTURE_SIZE, &limit);
