@@ -57,7 +57,8 @@ std::vector<std::string> EnvironmentWith(const std::vector<std::string>& without
 class Demo {
 public:
     explicit Demo(const std::string& executable, const std::string& errors,
-                  const std::optional<std::vector<std::string>>& environment = std::nullopt) {
+                  const std::optional<std::vector<std::string>>& environment = std::nullopt,
+                  const std::vector<std::string>& arguments = {}) {
         std::vector<char*> envp;
         if (environment) {
             for (const std::string& entry : *environment) envp.push_back(const_cast<char*>(entry.c_str()));
@@ -67,8 +68,11 @@ public:
         posix_spawn_file_actions_init(&actions);
         posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
         posix_spawn_file_actions_addopen(&actions, 2, errors.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-        char* argv[] = {const_cast<char*>(executable.c_str()), nullptr};
-        started_ = posix_spawn(&pid_, executable.c_str(), &actions, nullptr, argv, environment ? envp.data() : environ) == 0;
+        std::vector<char*> argv = {const_cast<char*>(executable.c_str())};
+        for (const std::string& argument : arguments) argv.push_back(const_cast<char*>(argument.c_str()));
+        argv.push_back(nullptr);
+        started_ = posix_spawn(&pid_, executable.c_str(), &actions, nullptr, argv.data(),
+                               environment ? envp.data() : environ) == 0;
         posix_spawn_file_actions_destroy(&actions);
     }
     ~Demo() {
@@ -164,12 +168,28 @@ static std::string DemoToPlay() {
     return other && *other ? other : DEMO_EXECUTABLE;
 }
 
-TEST(Demo, RunsWithTheArrowKeysAndEndsOnConfirmedEscape) {
+// The same game two ways: the C++ demo, and the runner playing the demo's script.
+struct Program {
+    const char* name;
+    std::string executable;
+    std::vector<std::string> arguments;
+    const char* title;
+};
+
+class Plays : public testing::TestWithParam<Program> {};
+
+INSTANTIATE_TEST_SUITE_P(Demo, Plays,
+                         testing::Values(Program{"Cpp", DemoToPlay(), {}, "lawyer-demo"},
+                                         Program{"Lua", PLAY_EXECUTABLE, {LAWYER_GAME}, "play"}),
+                         [](const testing::TestParamInfo<Program>& info) { return std::string(info.param.name); });
+
+TEST_P(Plays, RunsWithTheArrowKeysAndEndsOnConfirmedEscape) {
+    const Program& program = GetParam();
     TempFolder folder;
     const std::string errors = folder / "stderr.txt";
-    Demo demo(DemoToPlay(), errors);
+    Demo demo(program.executable, errors, std::nullopt, program.arguments);
     ASSERT_TRUE(demo.Started());
-    const std::string window = WaitForWindow("lawyer-demo", 60000ms);
+    const std::string window = WaitForWindow(program.title, 60000ms);
     ASSERT_FALSE(window.empty()) << ReadText(errors);
     // No window manager under Xvfb: give the window the focus ourselves.
     Shell("xdotool windowfocus --sync " + window);
