@@ -139,8 +139,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         engine->AddBoolArg(1);
         engine->CallFunction("f", LUA_MULTRET);
     });
-    // And with numbers and booleans only, which runs on the engine's own
-    // call thread (made after the hook was set, so it has the hook too).
+    // And with numbers and booleans only, which takes the usual call's
+    // path, outside any protected step of the engine's own.
     FreshBudget();
     Guarded([&] {
         engine->ClearCall();

@@ -27,11 +27,8 @@ namespace {
 // Lua's stack never holds more values than this.
 constexpr int kStackLimit = 1000000;
 
-// How many global names the call thread keeps ready.
+// How many global names the engine keeps ready as Lua strings.
 constexpr std::size_t kCallNames = 16;
-
-// Registry key of the call thread, which keeps it from being collected.
-const char kCallThreadKey = 0;
 
 // A reused argument object's text buffer is kept for the next text unless it
 // is large.
@@ -89,9 +86,9 @@ struct CallContext {
     bool noRoom;
 };
 
-// The call for what the call thread cannot do without raising: text
+// The call for what the usual call cannot do without raising: text
 // arguments (their Lua strings are allocated), globals the globals'
-// metatable may answer, calls made while the thread is in use.
+// metatable may answer.
 int CallStep(lua_State* state) {
     auto* context = static_cast<CallContext*>(lua_touserdata(state, 1));
     const auto& arguments = context->engine->arguments;
@@ -124,25 +121,17 @@ int CallStep(lua_State* state) {
 
 struct NameContext {
     const std::string* name;
+    int dropped;  // the reference of a name let go, or LUA_NOREF
+    int kept;
 };
 
-// Pushes the Lua string of a name as the step's one result.
+// Anchors the Lua string of a name in the registry (and lets go of the one
+// it replaces), so that a call can push it without making a string.
 int NameStep(lua_State* state) {
-    const auto* context = static_cast<NameContext*>(lua_touserdata(state, 1));
+    auto* context = static_cast<NameContext*>(lua_touserdata(state, 1));
+    luaL_unref(state, LUA_REGISTRYINDEX, context->dropped);
     lua_pushlstring(state, context->name->data(), context->name->size());
-    return 1;
-}
-
-struct ThreadContext {
-    lua_State* thread;
-};
-
-// Makes a Lua thread and anchors it in the registry, in place of the one
-// before.
-int ThreadStep(lua_State* state) {
-    auto* context = static_cast<ThreadContext*>(lua_touserdata(state, 1));
-    context->thread = lua_newthread(state);
-    lua_rawsetp(state, LUA_REGISTRYINDEX, &kCallThreadKey);
+    context->kept = luaL_ref(state, LUA_REGISTRYINDEX);
     return 0;
 }
 
@@ -219,29 +208,28 @@ void ScriptEngine::AddBoolArg(std::int32_t value) {
 }
 
 // The usual call: numbers and booleans to a function the globals table holds,
-// on the engine's call thread, with nothing before lua_pcall that can raise.
-// The name's Lua string and the globals table wait on the thread's stack, so
-// the call makes as few trips into Lua as a bare one. Returns -1, having
-// pushed nothing, for what it cannot do that way: texts (their Lua strings
-// are allocated, which can raise), an absent global that the globals'
-// metatable may answer, a call made while the thread is in use.
-[[gnu::always_inline]] inline int ScriptEngine::CallOnCallThread(const std::string& name, int resultCount) {
-    if ((callThread == nullptr || callThreadSeen) && !OpenCallThread()) {
+// with nothing before lua_pcall that can raise. The name's Lua string waits
+// in the registry, so the call makes as few trips into Lua as a bare one.
+// Returns -1, having pushed nothing, for what it cannot do that way: texts
+// (their Lua strings are allocated, which can raise) and an absent global
+// that the globals' metatable may answer.
+[[gnu::always_inline]] inline int ScriptEngine::CallFast(const std::string& name, int resultCount) {
+    const int nameRef = CallNameRef(name);
+    if (nameRef == LUA_NOREF) {
         return -1;
     }
-    const int slot = CallNameSlot(name);
-    if (slot == 0) {
-        return -1;
-    }
+    lua_State* const state = luaState;
     const int count = static_cast<int>(arguments.size());
-    if (!EnsureCallRoom(std::max(count + 2, resultCount + 1))) {
+    if (!lua_checkstack(state, std::max(count + 3, resultCount + 2))) {
         Fail(kNoRoom);
         return 0;
     }
-    lua_State* const thread = callThread;
-    lua_pushvalue(thread, slot);
-    if (lua_rawget(thread, 1) == LUA_TNIL && lua_getmetatable(thread, 1)) {
-        lua_settop(thread, callTop);
+    // The globals table stays below the function, at base + 1.
+    const int base = lua_gettop(state);
+    lua_rawgeti(state, LUA_REGISTRYINDEX, LUA_RIDX_GLOBALS);
+    lua_rawgeti(state, LUA_REGISTRYINDEX, nameRef);
+    if (lua_rawget(state, base + 1) == LUA_TNIL && lua_getmetatable(state, base + 1)) {
+        lua_settop(state, base);
         return -1;
     }
     const std::shared_ptr<ScriptArgument>* const first = arguments.data();
@@ -249,24 +237,24 @@ void ScriptEngine::AddBoolArg(std::int32_t value) {
     for (const auto* argument = first; argument != last; ++argument) {
         const ScriptArgument* const value = argument->get();
         if (value != nullptr && value->kind == 0) {
-            PushNumberValue(thread, value->numberValue);
+            PushNumberValue(state, value->numberValue);
         } else if (value != nullptr && value->kind == 2) {
-            lua_pushboolean(thread, value->boolValue != 0);
+            lua_pushboolean(state, value->boolValue != 0);
         } else {
-            lua_settop(thread, callTop);
+            lua_settop(state, base);
             return -1;
         }
     }
-    callThreadBusy = true;
-    const int status = Call(thread, count, resultCount);
-    callThreadBusy = false;
+    const int status = Call(state, count, resultCount);
     if (status != LUA_OK || pendingError || resultCount < 0) {
-        return FinishCall(thread, callTop, status, resultCount);
+        const int result = FinishCall(state, base + 1, status, resultCount);
+        lua_settop(state, base);
+        return result;
     }
     if (resultCount > 0) {
-        KeepResult(thread);
+        KeepResult(state);
     }
-    lua_settop(thread, callTop);
+    lua_settop(state, base);
     return 1;
 }
 
@@ -283,16 +271,14 @@ std::int32_t ScriptEngine::CallFunction(const std::string& name, std::int32_t re
         Fail(kNoRoom);
         return 0;
     }
-    if (!callThreadBusy) {
-        const int result = CallOnCallThread(name, resultCount);
-        if (result >= 0) {
-            return result;
-        }
+    const int result = CallFast(name, resultCount);
+    if (result >= 0) {
+        return result;
     }
     return CallInState(name, resultCount);
 }
 
-// Any call, in the engine's state, inside one protected step.
+// Any call, inside one protected step.
 int ScriptEngine::CallInState(const std::string& name, int resultCount) {
     const int base = lua_gettop(luaState);
     const int room = std::max(static_cast<int>(arguments.size()) + 3, resultCount + 2);
@@ -310,10 +296,8 @@ int ScriptEngine::CallInState(const std::string& name, int resultCount) {
     return FinishCall(luaState, base, status, resultCount);
 }
 
-// Keeps the result or records the failure of a call made on `state`, whose
-// stack held `base` values before it, and sets that stack back to `base`.
-// A failure's message is moved to the engine's state first, where
-// RecordError looks for it.
+// Keeps the result or records the failure of a call whose stack held `base`
+// values before it, and sets the stack back to `base`.
 int ScriptEngine::FinishCall(lua_State* state, int base, int status, int resultCount) {
     if (pendingError) {
         RethrowPending(state, base);
@@ -323,16 +307,8 @@ int ScriptEngine::FinishCall(lua_State* state, int base, int status, int resultC
             // Lua caught an exception it does not know (its status is then -1).
             Fail(kUnknownException);
             errorCode = LUA_ERRRUN;
-        } else if (state == luaState) {
-            RecordError(status);
-        } else if (lua_checkstack(luaState, 1)) {
-            const int mainBase = lua_gettop(luaState);
-            lua_xmove(state, luaState, 1);
-            RecordError(status);
-            lua_settop(luaState, mainBase);  // also when an override left the message
         } else {
-            lastError = script_detail::ValueText(state, -1);
-            errorCode = status;
+            RecordError(status);
         }
         lua_settop(state, base);
         return 0;
@@ -344,93 +320,57 @@ int ScriptEngine::FinishCall(lua_State* state, int base, int status, int resultC
     return 1;
 }
 
-// Makes a new call thread, in place of one a script was handed, and puts the
-// globals table at index 1 of its stack.
-bool ScriptEngine::OpenCallThread() {
-    ForgetCallThread();
-    callNames.reserve(kCallNames);
-    if (!lua_checkstack(luaState, 3)) {
-        return false;
-    }
-    const int base = lua_gettop(luaState);
-    ThreadContext context{nullptr};
-    const int status = Protected(ThreadStep, &context, 0);
-    if (pendingError) {
-        RethrowPending(base);
-    }
-    lua_settop(luaState, base);
-    constexpr int kRoom = static_cast<int>(kCallNames) + 8;
-    if (status != LUA_OK || !lua_checkstack(context.thread, kRoom)) {
-        return false;
-    }
-    lua_pushglobaltable(context.thread);
-    callThread = context.thread;
-    callTop = 1;
-    callStackEnd = kRoom;
-    return true;
-}
-
-void ScriptEngine::ForgetCallThread() {
-    callThread = nullptr;
+void ScriptEngine::ForgetCallNames() {
     callNames.clear();
+    callNameRefs.clear();
     nextCallName = 0;
-    callTop = 0;
-    callStackEnd = 0;
-    callThreadBusy = false;
-    callThreadSeen = false;
 }
 
-// Makes sure `slots` values can be pushed on the call thread's stack above
-// its top between calls.
-bool ScriptEngine::EnsureCallRoom(int slots) {
-    if (callTop + slots <= callStackEnd) {
-        return true;
-    }
-    if (!lua_checkstack(callThread, slots)) {
-        return false;
-    }
-    callStackEnd = callTop + slots;
-    return true;
-}
-
-// The call thread's stack index of the name's Lua string; 0 when it cannot
+// The registry reference of the name's Lua string; LUA_NOREF when it cannot
 // be made.
-[[gnu::always_inline]] inline int ScriptEngine::CallNameSlot(const std::string& name) {
+[[gnu::always_inline]] inline int ScriptEngine::CallNameRef(const std::string& name) {
     for (std::size_t i = 0; i < callNames.size(); ++i) {
         if (SameBytes(callNames[i], name)) {
-            return static_cast<int>(i) + 2;
+            return callNameRefs[i];
         }
     }
     return KeepCallName(name);
 }
 
-// Puts the name's Lua string on the call thread's stack, above the others or,
-// when kCallNames are kept, in place of the oldest.
+// Anchors the name's Lua string, beside the others or, when kCallNames are
+// kept, in place of the oldest.
 [[gnu::noinline]] int ScriptEngine::KeepCallName(const std::string& name) {
     std::string kept = name;
-    if (!EnsureCallRoom(3)) {
-        return 0;
+    callNames.reserve(kCallNames);
+    callNameRefs.reserve(kCallNames);
+    if (!lua_checkstack(luaState, 3)) {
+        return LUA_NOREF;
     }
-    NameContext context{&name};
-    callThreadBusy = true;
-    const int status = Protected(callThread, NameStep, &context, 1);
-    callThreadBusy = false;
+    const bool full = callNames.size() >= kCallNames;
+    NameContext context{&name, full ? callNameRefs[nextCallName] : LUA_NOREF, LUA_NOREF};
+    const int base = lua_gettop(luaState);
+    const int status = Protected(NameStep, &context, 0);
     if (pendingError) {
-        RethrowPending(callThread, callTop);
+        RethrowPending(base);
     }
-    if (status != LUA_OK) {
-        lua_settop(callThread, callTop);
-        return 0;
+    lua_settop(luaState, base);
+    if (full && context.dropped != LUA_NOREF && status != LUA_OK) {
+        // The old reference may be gone: forget its name either way.
+        callNameRefs[nextCallName] = LUA_NOREF;
+        callNames[nextCallName].clear();
     }
-    if (callNames.size() < kCallNames) {
+    if (status != LUA_OK || context.kept == LUA_NOREF || context.kept == LUA_REFNIL) {
+        return LUA_NOREF;
+    }
+    if (!full) {
         callNames.push_back(std::move(kept));  // room was reserved: cannot throw
-        return ++callTop;
+        callNameRefs.push_back(context.kept);
+        return context.kept;
     }
-    const int slot = static_cast<int>(nextCallName) + 2;
-    lua_replace(callThread, slot);
     callNames[nextCallName] = std::move(kept);
+    callNameRefs[nextCallName] = context.kept;
     nextCallName = (nextCallName + 1) % kCallNames;
-    return slot;
+    return context.kept;
 }
 
 std::int32_t ScriptEngine::ResultKind() {

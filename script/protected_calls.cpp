@@ -14,12 +14,6 @@ struct ScriptEngineAccess {
             engine->pendingError = std::move(error);
         }
     }
-
-    static void NoteRunning(ScriptEngine* engine, lua_State* state) {
-        if (engine != nullptr && state == engine->callThread) {
-            engine->callThreadSeen = true;
-        }
-    }
 };
 
 namespace script_detail {
@@ -52,13 +46,6 @@ int RegisteredFunctionTrampoline(lua_State* state) {
     // that ran the script; the engine then rethrows a kept RuntimeError.
     lua_pushlstring(state, message.data(), message.size());
     return lua_error(state);
-}
-
-int RunningThread(lua_State* state) {
-    ScriptEngineAccess::NoteRunning(EngineOf(state), state);
-    const int isMain = lua_pushthread(state);
-    lua_pushboolean(state, isMain);
-    return 2;
 }
 
 }  // namespace script_detail

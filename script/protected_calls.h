@@ -26,10 +26,6 @@ void AttachEngine(lua_State* state, ScriptEngine* engine);
 // standard exception becomes a Lua error with its message.
 int RegisteredFunctionTrampoline(lua_State* state);
 
-// coroutine.running, which also tells the engine when a script has been
-// handed the engine's own call thread.
-int RunningThread(lua_State* state);
-
 }  // namespace script_detail
 
 // Inline: the call path runs through it once per call.

@@ -231,7 +231,7 @@ void ScriptEngine::Fail(const std::string& message) {
 void ScriptEngine::ForgetState() {
     chunkHeld = false;
     chunkText.clear();
-    ForgetCallThread();
+    ForgetCallNames();
 }
 
 // Closes the state unless a script is running in it (a registered function

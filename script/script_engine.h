@@ -104,11 +104,6 @@ public:
     // 0) when `resultCount` is below LUA_MULTRET or when Lua has no stack room
     // for the arguments or the results; nothing is pushed then.
     //
-    // A call with only numbers and booleans runs on a Lua thread of the
-    // engine's own, so the registered functions it reaches are handed that
-    // thread's state, not `luaState`: they use the state they are given. The
-    // thread takes the debug hook that `luaState` has when the thread is made
-    // (at the first call), as any coroutine does.
     virtual std::int32_t CallFunction(const std::string& name, std::int32_t resultCount);
 
     virtual std::int32_t ResultKind();
@@ -171,13 +166,11 @@ private:
     void ForgetState();
     void QueueArgument(std::int32_t kind, double number, std::int32_t boolean, const std::string* text);
     void QueueNewArgument(std::int32_t kind, double number, std::int32_t boolean, const std::string* text);
-    int CallOnCallThread(const std::string& name, int resultCount);
+    int CallFast(const std::string& name, int resultCount);
     int CallInState(const std::string& name, int resultCount);
     int FinishCall(lua_State* state, int base, int status, int resultCount);
-    bool OpenCallThread();
-    void ForgetCallThread();
-    bool EnsureCallRoom(int slots);
-    int CallNameSlot(const std::string& name);
+    void ForgetCallNames();
+    int CallNameRef(const std::string& name);
     int KeepCallName(const std::string& name);
     bool HoldChunk(const std::string& text);
     void KeepResult(lua_State* state);
@@ -190,22 +183,12 @@ private:
     // A RuntimeError from a registered function, waiting for Lua to unwind.
     std::exception_ptr pendingError;
 
-    // The engine's own Lua thread, on which CallFunction runs the usual call
-    // (see function_calls.cpp). Its stack keeps the globals table at index 1
-    // and the Lua strings of recent global names above it, `callNames[i]` at
-    // index i + 2, so a call finds its function without making a Lua string.
-    lua_State* callThread = nullptr;
+    // The Lua strings of recent global names, anchored in the registry
+    // (`callNameRefs[i]` holds `callNames[i]`), so a call finds its function
+    // without making a Lua string.
     std::vector<std::string> callNames;
+    std::vector<int> callNameRefs;
     std::size_t nextCallName = 0;
-    // The thread's stack top between calls, and the top up to which Lua has
-    // given it room.
-    int callTop = 0;
-    int callStackEnd = 0;
-    // A call is under way on the thread.
-    bool callThreadBusy = false;
-    // A script was handed the thread (coroutine.running): it may resume or
-    // close it later, so the next call makes a new one.
-    bool callThreadSeen = false;
 };
 
 } // namespace lawyer2d

@@ -62,10 +62,6 @@ int OpenLibrariesStep(lua_State* state) {
     }
     lua_pushcfunction(state, DoFileText);
     lua_setglobal(state, "dofile");
-    lua_getglobal(state, LUA_COLIBNAME);
-    lua_pushcfunction(state, RunningThread);
-    lua_setfield(state, -2, "running");
-    lua_pop(state, 1);
     return 0;
 }
 

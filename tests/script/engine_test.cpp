@@ -399,27 +399,6 @@ TEST_F(EngineTest, ANullArgumentPassesNil) {
     EXPECT_EQ(engine->ResultText(), "1:1");
 }
 
-// Calls run on a Lua thread of the engine's own, which a script can be handed
-// by coroutine.running and then resume or close while it is idle.
-TEST_F(EngineTest, AThreadKeptByAScriptCannotDisturbLaterCalls) {
-    Run("function grab(x) kept = coroutine.running() return x + 1 end\n"
-        "function add(a, b) return a + b end");
-    for (int round = 0; round < 2; ++round) {
-        engine->ClearCall();
-        engine->AddNumberArg(1);
-        ASSERT_EQ(engine->CallFunction("grab", 1), 1) << engine->LastError();
-        EXPECT_EQ(engine->ResultNumber(), 2.0);
-        Run("resumed, message = coroutine.resume(kept, 1, 2) closed = coroutine.close(kept)");
-        for (int i = 0; i < 3; ++i) {
-            engine->ClearCall();
-            engine->AddNumberArg(i);
-            engine->AddNumberArg(10);
-            ASSERT_EQ(engine->CallFunction("add", 1), 1) << engine->LastError();
-            EXPECT_EQ(engine->ResultNumber(), 10.0 + i);
-        }
-    }
-}
-
 TEST_F(EngineTest, StackRoomForArgumentsAndResults) {
     Run("function count(...) return select('#', ...) end function sum(...) local s = 0 "
         "for i = 1, select('#', ...) do s = s + select(i, ...) end return s end");
@@ -492,7 +471,7 @@ TEST_F(EngineTest, HostileGlobalsMetatableFailsCleanly) {
 }
 
 // A derived engine may store failures its own way: its RecordError finds the
-// message on top of luaState whichever Lua thread the call ran on, and the
+// message on top of luaState whichever path the call took, and the
 // stack is set right after it even when the override leaves the message.
 class RecordingEngine : public ScriptEngine {
 public:
