@@ -59,11 +59,12 @@ int RunGame(const std::string& folder, const RunnerOptions& options) {
         }
         if (!running) errorScreen.Draw(script.Failure(), window.width, window.height);
         if (KeyWasHit(kEscape) != 0 && ConfirmDialog("Are you sure you want to quit now?", 0) == 1) quit = true;
-        // Both are asked every frame, so that changes made meanwhile are not left for later.
-        const bool changed = options.watch && watch.Changed();
-        const bool reload = (options.watch && KeyWasHit(kF5) != 0) || changed;
         PresentFrame();
         ClearFrame();
+        // Asked after the frame's wait in PresentFrame, so that a change saved
+        // meanwhile shows in the very next frame. Both are asked every frame.
+        const bool changed = options.watch && watch.Changed();
+        const bool reload = (options.watch && KeyWasHit(kF5) != 0) || changed;
         if (reload && !quit) {
             // A fresh Lua state; the window and the clock stay.
             std::optional<WindowRequest> ignored;
