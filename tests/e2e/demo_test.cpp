@@ -3,6 +3,7 @@
 #include <signal.h>
 #include <spawn.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
@@ -270,11 +271,61 @@ TEST(Demo, LoadFailuresEndItWithTheirMessageAndCause) {
     }
 }
 
+namespace {
+
+// An X server of its own that offers no OpenGL (Xvfb without its GLX
+// extension), for as long as the object lives.
+class XServerWithoutOpenGl {
+public:
+    XServerWithoutOpenGl() {
+        int ends[2];
+        if (pipe2(ends, O_CLOEXEC) != 0) return;
+        // Both ends above 3, so that the child's descriptor 3 is only the copy made for it.
+        const int fds[2] = {fcntl(ends[0], F_DUPFD_CLOEXEC, 10), fcntl(ends[1], F_DUPFD_CLOEXEC, 10)};
+        close(ends[0]);
+        close(ends[1]);
+        posix_spawn_file_actions_t actions;
+        posix_spawn_file_actions_init(&actions);
+        posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
+        posix_spawn_file_actions_adddup2(&actions, fds[1], 3);
+        const char* argv[] = {"Xvfb", "-displayfd", "3", "-extension", "GLX", "-nolisten", "tcp", "-screen", "0",
+                              "640x480x24", nullptr};
+        started_ = posix_spawnp(&pid_, "Xvfb", &actions, nullptr, const_cast<char**>(argv), environ) == 0;
+        posix_spawn_file_actions_destroy(&actions);
+        close(fds[1]);
+        // Xvfb writes its display number once it accepts clients.
+        std::string number;
+        char c = 0;
+        while (started_ && read(fds[0], &c, 1) == 1 && c != '\n') number += c;
+        close(fds[0]);
+        if (!number.empty()) display_ = ":" + number;
+    }
+    ~XServerWithoutOpenGl() {
+        if (started_) {
+            kill(pid_, SIGTERM);
+            waitpid(pid_, nullptr, 0);
+        }
+    }
+    XServerWithoutOpenGl(const XServerWithoutOpenGl&) = delete;
+    XServerWithoutOpenGl& operator=(const XServerWithoutOpenGl&) = delete;
+
+    const std::string& Display() const { return display_; } // empty when it did not start
+
+private:
+    pid_t pid_ = 0;
+    bool started_ = false;
+    std::string display_;
+};
+
+} // namespace
+
 TEST(Demo, WithoutAUsableDisplayItFailsAtOnceAndSaysWhy) {
     // A display number no X server listens on.
     int unused = 4000;
     while (fs::exists("/tmp/.X11-unix/X" + std::to_string(unused))) ++unused;
     const std::string missing = ":" + std::to_string(unused);
+    const XServerWithoutOpenGl noGl;
+    ASSERT_FALSE(noGl.Display().empty()) << "Xvfb did not start";
     struct Case {
         std::vector<std::string> settings;
         std::string cause;
@@ -284,6 +335,8 @@ TEST(Demo, WithoutAUsableDisplayItFailsAtOnceAndSaysWhy) {
         {{"DISPLAY=" + missing},
          "the X display \"" + missing +
              "\" named by DISPLAY cannot be opened (no X server answers there, or it refuses this program)"},
+        // SDL's own reason.
+        {{"DISPLAY=" + noGl.Display()}, "SDL could not make a 640 x 512 OpenGL window: GLX is not supported"},
     };
     for (const Case& c : cases) {
         TempFolder folder;
