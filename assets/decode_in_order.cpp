@@ -84,7 +84,11 @@ void DecodeInOrder(const std::vector<std::string>& paths, const PictureDecoding&
 
     std::vector<std::jthread> workers;
     const StopOnExit stopOnExit{work}; // destroyed first: the workers stop, then they are joined
-    for (std::size_t t = 0; t < threads; ++t) workers.emplace_back([&work] { work.Worker(); });
+    for (std::size_t t = 0; t < threads; ++t)
+        workers.emplace_back([&work] {
+            work.Worker();
+            EndDecodingThread();
+        });
 
     for (std::size_t i = 0; i < paths.size(); ++i) {
         DecodedPicture result;

@@ -106,4 +106,6 @@ TPixmap DecodeBmp(const std::uint8_t* data, std::size_t size, const DecodeLimits
 
 } // namespace decode_detail
 
+void EndDecodingThread() { SDL_TLSCleanup(); }
+
 } // namespace lawyer2d
