@@ -1,6 +1,6 @@
 // Writes the fuzzers' seed corpora: a few valid files of every picture format
-// and variant the decoders read, a few records and a few scripts.
-//   make_seeds FOLDER  ->  FOLDER/pictures, FOLDER/records, FOLDER/script
+// and variant the decoders read, a few records, a few scripts and texts.
+//   make_seeds FOLDER  ->  FOLDER/pictures, FOLDER/records, FOLDER/script, FOLDER/text
 
 #include <cstdint>
 #include <cstdio>
@@ -145,6 +145,13 @@ void Scripts(const fs::path& folder) {
     WriteFile(folder / "syntax-error.lua", "function f( return end\n");
 }
 
+// Text in several scripts, lines and tabs, and a few malformed sequences.
+void Texts(const fs::path& folder) {
+    WriteFile(folder / "hello.txt", "Hello, Lawyer\nAVATAR To\tWAVE\r\n");
+    WriteFile(folder / "scripts.txt", "\xC3\xA9t\xC3\xA9 \xCE\xB1\xCE\xB2\xCE\xB3 \xD0\xB4\xD0\xB0 \xE2\x82\xAC \xF0\x9F\x98\x80");
+    WriteFile(folder / "malformed.txt", "\x80\xC0\xAF\xE2\x82" "A\xED\xA0\x80\xF4\x90\x80\x80\xF5\xFF\xF0\x9F\x98");
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -156,7 +163,7 @@ int main(int argc, char** argv) {
     const struct {
         const char* name;
         void (*write)(const fs::path&);
-    } kinds[] = {{"pictures", Pictures}, {"records", Records}, {"script", Scripts}};
+    } kinds[] = {{"pictures", Pictures}, {"records", Records}, {"script", Scripts}, {"text", Texts}};
     for (const auto& kind : kinds) {
         fs::create_directories(root / kind.name);
         kind.write(root / kind.name);

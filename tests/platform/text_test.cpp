@@ -157,3 +157,22 @@ TEST(Text, AFontCutShortLoadsNoneOrDrawsWhatItCan) {
         for (char c = ' '; c <= '~'; ++c) cut->Rasterise(cut->GlyphFor(static_cast<unsigned char>(c)));
     }
 }
+
+TEST(Text, GlyphPicturesAreLetGoWhenAnotherAtlasDrawsTheFont) {
+    const TFontPtr font = LoadFont("", 20);
+    ASSERT_TRUE(font);
+    TFont::Glyph& glyph = font->GlyphFor('Q');
+    auto first = std::make_shared<int>(1);
+    font->AdoptPictureOwner(first);
+    glyph.picture = std::make_shared<TImage>();
+    font->AdoptPictureOwner(first);
+    EXPECT_TRUE(glyph.picture); // the same atlas keeps them
+    auto second = std::make_shared<int>(2);
+    font->AdoptPictureOwner(second);
+    EXPECT_FALSE(glyph.picture);
+    // An atlas that is gone never matches one made later.
+    glyph.picture = std::make_shared<TImage>();
+    second.reset();
+    font->AdoptPictureOwner(std::make_shared<int>(3));
+    EXPECT_FALSE(glyph.picture);
+}
