@@ -1,7 +1,7 @@
 #pragma once
 
 // Everything a game uses, in one include: the runtime and its real backend,
-// streams and files, the picture pile, frame animations, colour and style
+// text, streams and files, the picture pile, frame animations, colour and style
 // records with the colour picker, and the script engine. Link lawyer2d::toolkit
 // (CMake) or `pkg-config --libs lawyer2d`.
 
@@ -17,4 +17,5 @@
 #include "platform/runtime.h"
 #include "platform/sdl/sdl_backend.h"
 #include "platform/stream.h"
+#include "platform/text.h"
 #include "script/script_engine.h"
