@@ -18,6 +18,9 @@ set(CPACK_STRIP_FILES ON)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION games)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+# SDL opens libGL.so.1 itself when it makes an OpenGL window on X11, so no
+# linked library names it; it brings the Mesa drivers with it.
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "libgl1")
 set(CPACK_DEBIAN_PACKAGE_RECOMMENDS
   "libsdl2-dev, libgl-dev, libpng-dev, libjpeg62-turbo-dev, libfreetype-dev, libfontconfig-dev, liblua5.4-dev, pkg-config")
 include(CPack)
