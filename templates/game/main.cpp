@@ -4,7 +4,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <memory>
 
 #include "lawyer2d.h"
 
@@ -14,8 +13,7 @@ int main(int argc, char** argv) {
     const long frames = argc == 3 && std::strcmp(argv[1], "--frames") == 0 ? std::atol(argv[2]) : -1;
     try {
         EnterExecutableFolder(); // "pictures" lies beside the executable
-        SetBackend(std::make_shared<SdlBackend>());
-        OpenGraphics(640, 480, 0, 60);
+        OpenGraphics(640, 480, 0, 60); // a window on the SDL backend, 60 frames a second
         SetClearColor(40, 60, 90);
         const GraphicPilePtr pile = GraphicPile::Create();
         LoadFolder("pictures", *pile);
