@@ -1,7 +1,10 @@
 #pragma once
 
-// The metatable of a bound class (see lua_objects.h).
+// The metatable of a bound class (see lua_objects.h, which includes this
+// file at its end; included first, this file brings lua_objects.h in).
 #include <cstring>
+
+#include "bindings/lua_objects.h"
 
 namespace lawyer2d::bindings::detail {
 
