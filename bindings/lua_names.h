@@ -7,6 +7,7 @@
 #include "draw/color.h"
 #include "draw/draw_style.h"
 #include "platform/picture.h"
+#include "platform/text.h"
 
 namespace lawyer2d::bindings {
 
@@ -22,6 +23,7 @@ LAWYER2D_LUA_NAME(GraphicPile)
 LAWYER2D_LUA_NAME(Animation)
 LAWYER2D_LUA_NAME(Color)
 LAWYER2D_LUA_NAME(DrawStyle)
+LAWYER2D_LUA_NAME(TFont)
 
 #undef LAWYER2D_LUA_NAME
 

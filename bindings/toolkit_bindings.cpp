@@ -10,6 +10,7 @@ int OpenToolkit(lua_State* state) {
     bindings::OpenAssets(state);
     bindings::OpenAnimation(state);
     bindings::OpenDrawing(state);
+    bindings::OpenText(state);
     return 0;
 }
 

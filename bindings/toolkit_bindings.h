@@ -9,7 +9,8 @@ namespace lawyer2d {
 // Makes the toolkit reachable from the engine's scripts, under the C++ names:
 // the runtime's free functions as globals (SetDrawColor(255, 0, 0),
 // KeyIsDown(39), DrawPicture(picture, x, y, 0)), LoadFolder and
-// LoadFolderResized, DrawColorBars and the pickers, the text functions, and
+// LoadFolderResized, DrawColorBars and the pickers, the text functions
+// (LoadFont, DrawText, TextWidth, LineHeight), and
 // each class as a global table of its type functions and methods
 // (GraphicPile.Create(), pile:GetByName(name), Animation.Create(...),
 // anim:Update(), anim.frame). Objects cross as userdata sharing ownership

@@ -166,3 +166,25 @@ TEST_F(ObjectBindingsTest, PixelsBecomePictures) {
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(ObjectBindingsTest, TextInTheDefaultFont) {
+    Run(R"(
+        local font = assert(LoadFont("", 16))
+        assert(TextWidth(font, "Hello") > 0 and TextWidth(font, "") == 0)
+        assert(TextWidth(font, "wide line\nx") == TextWidth(font, "wide line"))
+        assert(LineHeight(font) >= 16)
+        DrawText(font, "Hello", 10, 20.5)
+        local none, why = LoadFont(folder .. "/Still.png", 12)
+        assert(none == nil and why:find("Still.png", 1, true))
+        assert(LoadFont("", 0) == nil)
+    )");
+    const auto texts = backend->CallsTo("DrawText");
+    ASSERT_EQ(texts.size(), 1u);
+    EXPECT_EQ(texts[0].text, "Hello");
+    EXPECT_EQ(texts[0].args, (std::vector<double>{10, 20.5}));
+    EXPECT_THAT(Failure("DrawText(nil, 'x', 0, 0)"), testing::EndsWith("(TFont expected, got nil)"));
+}
+
+} // namespace
