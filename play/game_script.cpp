@@ -131,6 +131,12 @@ std::string TakeTraceback(lua_State* state) {
     std::string traceback;
     if (state == nullptr || !lua_checkstack(state, 1)) return traceback;
     if (lua_rawgetp(state, LUA_REGISTRYINDEX, &kTracebackKey) == LUA_TSTRING) traceback = lua_tostring(state, -1);
+    // The last lines are the runner's own wrapper and call, not the game's.
+    for (std::size_t last = traceback.rfind("\n\t[C]: "); last != std::string::npos && last > 0 &&
+                                                            traceback.find('\n', last + 1) == std::string::npos;
+         last = traceback.rfind("\n\t[C]: ")) {
+        traceback.erase(last);
+    }
     lua_pop(state, 1);
     lua_pushnil(state);
     lua_rawsetp(state, LUA_REGISTRYINDEX, &kTracebackKey);

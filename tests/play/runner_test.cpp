@@ -113,6 +113,13 @@ TEST(Runner, AFailureShowsTheErrorScreenWithItsPlaceAndTraceback) {
             EXPECT_THAT(failure.traceback, HasSubstr("main.lua:")) << c.what;
         }
         EXPECT_EQ(stage.Markers(), 0) << c.what;
+        // The window shows the message, the traceback under it.
+        std::string shown;
+        for (const RecordedCall& call : stage.backend->CallsTo("DrawText")) shown += call.text + "\n";
+        EXPECT_THAT(shown, HasSubstr(c.message.substr(0, 12))) << c.what;
+        if (c.traceback) {
+            EXPECT_THAT(shown, HasSubstr("stack traceback:")) << c.what;
+        }
         // The screen covers the window in every frame.
         int panels = 0;
         for (const RecordedCall& call : stage.backend->CallsTo("DrawRectangle"))
