@@ -1,0 +1,24 @@
+window = {width = 640, height = 512, title = "Bounce"}
+
+local font, x, y, vx, vy
+
+function load()
+    SetClearColor(30, 30, 46)
+    font = LoadFont("", 20)
+    x, y, vx, vy = 304, 240, 180, 120
+end
+
+function update(dt)
+    if KeyIsDown(37) == 1 then vx = vx - 400 * dt end -- Left
+    if KeyIsDown(39) == 1 then vx = vx + 400 * dt end -- Right
+    x, y = x + vx * dt, y + vy * dt
+    if x < 0 and vx < 0 or x > 608 and vx > 0 then vx = -vx end
+    if y < 48 and vy < 0 or y > 480 and vy > 0 then vy = -vy end
+end
+
+function draw()
+    SetDrawColor(250, 180, 60)
+    DrawRectangle(x, y, 32, 32)
+    SetDrawColor(255, 255, 255)
+    DrawText(font, "Left and Right steer. Edit main.lua and save.", 16, 32)
+end
