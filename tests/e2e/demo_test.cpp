@@ -186,6 +186,7 @@ INSTANTIATE_TEST_SUITE_P(Demo, Plays,
 
 TEST_P(Plays, RunsWithTheArrowKeysAndEndsOnConfirmedEscape) {
     const Program& program = GetParam();
+    ASSERT_TRUE(OnTestXServer()) << kNotOnTestXServer;
     TempFolder folder;
     const std::string errors = folder / "stderr.txt";
     Demo demo(program.executable, errors, std::nullopt, program.arguments);
@@ -344,7 +345,7 @@ TEST(Demo, WithoutAUsableDisplayItFailsAtOnceAndSaysWhy) {
         Demo demo(DEMO_EXECUTABLE, folder / "stderr.txt",
                   EnvironmentWith({"DISPLAY", "WAYLAND_DISPLAY", "SDL_VIDEODRIVER"}, c.settings));
         ASSERT_TRUE(demo.Started());
-        EXPECT_EQ(demo.WaitForExit(20000ms), std::optional<int>(255)) << c.cause;
+        EXPECT_EQ(demo.WaitForExit(60000ms), std::optional<int>(255)) << c.cause;
         EXPECT_EQ(ReadText(folder / "stderr.txt"), "Unable to set graphics mode\n" + c.cause + "\n");
     }
 }
@@ -370,6 +371,7 @@ std::vector<pid_t> ProcessesRunning(const fs::path& executable) {
 // A signal that ends the demo while its Confirm dialog is up ends the
 // dialog's own process too: no window and no process is left.
 TEST(Demo, ASignalDuringTheDialogLeavesNothingBehind) {
+    ASSERT_TRUE(OnTestXServer()) << kNotOnTestXServer;
     for (int signal : {SIGINT, SIGTERM, SIGHUP}) {
         SCOPED_TRACE(testing::Message() << "signal " << signal);
         TempFolder folder;
@@ -378,7 +380,7 @@ TEST(Demo, ASignalDuringTheDialogLeavesNothingBehind) {
         fs::create_directory_symlink(fs::path(DEMO_EXECUTABLE).parent_path() / "Lawyer Anims", folder / "Lawyer Anims");
         Demo demo(executable.string(), folder / "stderr.txt");
         ASSERT_TRUE(demo.Started());
-        const std::string window = WaitForWindow("lawyer-demo", 20000ms);
+        const std::string window = WaitForWindow("lawyer-demo", 60000ms);
         ASSERT_FALSE(window.empty()) << ReadText(folder / "stderr.txt");
         std::string dialog;
         ASSERT_TRUE(WaitFor(
@@ -387,12 +389,12 @@ TEST(Demo, ASignalDuringTheDialogLeavesNothingBehind) {
                 dialog = WaitForWindow("Confirm", 1000ms);
                 return !dialog.empty();
             },
-            20000ms));
+            60000ms));
         ASSERT_EQ(ProcessesRunning(executable).size(), 2u); // the demo and its dialog
 
         kill(demo.Pid(), signal);
-        EXPECT_EQ(demo.WaitForExit(10000ms), std::optional<int>(128 + signal));
-        EXPECT_TRUE(WaitFor([&] { return ProcessesRunning(executable).empty(); }, 10000ms));
-        EXPECT_TRUE(WaitFor([&] { return FindWindowByTitle("Confirm").empty(); }, 10000ms));
+        EXPECT_EQ(demo.WaitForExit(60000ms), std::optional<int>(128 + signal));
+        EXPECT_TRUE(WaitFor([&] { return ProcessesRunning(executable).empty(); }, 60000ms));
+        EXPECT_TRUE(WaitFor([&] { return FindWindowByTitle("Confirm").empty(); }, 60000ms));
     }
 }

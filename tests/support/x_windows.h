@@ -13,6 +13,17 @@
 #include <string>
 #include <thread>
 
+// True on the X server that scripts/with-display started for the tests.
+// Tests that type keys and move the pointer run only there, so that they
+// never reach into a desktop that a test run was started from.
+inline bool OnTestXServer() {
+    const char* display = std::getenv("DISPLAY");
+    const char* own = std::getenv("LAWYER2D_TEST_DISPLAY");
+    return display && own && std::string(display) == own;
+}
+inline constexpr const char* kNotOnTestXServer =
+    "sends keys and pointer moves: run it on an X server of its own, through scripts/with-display";
+
 // The X window id (as xwininfo prints it, "0x...") of the first window in
 // the tree whose title is exactly `title`, or "" when there is none.
 // (xdotool's search by name does not find the dialog's window; xwininfo does.)

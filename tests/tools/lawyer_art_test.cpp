@@ -11,6 +11,7 @@
 #include <fstream>
 #include <iterator>
 #include <map>
+#include <memory>
 #include <set>
 #include <string>
 #include <vector>
@@ -52,15 +53,13 @@ struct Png {
     const unsigned char* Pixel(int x, int y) const { return &rgba[(static_cast<std::size_t>(y) * width + x) * 4]; }
 };
 
-Png ReadPng(const fs::path& path) {
+// libpng reports a failure by a long jump back here; the file is its caller's to close.
+Png ReadPngFrom(FILE* file) {
     Png result;
-    FILE* file = std::fopen(path.c_str(), "rb");
-    if (!file) return result;
     png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
     png_infop info = png_create_info_struct(png);
     if (setjmp(png_jmpbuf(png))) {
         png_destroy_read_struct(&png, &info, nullptr);
-        std::fclose(file);
         return Png{};
     }
     png_init_io(png, file);
@@ -78,8 +77,15 @@ Png ReadPng(const fs::path& path) {
         png_read_image(png, rows.data());
     }
     png_destroy_read_struct(&png, &info, nullptr);
-    std::fclose(file);
     return result;
+}
+
+Png ReadPng(const fs::path& path) {
+    struct Close {
+        void operator()(FILE* file) const { std::fclose(file); }
+    };
+    const std::unique_ptr<FILE, Close> file(std::fopen(path.c_str(), "rb"));
+    return file ? ReadPngFrom(file.get()) : Png{};
 }
 
 std::set<std::string> FileNames(const fs::path& folder) {

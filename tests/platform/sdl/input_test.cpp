@@ -80,6 +80,7 @@ void PushWindowEvent(Uint8 which) {
 class Input : public ::testing::Test {
 protected:
     static void SetUpTestSuite() {
+        if (!OnTestXServer()) return;
         TestWindow();
         window = SDL_GL_GetCurrentWindow();
         const std::string id = XWindowId();
@@ -89,6 +90,7 @@ protected:
         Shell("xdotool mousemove --sync --window " + id + " 5 5");
     }
     void SetUp() override {
+        ASSERT_TRUE(OnTestXServer()) << kNotOnTestXServer;
         ASSERT_TRUE(WaitFor([] {
             SDL_PumpEvents();
             return SDL_GetKeyboardFocus() == Window();
