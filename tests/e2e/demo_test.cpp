@@ -320,7 +320,7 @@ private:
 
 } // namespace
 
-TEST(Demo, WithoutAUsableDisplayItFailsAtOnceAndSaysWhy) {
+TEST(Demo, WithoutAUsableVideoSystemItEndsAndSaysWhy) {
     // A display number no X server listens on.
     int unused = 4000;
     while (fs::exists("/tmp/.X11-unix/X" + std::to_string(unused))) ++unused;
@@ -338,6 +338,9 @@ TEST(Demo, WithoutAUsableDisplayItFailsAtOnceAndSaysWhy) {
              "\" named by DISPLAY cannot be opened (no X server answers there, or it refuses this program)"},
         // SDL's own reason.
         {{"DISPLAY=" + noGl.Display()}, "SDL could not make a 640 x 512 OpenGL window: GLX is not supported"},
+        // A driver the user names is taken as it is, even one that does not exist.
+        {{"DISPLAY=" + noGl.Display(), "SDL_VIDEODRIVER=nowhere"},
+         "SDL could not start the video driver \"nowhere\" named by SDL_VIDEODRIVER: nowhere not available"},
     };
     for (const Case& c : cases) {
         TempFolder folder;
