@@ -8,6 +8,12 @@
 // through ArgText/ArgNumber/ArgInt and the Push functions, `raise` throws the
 // toolkit's RuntimeError, which must come out of the engine with its message.
 //
+// It also has the whole toolkit through the bindings, on the recording
+// backend, with a pile of pictures (`pile`: Run000 to Run002 and Still) and a
+// TPixmap (`pixels`) ready. Functions that take a file name take plain names
+// only, in a folder of the run's own, so that nothing outside it is read or
+// written.
+//
 // The count hook sees VM instructions only, and a few of them can start long
 // library calls (gsub over a long string in a loop), so it also watches the
 // clock. A single pattern match that backtracks without end is not bounded:
@@ -19,6 +25,16 @@
 #include <cstdlib>
 #include <string>
 
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <memory>
+
+#include "bindings/lua_names.h"
+#include "bindings/toolkit_bindings.h"
+#include "platform/backend.h"
+#include "platform/recording/recording_backend.h"
+#include "platform/runtime.h"
 #include "platform/runtime_error.h"
 #include "script/script_engine.h"
 
@@ -85,14 +101,73 @@ int Echo(lua_State* state) {
 
 int Raise(lua_State*) { throw RuntimeError(kRaised); }
 
+// Path arguments: plain names in the run's folder only.
+const char* const kSandbox = R"(
+local function plain(f, at)
+    return function(...)
+        local path = select(at, ...)
+        if type(path) == "string" and (path:find("[/\\]") or path == "..") then
+            error("the fuzz target takes plain file names only")
+        end
+        return f(...)
+    end
+end
+for _, name in ipairs({"LoadPicture", "LoadPixels", "LoadFont", "LoadFolder", "LoadFolderResized", "ListFolder"}) do
+    _G[name] = plain(_G[name], 1)
+end
+GraphicPile.AddFromFile = plain(GraphicPile.AddFromFile, 3)
+GraphicPile.AddResized = plain(GraphicPile.AddResized, 3)
+Color.Load, DrawStyle.Load = plain(Color.Load, 1), plain(DrawStyle.Load, 1)
+Color.Save, DrawStyle.Save = plain(Color.Save, 2), plain(DrawStyle.Save, 2)
+)";
+
+std::shared_ptr<RecordingBackend> backend;
+const char* sandbox = nullptr; // the folder each input runs in
+
+// Each input runs in the sandbox folder; libFuzzer's own relative paths
+// (corpus, artifacts) are used between inputs, from where it started.
+class InSandbox {
+public:
+    InSandbox() : home_(open(".", O_RDONLY | O_DIRECTORY | O_CLOEXEC)) { Check(home_ >= 0 && chdir(sandbox) == 0); }
+    ~InSandbox() {
+        Check(fchdir(home_) == 0);
+        close(home_);
+    }
+    InSandbox(const InSandbox&) = delete;
+    InSandbox& operator=(const InSandbox&) = delete;
+
+private:
+    int home_;
+};
+
+TPixmap Solid(int width, int height) {
+    TPixmap pixels;
+    pixels.width = width;
+    pixels.height = height;
+    pixels.rgba.assign(static_cast<std::size_t>(width) * height * 4, 200);
+    return pixels;
+}
+
+// The toolkit in the fresh state, the sandbox over it, and the objects ready.
+void PrepareToolkit(lua_State* state) {
+    Check(RegisterToolkit(*engine));
+    Check(engine->LoadScript(kSandbox) == 1 && engine->Execute() == 1);
+    auto pile = GraphicPile::Create();
+    for (const char* name : {"Run000", "Run001", "Run002", "Still"}) {
+        pile->names.push_back(name);
+        pile->pictures.push_back(LoadPicture(Solid(4, 6)));
+        ++pile->count;
+    }
+    bindings::PushObject(state, pile);
+    lua_setglobal(state, "pile");
+    bindings::PushObject(state, std::make_shared<TPixmap>(Solid(3, 2)));
+    lua_setglobal(state, "pixels");
+}
+
 void Prepare() {
     engine->Start();
     Check(engine->started == 1);
     lua_State* state = engine->luaState;
-    allocator.inner = lua_getallocf(state, &allocator.innerData);
-    allocator.used = 0;
-    lua_setallocf(state, CappedAlloc, &allocator);
-    FreshBudget();
     for (const char* name : {"dofile", "loadfile"}) {
         lua_pushnil(state);
         lua_setglobal(state, name);
@@ -100,6 +175,14 @@ void Prepare() {
     Check(lua_gettop(state) == 0);
     engine->RegisterFunction(Echo, "echo");
     engine->RegisterFunction(Raise, "raise");
+    backend->ClearCalls();
+    PrepareToolkit(state);
+    Check(lua_gettop(state) == 0);
+    // The budgets count the input's own work only.
+    allocator.inner = lua_getallocf(state, &allocator.innerData);
+    allocator.used = 0;
+    lua_setallocf(state, CappedAlloc, &allocator);
+    FreshBudget();
 }
 
 // Runs one engine operation; a RuntimeError may only be the host's own.
@@ -117,10 +200,16 @@ void Guarded(Operation operation) {
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
     engine = new ScriptEngine(); // lives for the whole run
+    backend = std::make_shared<RecordingBackend>();
+    SetBackend(backend);
+    static char folder[] = "/tmp/fuzz-script-XXXXXX";
+    Check(mkdtemp(folder) != nullptr);
+    sandbox = folder;
     return 0;
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    const InSandbox inside;
     Prepare();
     const std::string text(reinterpret_cast<const char*>(data), size);
     Guarded([&] {

@@ -127,6 +127,20 @@ void Scripts(const fs::path& folder) {
               "print(pcall(error))\n"
               "print(select('#', echo(1, 'two', 3.5, 4)))\n"
               "error(setmetatable({}, {__tostring = function() return 'boxed' end}))\n");
+    WriteFile(folder / "toolkit.lua",
+              "local still = pile:GetByName('Still')\n"
+              "DrawPicture(still, 1.5, -2, 0) CentreHandle(still) still.handleX = 0/0\n"
+              "local run = Animation.Create('Run', pile, 1, 1 / 30) run:Play() run:Update()\n"
+              "run.frame = 7 pcall(run.Draw, run, 1e300, -1e300) run.frames = {5, -1}\n"
+              "local ok, e = pcall(pile.GetByIndex, pile, 2^31) pcall(Animation.Create, 'x', nil)\n"
+              "local c = Color.Create(1, 2, 3) c:Save('c.col') local d = Color.Load('c.col')\n"
+              "local s = DrawStyle.Create(1, 2, 3, 4, 0.5, 1) s.color = nil s:Set() s:Save('s.style')\n"
+              "DrawColorBars(0, 0, 2^31, -5, 1e9, 0, 0/0) PickRed(2147483600, 2147483600, 100, 100, 3)\n"
+              "local p = ResizePixels(pixels, 100000, 100000) pcall(LoadPicture, pixels, -1)\n"
+              "pile:AddResized('big', 'c.col', 2^31, 1) LoadFolder('.', pile)\n"
+              "local font = LoadFont('', 12) if font then DrawText(font, 'a\\tb\\n\\255', 0, 0) end\n"
+              "SetDrawAlpha(0/0) KeyIsDown(1e10) ConfirmDialog(string.rep('x', 100), 1)\n"
+              "f = function(n) pile = nil collectgarbage() return still.width + n end\n");
     WriteFile(folder / "host.lua",
               "local a, b, c = echo('7', 8.25, 2^40)\n"
               "if a == '7' then raise() end\n");
