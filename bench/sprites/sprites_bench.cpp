@@ -14,11 +14,14 @@
 // glFinish in place of the present.
 //
 // Every program has its own window (no depth or stencil buffer) and they all
-// stay open. The machine may be shared: the programs run in turn within each
-// pass, several passes over, and each ratio is taken within a pass (paired)
-// and reported as the median [lowest-highest] over the passes.
+// stay open. The machine may be shared: the programs take turns frame by
+// frame (a round is one frame of each, the first one changing from round to
+// round), each ratio is taken within a round (paired), and the figures are
+// the median ratio over the rounds with its quartiles.
 //
-//   sprites_bench [passes]     (default 5)
+//   sprites_bench [passes [frames|cpu]]
+//     passes: default 5; a pass is 9 rounds at 50,000 pictures, 21 at 10,000
+//     frames or cpu: only whole frames, or only the CPU alone
 
 #define GL_GLEXT_PROTOTYPES 1 // the buffer-object calls, which libGL exports
 #include <SDL.h>
@@ -174,7 +177,8 @@ public:
         for (int i = 0; i < positions.count; ++i)
             DrawPicture(*pictures[static_cast<std::size_t>(positions.kind[i])], xy[2 * i], xy[2 * i + 1], 0);
         if (cpuOnly) {
-            backend_->ReadPixels(0, 0, 1, 1); // draws the batch and waits for it
+            ClearFrame(); // draws the batch (and clears the one pixel the scissor leaves)
+            glFinish();
             glDisable(GL_SCISSOR_TEST);
         } else {
             PresentFrame();
@@ -381,44 +385,37 @@ private:
 
 // ---------------------------------------------------------------- timing
 
-int FramesFor(int n) { return n <= 10000 ? 21 : 9; }
+int RoundsFor(int n, int passes) { return (n <= 10000 ? 21 : 9) * passes; }
 
-// Median milliseconds a frame, after two unmeasured ones.
-double MedianMs(Program& program, Scene scene, const Positions& positions, bool cpuOnly) {
-    const int frames = positions.frames;
-    for (int f = 0; f < 2; ++f) program.Frame(scene, positions, f, cpuOnly);
-    std::vector<double> ms;
-    for (int f = 0; f < frames; ++f) {
-        const auto start = std::chrono::steady_clock::now();
-        program.Frame(scene, positions, f, cpuOnly);
-        ms.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
-    }
-    std::nth_element(ms.begin(), ms.begin() + ms.size() / 2, ms.end());
-    return ms[ms.size() / 2];
+double FrameMs(Program& program, Scene scene, const Positions& positions, int f, bool cpuOnly) {
+    const auto start = std::chrono::steady_clock::now();
+    program.Frame(scene, positions, f, cpuOnly);
+    return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
 }
 
 struct Spread {
-    double median, low, high;
+    double median, low, high; // the median and the quartiles around it
 };
 Spread SpreadOf(std::vector<double> values) {
     std::sort(values.begin(), values.end());
-    return {values[values.size() / 2], values.front(), values.back()};
+    const std::size_t n = values.size();
+    return {values[n / 2], values[n / 4], values[(3 * n) / 4 < n ? (3 * n) / 4 : n - 1]};
 }
 
-// One measurement: a scene at a count, drawn fully or for the CPU alone.
+// One measurement: both scenes at a count, whole frames or the CPU alone;
+// a round draws one frame of each scene by each program.
 struct Measure {
-    Scene scene;
     int count;
     bool cpuOnly;
-    std::vector<std::vector<double>> ms;  // [program][pass]
-    std::vector<double> baselineMs;       // per pass: the fastest bare way
-    std::vector<int> fastestBare;         // per pass: which one
+    std::vector<std::vector<double>> ms[2]; // per scene: [program][round]; empty where a program does not draw it
+    std::size_t fastestBare[2] = {0, 0};    // per scene: the bare way with the lowest median
 };
 
 } // namespace
 
 int main(int argc, char** argv) {
     const int passes = argc > 1 ? std::max(1, std::atoi(argv[1])) : 5;
+    const std::string only = argc > 2 ? argv[2] : "";
     SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
     if (SDL_Init(SDL_INIT_VIDEO) != 0) {
         std::fprintf(stderr, "%s\n", SDL_GetError());
@@ -441,80 +438,81 @@ int main(int argc, char** argv) {
 
     std::vector<Measure> measures;
     for (const bool cpuOnly : {false, true})
-        for (const Scene scene : {Scene::A, Scene::P})
-            for (const int n : kCounts) measures.push_back({scene, n, cpuOnly, {}, {}, {}});
-    std::vector<Positions> positions;
-    for (const Measure& m : measures) positions.emplace_back(m.scene, m.count, FramesFor(m.count));
-    for (Measure& m : measures) m.ms.resize(programs.size());
+        if (only.empty() || only == (cpuOnly ? "cpu" : "frames"))
+            for (const int n : kCounts) measures.push_back({n, cpuOnly, {}, {0, 0}});
 
-    std::printf("%d passes; within a pass the programs take turns (the first one changes each pass)\n", passes);
-    for (int pass = 0; pass < passes; ++pass) {
-        for (std::size_t mi = 0; mi < measures.size(); ++mi) {
-            Measure& m = measures[mi];
-            for (std::size_t j = 0; j < programs.size(); ++j) {
-                const std::size_t p = (j + static_cast<std::size_t>(pass)) % programs.size();
-                if (!programs[p]->Draws(m.scene)) continue;
-                m.ms[p].push_back(MedianMs(*programs[p], m.scene, positions[mi], m.cpuOnly));
-            }
-            double best = 1e300;
-            int which = -1;
-            for (std::size_t p = firstBare; p < lastBare; ++p)
-                if (programs[p]->Draws(m.scene) && m.ms[p].back() < best) {
-                    best = m.ms[p].back();
-                    which = static_cast<int>(p);
-                }
-            m.baselineMs.push_back(best);
-            m.fastestBare.push_back(which);
+    const Scene scenes[] = {Scene::A, Scene::P};
+    for (Measure& m : measures) {
+        const int rounds = RoundsFor(m.count, passes);
+        const Positions positions[] = {{Scene::A, m.count, rounds}, {Scene::P, m.count, rounds}};
+        for (int s = 0; s < 2; ++s) {
+            m.ms[s].resize(programs.size());
+            for (auto& program : programs)
+                if (program->Draws(scenes[s]))
+                    for (int f = 0; f < 2; ++f) program->Frame(scenes[s], positions[s], f, m.cpuOnly);
         }
-        std::fprintf(stderr, "pass %d of %d done\n", pass + 1, passes);
+        for (int round = 0; round < rounds; ++round)
+            for (int s = 0; s < 2; ++s)
+                for (std::size_t j = 0; j < programs.size(); ++j) {
+                    const std::size_t p = (j + static_cast<std::size_t>(round)) % programs.size();
+                    if (programs[p]->Draws(scenes[s]))
+                        m.ms[s][p].push_back(FrameMs(*programs[p], scenes[s], positions[s], round, m.cpuOnly));
+                }
+        for (int s = 0; s < 2; ++s) {
+            double best = 1e300;
+            for (std::size_t p = firstBare; p < lastBare; ++p)
+                if (!m.ms[s][p].empty() && SpreadOf(m.ms[s][p]).median < best) {
+                    best = SpreadOf(m.ms[s][p]).median;
+                    m.fastestBare[s] = p;
+                }
+        }
+        std::fprintf(stderr, "%d pictures%s done\n", m.count, m.cpuOnly ? ", CPU alone" : "");
     }
     SetBackend(nullptr);
 
-    // Ratios to the pass's own baseline, then their spread over the passes.
-    auto ratios = [&](const Measure& m, std::size_t p) {
+    // Per round: a program's frame over the baseline's frame of the same round.
+    auto pairedRatios = [](const std::vector<double>& ms, const std::vector<double>& baseline) {
         std::vector<double> r;
-        for (int pass = 0; pass < passes; ++pass) r.push_back(m.ms[p][static_cast<std::size_t>(pass)] / m.baselineMs[static_cast<std::size_t>(pass)]);
-        return r;
+        for (std::size_t i = 0; i < ms.size() && i < baseline.size(); ++i) r.push_back(ms[i] / baseline[i]);
+        return SpreadOf(r);
     };
-    auto findMeasure = [&](Scene scene, int n, bool cpuOnly) -> const Measure& {
-        for (const Measure& m : measures)
-            if (m.scene == scene && m.count == n && m.cpuOnly == cpuOnly) return m;
-        return measures.front();
-    };
+    std::printf("programs take turns frame by frame, %d rounds at 10,000 and %d at 50,000; ratios paired within a round: "
+                "median [quartiles]\n",
+                RoundsFor(10000, passes), RoundsFor(50000, passes));
     bool sceneA = true, sceneP = true, scenePToA = true, cpu = true;
-    for (const Measure& m : measures) {
-        std::printf("\nscene %s, %d pictures%s: median ms a frame, ratio to the fastest bare GL way, median [range] over passes\n",
-                    SceneName(m.scene), m.count, m.cpuOnly ? ", CPU alone (1x1 scissor, glFinish)" : "");
-        for (std::size_t p = 0; p < programs.size(); ++p) {
-            if (!programs[p]->Draws(m.scene)) continue;
-            const Spread ms = SpreadOf(m.ms[p]), r = SpreadOf(ratios(m, p));
-            std::printf("  %-38s %8.2f ms   %5.2f [%.2f-%.2f]\n", programs[p]->Name().c_str(), ms.median, r.median, r.low,
-                        r.high);
+    for (const Measure& m : measures)
+        for (int s = 0; s < 2; ++s) {
+            const std::vector<double>& baseline = m.ms[s][m.fastestBare[s]];
+            std::printf("\nscene %s, %d pictures%s: median ms a frame; ratio to the fastest bare GL way\n",
+                        SceneName(scenes[s]), m.count, m.cpuOnly ? ", CPU alone (1x1 scissor, glFinish)" : "");
+            for (std::size_t p = 0; p < programs.size(); ++p) {
+                if (m.ms[s][p].empty()) continue;
+                const Spread r = pairedRatios(m.ms[s][p], baseline);
+                std::printf("  %-38s %8.2f ms   %5.2f [%.2f-%.2f]%s\n", programs[p]->Name().c_str(),
+                            SpreadOf(m.ms[s][p]).median, r.median, r.low, r.high,
+                            p == m.fastestBare[s] ? "  (baseline)" : "");
+            }
+            const double ours = pairedRatios(m.ms[s][0], baseline).median;
+            if (m.cpuOnly) {
+                cpu = cpu && ours <= 1.1;
+            } else if (scenes[s] == Scene::A) {
+                sceneA = sceneA && ours <= 1.05;
+            } else {
+                sceneP = sceneP && ours <= 1.1;
+                const Spread toA = pairedRatios(m.ms[s][0], m.ms[0][m.fastestBare[0]]);
+                const Spread bareToA = pairedRatios(baseline, m.ms[0][m.fastestBare[0]]);
+                std::printf("  to scene A's fastest bare way: ours %.2f [%.2f-%.2f], the fastest bare way %.2f\n",
+                            toA.median, toA.low, toA.high, bareToA.median);
+                scenePToA = scenePToA && toA.median <= 1.6;
+            }
         }
-        std::vector<int> fastest = m.fastestBare;
-        std::sort(fastest.begin(), fastest.end());
-        std::printf("  fastest bare way (most passes): %s\n", programs[static_cast<std::size_t>(fastest[fastest.size() / 2])]->Name().c_str());
-        const double ours = SpreadOf(ratios(m, 0)).median;
-        if (m.cpuOnly) {
-            cpu = cpu && ours <= 1.1;
-        } else if (m.scene == Scene::A) {
-            sceneA = sceneA && ours <= 1.05;
-        } else {
-            sceneP = sceneP && ours <= 1.1;
-            const Measure& a = findMeasure(Scene::A, m.count, false);
-            std::vector<double> toA;
-            for (int pass = 0; pass < passes; ++pass)
-                toA.push_back(m.ms[0][static_cast<std::size_t>(pass)] / a.baselineMs[static_cast<std::size_t>(pass)]);
-            const Spread s = SpreadOf(toA);
-            std::printf("  ours / scene A's fastest bare way: %.2f [%.2f-%.2f]\n", s.median, s.low, s.high);
-            scenePToA = scenePToA && s.median <= 1.6;
-        }
+    std::printf("\ngoals (median paired ratios, at 10,000 and 50,000):\n");
+    if (only != "cpu") {
+        std::printf("  scene A: ours <= 1.05 x the fastest bare GL way: %s\n", sceneA ? "met" : "missed");
+        std::printf("  scene P: ours <= 1.10 x the fastest bare GL way: %s\n", sceneP ? "met" : "missed");
+        std::printf("  scene P: ours <= 1.60 x scene A's fastest bare GL way: %s\n", scenePToA ? "met" : "missed");
     }
-    std::printf("\ngoals (medians of paired ratios, at 10,000 and 50,000):\n");
-    std::printf("  scene A: ours <= 1.05 x the fastest bare GL way: %s\n", sceneA ? "met" : "missed");
-    std::printf("  scene P: ours <= 1.10 x the fastest bare GL way: %s\n", sceneP ? "met" : "missed");
-    std::printf("  scene P: ours <= 1.60 x scene A's fastest bare GL way: %s\n", scenePToA ? "met" : "missed");
-    std::printf("  CPU alone: ours <= 1.10 x the fastest bare GL way: %s\n", cpu ? "met" : "missed");
+    if (only != "frames") std::printf("  CPU alone: ours <= 1.10 x the fastest bare GL way: %s\n", cpu ? "met" : "missed");
     programs.clear();
     SDL_Quit();
     return 0;

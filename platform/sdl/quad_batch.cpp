@@ -101,9 +101,15 @@ void QuadBatch::DrawRuns() {
     for (std::size_t run = 0; run < runs_.size();) {
         const std::size_t first = runs_[run].first;
         if (isLong(run)) {
-            std::uint8_t rgba[4];
-            std::memcpy(rgba, &runs_[run].colour, 4);
-            glColor4ubv(rgba);
+            // Setting the colour makes the driver check its state again at the
+            // next draw, so it is set only when it changes.
+            if (!glColourKnown_ || glColour_ != runs_[run].colour) {
+                std::uint8_t rgba[4];
+                std::memcpy(rgba, &runs_[run].colour, 4);
+                glColor4ubv(rgba);
+                glColour_ = runs_[run].colour;
+                glColourKnown_ = true;
+            }
             glDrawArrays(GL_QUADS, static_cast<GLint>(first), static_cast<GLsizei>(end(run) - first));
             ++run;
             continue;
@@ -117,6 +123,7 @@ void QuadBatch::DrawRuns() {
         glColorPointer(4, GL_UNSIGNED_BYTE, 0, colours_.data());
         glDrawArrays(GL_QUADS, static_cast<GLint>(first), static_cast<GLsizei>(last - first));
         glDisableClientState(GL_COLOR_ARRAY);
+        glColourKnown_ = false; // a draw with a colour array leaves the current colour undefined
     }
 }
 

@@ -31,6 +31,8 @@ public:
 
     // Makes the array; nothing may be added before (there is no GL context).
     void Allocate();
+    // The context's state was set up afresh: nothing is known of its colour.
+    void ForgetGlState() { glColourKnown_ = false; }
 
     // The window's size in the units quads are given in: what lies outside
     // (0, 0)-(width, height) is not drawn.
@@ -120,6 +122,8 @@ private:
     std::vector<Run> runs_;
     std::size_t used_ = 0;
     float width_ = 0.0f, height_ = 0.0f;
+    std::uint32_t glColour_ = 0; // the GL current colour, when glColourKnown_
+    bool glColourKnown_ = false;
     GlTexture* texture_ = nullptr; // non-owning; cleared by Forget
 };
 

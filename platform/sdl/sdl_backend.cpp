@@ -145,6 +145,7 @@ void SdlBackend::OpenGraphics(int width, int height, int depth, int hertz) {
     int drawableW = width, drawableH = height;
     SDL_GL_GetDrawableSize(window_, &drawableW, &drawableH);
     SetUpContext(width, height, drawableW, drawableH);
+    batch_.ForgetGlState();
 
     clearR_ = clearG_ = clearB_ = 0;
     drawR_ = drawG_ = drawB_ = 255;
