@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <climits>
 #include <cstring>
+#include <mutex>
 #include <memory>
 #include <string>
 
@@ -76,6 +77,10 @@ TPixmap DecodeBmp(const std::uint8_t* data, std::size_t size, const DecodeLimits
         return {};
     }
 
+    // SDL keeps one list of pixel formats for every surface of the process;
+    // files decoded on several threads (LoadFolder) take turns through SDL.
+    static std::mutex sdlSurfaces;
+    const std::lock_guard sdlTurn(sdlSurfaces);
     SurfacePtr loaded(SDL_LoadBMP_RW(SDL_RWFromConstMem(data, static_cast<int>(size)), 1));
     if (!loaded || loaded->w != header.width || loaded->h != rows) {
         why = std::string("the BMP data is damaged or of a kind this toolkit does not read (") + SDL_GetError() + ")";

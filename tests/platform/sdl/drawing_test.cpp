@@ -415,7 +415,8 @@ TEST_F(Drawing, RunsOfTintsAndFadesDrawTheirOwnColours) {
         float alpha;
     };
     const Run runs[] = {{40, 128, 255, 0, 1.0f}, {1, 255, 255, 255, 0.5f}, {3, 0, 0, 255, 1.0f}, {2, 255, 255, 255, 1.0f},
-                        {40, 255, 255, 255, 0.5f}, {33, 255, 0, 0, 1.0f}, {1, 128, 128, 128, 0.25f}, {50, 255, 255, 255, 1.0f}};
+                        {40, 255, 255, 255, 0.5f}, {33, 255, 0, 0, 1.0f}, {1, 128, 128, 128, 0.25f}, {50, 255, 255, 255, 1.0f},
+                        {1, 0, 0, 255, 1.0f}, {40, 255, 255, 255, 1.0f}}; // the colour of the run before the single one
     TImagePtr picture = LoadPicture(SolidPixmap(1, 1, 200, 100, 50), 0);
     SetBlendMode(3);
     int index = 0;
@@ -426,7 +427,7 @@ TEST_F(Drawing, RunsOfTintsAndFadesDrawTheirOwnColours) {
     }
     SetDrawColor(255, 255, 255);
     SetDrawAlpha(1.0f);
-    const std::vector<std::uint8_t> p = TestWindow().ReadPixels(0, 0, 100, 2);
+    const std::vector<std::uint8_t> p = TestWindow().ReadPixels(0, 0, 100, 3);
     index = 0;
     for (const Run& run : runs)
         for (int i = 0; i < run.count; ++i, ++index) {
