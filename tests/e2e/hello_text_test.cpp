@@ -1,0 +1,106 @@
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <cstdlib>
+#include <string>
+#include <thread>
+
+#include "platform/runtime.h"
+#include "platform/text.h"
+#include "platform/text/font.h"
+#include "platform/text/text_layout.h"
+#include "support/temp_folder.h"
+#include "support/x_windows.h"
+
+using namespace lawyer2d;
+using namespace std::chrono_literals;
+
+extern char** environ;
+
+namespace {
+
+struct Box {
+    int left = 1 << 20, top = 1 << 20, right = -1, bottom = -1; // inclusive
+    void Add(int x0, int y0, int x1, int y1) {
+        left = std::min(left, x0);
+        top = std::min(top, y0);
+        right = std::max(right, x1);
+        bottom = std::max(bottom, y1);
+    }
+    bool Empty() const { return right < left; }
+};
+
+// The box the metrics give the greeting's ink, as the example places it.
+Box GreetingBox() {
+    const TFontPtr font = LoadFont("", 24);
+    const std::string greeting = "Hello, Lawyer";
+    const int originX = static_cast<int>(std::floor((640.0f - TextWidth(*font, greeting)) / 2.0f + 0.5f));
+    const int originY = 256;
+    Box box;
+    LayOutText(
+        *font, greeting,
+        [&](TFont::Glyph& g, int penX, int penY) {
+            if (g.width <= 0) return;
+            const int x = originX + penX + g.left, y = originY + penY - g.top;
+            box.Add(x, y, x + g.width - 1, y + g.height - 1);
+        },
+        [](int) {});
+    return box;
+}
+
+} // namespace
+
+TEST(HelloText, ShowsItsGreetingWhereTheFontsMetricsPutIt) {
+    TempFolder folder;
+    pid_t pid = 0;
+    const char* argv[] = {HELLO_TEXT_EXECUTABLE, nullptr};
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
+    posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
+    ASSERT_EQ(posix_spawn(&pid, argv[0], &actions, nullptr, const_cast<char**>(argv), environ), 0);
+    posix_spawn_file_actions_destroy(&actions);
+    struct Ender {
+        pid_t pid;
+        ~Ender() {
+            kill(pid, SIGTERM);
+            waitpid(pid, nullptr, 0);
+        }
+    } ender{pid};
+
+    const std::string window = WaitForWindow("hello-text", 60000ms);
+    ASSERT_FALSE(window.empty());
+    // The white greeting is the only thing brighter than the grey window.
+    const std::string shot = folder / "shot.png";
+    Box bright;
+    TPixmap pixels;
+    for (const auto until = std::chrono::steady_clock::now() + 30s;
+         bright.Empty() && std::chrono::steady_clock::now() < until; std::this_thread::sleep_for(50ms)) {
+        if (std::system((std::string(SCREEN_GRAB) + " '" + shot + "' " + window + " > /dev/null 2>&1").c_str()) != 0)
+            continue;
+        pixels = LoadPixels(shot);
+        if (pixels.width != 640 || pixels.height != 512 || pixels.Pixel(0, 0)[0] != 155) continue;
+        for (int y = 0; y < pixels.height; ++y)
+            for (int x = 0; x < pixels.width; ++x) {
+                const std::uint8_t* p = pixels.Pixel(x, y);
+                if (p[0] > 200 && p[1] > 200 && p[2] > 200) bright.Add(x, y, x, y);
+            }
+    }
+    ASSERT_FALSE(bright.Empty());
+    const Box expected = GreetingBox();
+    // Inside the glyphs' boxes, and reaching to within a pixel of each edge
+    // (an edge row or column may hold only faint coverage).
+    EXPECT_GE(bright.left, expected.left);
+    EXPECT_LE(bright.left, expected.left + 1);
+    EXPECT_LE(bright.right, expected.right);
+    EXPECT_GE(bright.right, expected.right - 1);
+    EXPECT_GE(bright.top, expected.top);
+    EXPECT_LE(bright.top, expected.top + 1);
+    EXPECT_LE(bright.bottom, expected.bottom);
+    EXPECT_GE(bright.bottom, expected.bottom - 1);
+}
