@@ -18,7 +18,15 @@ namespace {
 // deep), so that advances and kerning come grid-fitted.
 constexpr FT_Int32 kLoadFlags = FT_LOAD_DEFAULT | FT_LOAD_NO_BITMAP | FT_LOAD_TARGET_NORMAL;
 
-int WholePixels(FT_Pos value) { return static_cast<int>(std::lround(static_cast<double>(value) / 64.0)); }
+// A damaged or hostile font can claim metrics of any size; real ones stay
+// within a few em, and every metric is kept within kMaxEms.
+constexpr int kMaxEms = 8;
+
+// 26.6 fixed point to whole pixels, rounded (or, with up, rounded up), within +-limit.
+int WholePixels(FT_Pos value, int limit, bool up = false) {
+    const double pixels = static_cast<double>(value) / 64.0;
+    return static_cast<int>(std::clamp(up ? std::ceil(pixels) : std::round(pixels), -double(limit), double(limit)));
+}
 
 std::string OpenFailure(FT_Error error) {
     switch (error) {
@@ -68,9 +76,10 @@ std::shared_ptr<TFont> TFont::Open(const std::string& path, int pixelSize, std::
         return nullptr;
     }
     const FT_Size_Metrics& metrics = face->size->metrics;
-    font->ascent_ = static_cast<int>(std::ceil(static_cast<double>(metrics.ascender) / 64.0));
-    font->descent_ = static_cast<int>(std::ceil(static_cast<double>(-metrics.descender) / 64.0));
-    font->lineHeight_ = WholePixels(metrics.height);
+    const int limit = kMaxEms * pixelSize;
+    font->ascent_ = WholePixels(metrics.ascender, limit, true);
+    font->descent_ = WholePixels(-metrics.descender, limit, true);
+    font->lineHeight_ = WholePixels(metrics.height, limit);
     if (font->lineHeight_ <= 0) font->lineHeight_ = font->ascent_ + font->descent_;
     if (font->lineHeight_ <= 0) font->lineHeight_ = pixelSize;
     font->hasKerning_ = FT_HAS_KERNING(face);
@@ -91,8 +100,13 @@ TFont::Glyph& TFont::GlyphByIndex(unsigned int index) const {
     // A glyph FreeType cannot load (a damaged font) stays blank and takes no room.
     if (FT_Load_Glyph(face_, index, kLoadFlags) != 0) return glyph;
     const FT_GlyphSlot slot = face_->glyph;
-    glyph.advance = WholePixels(slot->advance.x);
-    // FreeType presets the bitmap's box on loading, without rendering.
+    const int limit = kMaxEms * pixelSize_;
+    glyph.advance = WholePixels(slot->advance.x, limit);
+    // FreeType presets the bitmap's box on loading, without rendering. A
+    // glyph larger than kMaxEms draws nothing.
+    if (slot->bitmap.width > static_cast<unsigned>(limit) || slot->bitmap.rows > static_cast<unsigned>(limit) ||
+        std::abs(slot->bitmap_left) > limit || std::abs(slot->bitmap_top) > limit)
+        return glyph;
     glyph.left = slot->bitmap_left;
     glyph.top = slot->bitmap_top;
     glyph.width = static_cast<int>(slot->bitmap.width);
@@ -125,8 +139,10 @@ int TFont::Kerning(const Glyph& left, const Glyph& right) const {
     }
     FT_Vector delta{};
     const int kerning =
-        FT_Get_Kerning(face_, left.index, right.index, FT_KERNING_DEFAULT, &delta) == 0 ? WholePixels(delta.x) : 0;
-    if (entry) *entry = static_cast<std::int16_t>(std::clamp(kerning, -32767, 32767));
+        FT_Get_Kerning(face_, left.index, right.index, FT_KERNING_DEFAULT, &delta) == 0
+            ? WholePixels(delta.x, kMaxEms * pixelSize_)
+            : 0;
+    if (entry) *entry = static_cast<std::int16_t>(kerning); // within 8 em of at most 1024 pixels
     return kerning;
 }
 

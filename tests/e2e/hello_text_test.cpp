@@ -1,3 +1,4 @@
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <spawn.h>
@@ -7,6 +8,8 @@
 #include <chrono>
 #include <cmath>
 #include <cstdlib>
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <thread>
 
@@ -53,16 +56,22 @@ Box GreetingBox() {
     return box;
 }
 
+std::string ReadText(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
 } // namespace
 
 TEST(HelloText, ShowsItsGreetingWhereTheFontsMetricsPutIt) {
     TempFolder folder;
+    const std::string errors = folder / "stderr.txt";
     pid_t pid = 0;
     const char* argv[] = {HELLO_TEXT_EXECUTABLE, nullptr};
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
-    posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
+    posix_spawn_file_actions_addopen(&actions, 2, errors.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
     ASSERT_EQ(posix_spawn(&pid, argv[0], &actions, nullptr, const_cast<char**>(argv), environ), 0);
     posix_spawn_file_actions_destroy(&actions);
     struct Ender {
@@ -79,11 +88,15 @@ TEST(HelloText, ShowsItsGreetingWhereTheFontsMetricsPutIt) {
     const std::string shot = folder / "shot.png";
     Box bright;
     TPixmap pixels;
+    std::string last = "no grab";
     for (const auto until = std::chrono::steady_clock::now() + 30s;
          bright.Empty() && std::chrono::steady_clock::now() < until; std::this_thread::sleep_for(50ms)) {
-        if (std::system((std::string(SCREEN_GRAB) + " '" + shot + "' " + window + " > /dev/null 2>&1").c_str()) != 0)
+        if (std::system((std::string(SCREEN_GRAB) + " '" + shot + "' " + window + " > /dev/null 2>&1").c_str()) != 0) {
+            last = "screen-grab failed";
             continue;
+        }
         pixels = LoadPixels(shot);
+        last = "a grab of " + std::to_string(pixels.width) + " x " + std::to_string(pixels.height);
         if (pixels.width != 640 || pixels.height != 512 || pixels.Pixel(0, 0)[0] != 155) continue;
         for (int y = 0; y < pixels.height; ++y)
             for (int x = 0; x < pixels.width; ++x) {
@@ -91,7 +104,7 @@ TEST(HelloText, ShowsItsGreetingWhereTheFontsMetricsPutIt) {
                 if (p[0] > 200 && p[1] > 200 && p[2] > 200) bright.Add(x, y, x, y);
             }
     }
-    ASSERT_FALSE(bright.Empty());
+    ASSERT_FALSE(bright.Empty()) << last << "; hello-text said: " << ReadText(errors);
     const Box expected = GreetingBox();
     // Inside the glyphs' boxes, and reaching to within a pixel of each edge
     // (an edge row or column may hold only faint coverage).
