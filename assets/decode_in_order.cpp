@@ -19,7 +19,13 @@ struct Work {
 
     const std::vector<std::string>& paths;
     const PictureDecoding& how;
-    const std::size_t ahead; // how far past the last file taken the workers may go
+    // How far the workers may run ahead of the caller: always this many files
+    // past the last one taken, and further while the pixels waiting to be
+    // taken stay under kAheadBytes. Far enough that a caller slow to wake on
+    // a busy machine does not hold the workers up, near enough to bound memory.
+    const std::size_t ahead;
+    static constexpr std::size_t kAheadBytes = 64u << 20;
+    std::size_t waitingBytes = 0;
 
     std::mutex mutex;
     std::condition_variable decoded; // a result came in
@@ -35,7 +41,9 @@ struct Work {
     void Worker() {
         std::unique_lock lock(mutex);
         for (;;) {
-            room.wait(lock, [&] { return stop || next >= paths.size() || next < taken + ahead; });
+            room.wait(lock, [&] {
+                return stop || next >= paths.size() || next < taken + ahead || waitingBytes < kAheadBytes;
+            });
             if (stop || next >= paths.size()) return;
             const std::size_t i = next++;
             lock.unlock();
@@ -47,9 +55,11 @@ struct Work {
                 error = std::current_exception();
             }
             lock.lock();
+            if (result) waitingBytes += result->pixels.rgba.size();
             results[i] = std::move(result);
             errors[i] = error;
-            decoded.notify_all();
+            if (i == taken) decoded.notify_one(); // the caller waits for no other
+
         }
     }
 
@@ -98,6 +108,7 @@ void DecodeInOrder(const std::vector<std::string>& paths, const PictureDecoding&
             if (work.errors[i]) std::rethrow_exception(work.errors[i]);
             result = std::move(*work.results[i]);
             work.results[i].reset();
+            work.waitingBytes -= result.pixels.rgba.size();
             work.taken = i + 1;
             work.room.notify_all();
         }
