@@ -40,7 +40,8 @@ namespace {
 constexpr int kWidth = 640;
 constexpr int kHeight = 512;
 constexpr int kStrings = 1000;
-constexpr int kFrames = 25;
+constexpr int kPasses = 9;
+constexpr int kFramesPerPass = 7;
 constexpr int kPixelSize = 16;
 
 // 1,000 different strings of 20 characters, as a game's labels and scores.
@@ -80,12 +81,27 @@ struct Placed {
     int dx, dy;
 };
 
+using Frame = std::function<void(int)>;
+
+// The ways, in the order they are timed and printed.
+enum Way { kText, kGlyphs, kPrerendered, kBare, kLayout, kWays };
+const char* const kWayNames[kWays] = {"text (DrawText)", "the same glyphs as pictures (DrawPicture)",
+                                      "1,000 pre-rendered string pictures", "bare GL, the glyph quads in one draw",
+                                      "layout alone (TextWidth of each string)"};
+
+double Median(std::vector<double> values) {
+    std::nth_element(values.begin(), values.begin() + values.size() / 2, values.end());
+    return values[values.size() / 2];
+}
+
+// Per way, its median ms a frame over every pass, and the median over the
+// passes of text's time divided by bare GL's in the same pass.
 struct Figures {
-    double text = 1e9, glyphs = 1e9, prerendered = 1e9, bare = 1e9, layout = 1e9;
+    double ms[kWays] = {};
+    double textToBare = 0, textToGlyphs = 0;
 };
 
-Figures RunOnce(const std::vector<std::string>& strings) {
-    Figures result;
+Figures Run(const std::vector<std::string>& strings) {
     auto backend = std::make_shared<SdlBackend>();
     SetBackend(backend);
     OpenGraphics(kWidth, kHeight, 0, 0);
@@ -96,20 +112,21 @@ Figures RunOnce(const std::vector<std::string>& strings) {
         std::exit(1);
     }
 
-    result.text = MedianMs(kFrames, [&](int f) {
+    const Frame text = [&](int f) {
         ClearFrame();
         for (int i = 0; i < kStrings; ++i) DrawText(*font, strings[i], X(i, f), Y(i, f));
         PresentFrame();
-    });
+    };
+    // A first text frame makes the glyph pictures that the other ways draw.
+    text(0);
 
-    result.layout = MedianMs(kFrames, [&](int) {
+    const Frame layout = [&](int) {
         float sum = 0;
         for (const std::string& s : strings) sum += TextWidth(*font, s);
         if (sum < 0) std::puts("");
-    });
+    };
 
-    // Every glyph of every string with its offset from the string's origin;
-    // the pictures were made by the text frames above.
+    // Every glyph of every string with its offset from the string's origin.
     std::vector<std::vector<Placed>> laidOut;
     for (const std::string& s : strings) {
         std::vector<Placed> glyphs;
@@ -121,14 +138,14 @@ Figures RunOnce(const std::vector<std::string>& strings) {
             [](int) {});
         laidOut.push_back(std::move(glyphs));
     }
-    result.glyphs = MedianMs(kFrames, [&](int f) {
+    const Frame glyphs = [&](int f) {
         ClearFrame();
         for (int i = 0; i < kStrings; ++i) {
             const float x = X(i, f), y = Y(i, f);
             for (const Placed& p : laidOut[i]) DrawPicture(*p.picture, x + p.dx, y + p.dy, 0);
         }
         PresentFrame();
-    });
+    };
 
     // Each string rendered once into a picture of its own: its ink box from
     // the coverage of its glyphs.
@@ -159,13 +176,13 @@ Figures RunOnce(const std::vector<std::string>& strings) {
         prerendered.push_back(LoadPicture(pixels, kPictureFiltered));
         prerenderedOrigin.emplace_back(-2, -top);
     }
-    result.prerendered = MedianMs(kFrames, [&](int f) {
+    const Frame pre = [&](int f) {
         ClearFrame();
         for (int i = 0; i < kStrings; ++i)
             DrawPicture(*prerendered[i], X(i, f) + static_cast<float>(prerenderedOrigin[i].first),
                         Y(i, f) + static_cast<float>(prerenderedOrigin[i].second), 0);
         PresentFrame();
-    });
+    };
 
     // Bare OpenGL: the glyph quads in one array, drawn from their page in one call.
     SDL_Window* window = SDL_GL_GetCurrentWindow();
@@ -176,7 +193,9 @@ Figures RunOnce(const std::vector<std::string>& strings) {
     const GlTexture* page = nullptr;
     for (const auto& glyphs : laidOut)
         for (const Placed& p : glyphs) page = static_cast<const GlTexture*>(p.picture->texture.get());
-    result.bare = MedianMs(kFrames, [&](int f) {
+    // It leaves the colour array off and the GL colour white, as the
+    // backend's batch has them for white text.
+    const Frame bare = [&](int f) {
         glClear(GL_COLOR_BUFFER_BIT);
         vertices.clear();
         for (int i = 0; i < kStrings; ++i) {
@@ -198,7 +217,24 @@ Figures RunOnce(const std::vector<std::string>& strings) {
         glTexCoordPointer(2, GL_FLOAT, sizeof(Vertex), &vertices[0].u);
         glDrawArrays(GL_QUADS, 0, static_cast<GLsizei>(vertices.size()));
         SDL_GL_SwapWindow(window);
-    });
+    };
+
+    // Interleaved passes, so that a machine busy with other work favours none of the ways.
+    const Frame* frames[kWays] = {&text, &glyphs, &pre, &bare, &layout};
+    std::vector<double> ms[kWays], textToBare, textToGlyphs;
+    for (int pass = 0; pass < kPasses; ++pass) {
+        double passMs[kWays];
+        for (int way = 0; way < kWays; ++way) {
+            passMs[way] = MedianMs(kFramesPerPass, *frames[way]);
+            ms[way].push_back(passMs[way]);
+        }
+        textToBare.push_back(passMs[kText] / passMs[kBare]);
+        textToGlyphs.push_back(passMs[kText] / passMs[kGlyphs]);
+    }
+    Figures result;
+    for (int way = 0; way < kWays; ++way) result.ms[way] = Median(ms[way]);
+    result.textToBare = Median(textToBare);
+    result.textToGlyphs = Median(textToGlyphs);
 
     prerendered.clear();
     SetBackend(nullptr);
@@ -214,34 +250,21 @@ int main() {
         return 1;
     }
     const std::vector<std::string> strings = MakeStrings();
-    // Two rounds, keeping each way's better median.
-    Figures best;
-    for (int round = 0; round < 2; ++round) {
-        Figures f;
-        try {
-            f = RunOnce(strings);
-        } catch (const RuntimeError& error) {
-            std::fprintf(stderr, "%s\n", error.what());
-            return 1;
-        }
-        best.text = std::min(best.text, f.text);
-        best.glyphs = std::min(best.glyphs, f.glyphs);
-        best.prerendered = std::min(best.prerendered, f.prerendered);
-        best.bare = std::min(best.bare, f.bare);
-        best.layout = std::min(best.layout, f.layout);
+    Figures figures;
+    try {
+        figures = Run(strings);
+    } catch (const RuntimeError& error) {
+        std::fprintf(stderr, "%s\n", error.what());
+        return 1;
     }
     SDL_Quit();
 
     std::printf("%d strings of 20 characters, DejaVu Sans %d px, alpha-blended, %dx%d window, unpaced\n", kStrings,
                 kPixelSize, kWidth, kHeight);
-    std::printf("median ms per frame:\n");
-    std::printf("  %-40s %8.2f\n", "text (DrawText)", best.text);
-    std::printf("  %-40s %8.2f\n", "the same glyphs as pictures (DrawPicture)", best.glyphs);
-    std::printf("  %-40s %8.2f\n", "1,000 pre-rendered string pictures", best.prerendered);
-    std::printf("  %-40s %8.2f\n", "bare GL, the glyph quads in one draw", best.bare);
-    std::printf("  %-40s %8.2f\n", "layout alone (TextWidth of each string)", best.layout);
-    const double ratio = best.text / best.bare, toGlyphs = best.text / best.glyphs;
-    std::printf("text / bare GL %.2f, text / glyph pictures %.2f\n", ratio, toGlyphs);
-    std::printf("goal text <= 1.3 x bare GL: %s\n", ratio <= 1.3 ? "met" : "missed");
+    std::printf("median ms per frame over %d interleaved passes:\n", kPasses);
+    for (int way = 0; way < kWays; ++way) std::printf("  %-42s %8.2f\n", kWayNames[way], figures.ms[way]);
+    std::printf("text / bare GL %.2f, text / glyph pictures %.2f (medians of the ratios within each pass)\n",
+                figures.textToBare, figures.textToGlyphs);
+    std::printf("goal text <= 1.3 x bare GL: %s\n", figures.textToBare <= 1.3 ? "met" : "missed");
     return 0;
 }
