@@ -9,7 +9,8 @@
 # HEADERS: folders, relative to the source root, whose *.h files are
 # installed under include/lawyer2d/ in the same layout (default: the folder
 # of the calling CMakeLists.txt). INTERFACE: a library of links and headers
-# only. NO_INSTALL: built for this tree only.
+# only. NO_INSTALL: built for this tree only (as is everything when
+# LAWYER2D_INSTALL is off, the default inside a game).
 function(toolkit_library)
   cmake_parse_arguments(L "INTERFACE;NO_INSTALL" "NAME" "SOURCES;HEADERS" ${ARGN})
   set(target lawyer2d_${L_NAME})
@@ -26,7 +27,7 @@ function(toolkit_library)
   target_include_directories(${target} ${scope}
     $<BUILD_INTERFACE:${PROJECT_SOURCE_DIR}>
     $<INSTALL_INTERFACE:${CMAKE_INSTALL_INCLUDEDIR}/lawyer2d>)
-  if(L_NO_INSTALL)
+  if(L_NO_INSTALL OR NOT LAWYER2D_INSTALL)
     return()
   endif()
 
