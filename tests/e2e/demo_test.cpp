@@ -401,3 +401,41 @@ TEST(Demo, ASignalDuringTheDialogLeavesNothingBehind) {
         EXPECT_TRUE(WaitFor([&] { return FindWindowByTitle("Confirm").empty(); }, 60000ms));
     }
 }
+
+// The Lawyer in Lua, with a typo saved into its script while it runs and then
+// taken out again.
+TEST(Play, ATypoShowsTheErrorScreenAndTheFixBringsTheGameBack) {
+    TempFolder folder;
+    const std::string script = ReadText(std::string(LAWYER_GAME) + "/main.lua");
+    folder.Write("main.lua", script);
+    const std::string errors = folder / "stderr.txt";
+    Demo play(PLAY_EXECUTABLE, errors, std::nullopt, {folder.Path().string()});
+    ASSERT_TRUE(play.Started());
+    const std::string window = WaitForWindow("play", 60000ms);
+    ASSERT_FALSE(window.empty()) << ReadText(errors);
+    const std::optional<Shot> before = SteadyScreenshot(folder, window);
+    ASSERT_TRUE(before);
+    EXPECT_NEAR(before->lawyer.CentreX(), 320, 12);
+
+    auto corner = [&](int r, int g, int b) {
+        return WaitFor(
+            [&] {
+                const std::optional<Shot> shot = Screenshot(folder, window);
+                if (!shot) return false;
+                const std::uint8_t* p = shot->pixels.Pixel(0, 0);
+                return std::abs(p[0] - r) + std::abs(p[1] - g) + std::abs(p[2] - b) <= 6;
+            },
+            30000ms);
+    };
+    folder.Write("main.lua", script + "\nfunction broken(\n");
+    EXPECT_TRUE(corner(44, 14, 24)) << "no error screen";
+    const std::string lines = std::to_string(std::count(script.begin(), script.end(), '\n') + 3);
+    EXPECT_NE(ReadText(errors).find("main.lua:" + lines + ":"), std::string::npos) << ReadText(errors);
+    EXPECT_FALSE(play.Status().has_value()) << "ended on the typo";
+
+    folder.Write("main.lua", script);
+    EXPECT_TRUE(corner(155, 155, 155)) << "the game did not come back";
+    const std::optional<Shot> after = SteadyScreenshot(folder, window);
+    ASSERT_TRUE(after);
+    EXPECT_NEAR(after->lawyer.CentreX(), 320, 12); // started afresh
+}
