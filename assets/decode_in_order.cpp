@@ -7,6 +7,7 @@
 #include <exception>
 #include <mutex>
 #include <optional>
+#include <system_error>
 #include <thread>
 
 namespace lawyer2d {
@@ -94,11 +95,20 @@ void DecodeInOrder(const std::vector<std::string>& paths, const PictureDecoding&
 
     std::vector<std::jthread> workers;
     const StopOnExit stopOnExit{work}; // destroyed first: the workers stop, then they are joined
-    for (std::size_t t = 0; t < threads; ++t)
-        workers.emplace_back([&work] {
-            work.Worker();
-            EndDecodingThread();
-        });
+    for (std::size_t t = 0; t < threads; ++t) {
+        try {
+            workers.emplace_back([&work] {
+                work.Worker();
+                EndDecodingThread();
+            });
+        } catch (const std::system_error&) {
+            break; // no room for another thread (a memory or process limit): the ones started do the work
+        }
+    }
+    if (workers.empty()) {
+        for (std::size_t i = 0; i < paths.size(); ++i) take(i, DecodePictureFile(paths[i], how));
+        return;
+    }
 
     for (std::size_t i = 0; i < paths.size(); ++i) {
         DecodedPicture result;

@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <string>
 
+#include "address_space.h"
 #include "blend_mode.h"
 #include "confirm_dialog.h"
 #include "video_system.h"
@@ -90,6 +91,7 @@ void SdlBackend::OpenGraphics(int width, int height, int depth, int hertz) {
     }
     const bool fullScreen = depth != 0;
     if (!window_) {
+        if (std::string why = GraphicsAddressSpaceShortfall(); !why.empty()) throw RuntimeError(kOpenError, std::move(why));
         SDL_GL_ResetAttributes();
         SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_COMPATIBILITY);
         SDL_GL_SetAttribute(SDL_GL_RED_SIZE, 8);

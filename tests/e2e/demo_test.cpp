@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "platform/runtime.h"
+#include "support/sanitizer.h"
 #include "support/temp_folder.h"
 #include "support/x_windows.h"
 
@@ -438,4 +439,22 @@ TEST(Play, ATypoShowsTheErrorScreenAndTheFixBringsTheGameBack) {
     const std::optional<Shot> after = SteadyScreenshot(folder, window);
     ASSERT_TRUE(after);
     EXPECT_NEAR(after->lawyer.CentreX(), 320, 12); // started afresh
+}
+
+// Under an address-space limit too small for OpenGL the demo fails at once
+// with the graphics-mode message and says it ran out of memory.
+TEST(Demo, UnderAnAddressSpaceLimitItFailsCleanlyAndSaysWhy) {
+    if (kAddressSanitizer) GTEST_SKIP() << "a build with AddressSanitizer cannot run under an address-space limit";
+    for (int megabytes : {100, 200, 300}) {
+        SCOPED_TRACE(testing::Message() << "--as=" << megabytes << "M");
+        TempFolder folder;
+        const std::string start = folder.Write(
+            "start", "#!/bin/sh\nulimit -v " + std::to_string(megabytes * 1024) + " && exec '" DEMO_EXECUTABLE "'\n");
+        fs::permissions(start, fs::perms::owner_all);
+        Demo demo(start, folder / "stderr.txt");
+        ASSERT_TRUE(demo.Started());
+        EXPECT_EQ(demo.WaitForExit(20000ms), std::optional<int>(255));
+        EXPECT_EQ(ReadText(folder / "stderr.txt").rfind("Unable to set graphics mode\nout of memory: ", 0), 0u)
+            << ReadText(folder / "stderr.txt");
+    }
 }
