@@ -32,6 +32,16 @@ namespace {
 // whole coefficient buffer; real encoders write at most a few dozen.
 constexpr int kMaxScans = 500;
 
+// What decoding one JPEG may hold at once: the file's bytes, the coefficient
+// buffer of a progressive (or multi-scan) file, which keeps 128 bytes for
+// every 8 x 8 block of every component until the last scan is in, and the
+// RGBA pixels. An 8000 x 8000 progressive file with full colour resolution
+// would need 610 MiB of it and is refused; with colour at half resolution
+// (as most encoders write) it takes about 440 MiB.
+constexpr std::uint64_t kMaxDecodeBytes = std::uint64_t{512} << 20;
+// libjpeg's own tables and row buffers, beside the coefficients.
+constexpr std::uint64_t kWorkingBytes = std::uint64_t{16} << 20;
+
 struct JpegErrors {
     jpeg_error_mgr manager;
     std::jmp_buf jump;
@@ -39,6 +49,7 @@ struct JpegErrors {
     int failureCode; // the message code of the error, or of the first damage warning
     bool tooLarge;   // the header's size is beyond the limits
     bool endedEarly; // the data stopped before the picture was complete
+    std::uint64_t needsBytes; // set when decoding would hold more than kMaxDecodeBytes
 };
 
 struct JpegState {
@@ -75,14 +86,22 @@ void OnProgress(j_common_ptr cinfo) {
     }
 }
 
-std::size_t MemoryBudget(const DecodeLimits& limits) {
-    // A progressive file keeps every coefficient: 2 bytes a pixel for each of
-    // up to 4 components, plus room for the decoder's own tables and rows.
-    const std::int64_t bytes = limits.maxPixels * 8 + (std::int64_t{32} << 20);
-    return static_cast<std::size_t>(std::min<std::int64_t>(bytes, std::int64_t{1} << 30));
+// The coefficient buffer a file of this header decodes through: none for a
+// single-scan file, every block of every component for a progressive one or
+// one whose first scan does not hold every component.
+std::uint64_t CoefficientBytes(const jpeg_decompress_struct& cinfo) {
+    if (!cinfo.progressive_mode && cinfo.comps_in_scan >= cinfo.num_components) return 0;
+    std::uint64_t blocks = 0;
+    for (int c = 0; c < cinfo.num_components; ++c) {
+        const jpeg_component_info& component = cinfo.comp_info[c];
+        const auto RoundUp = [](std::uint64_t value, std::uint64_t step) { return (value + step - 1) / step * step; };
+        blocks += RoundUp(component.width_in_blocks, static_cast<std::uint64_t>(component.h_samp_factor)) *
+                  RoundUp(component.height_in_blocks, static_cast<std::uint64_t>(component.v_samp_factor));
+    }
+    return blocks * DCTSIZE2 * sizeof(JCOEF);
 }
 
-bool Create(JpegState& state, const std::uint8_t* data, std::size_t size, const DecodeLimits& limits) {
+bool Create(JpegState& state, const std::uint8_t* data, std::size_t size) {
     state.cinfo.err = jpeg_std_error(&state.errors.manager);
     state.errors.manager.error_exit = OnErrorExit;
     state.errors.manager.emit_message = OnMessage;
@@ -91,17 +110,17 @@ bool Create(JpegState& state, const std::uint8_t* data, std::size_t size, const 
     state.errors.failureCode = 0;
     state.errors.tooLarge = false;
     state.errors.endedEarly = false;
+    state.errors.needsBytes = 0;
     if (setjmp(state.errors.jump)) return false;
     jpeg_create_decompress(&state.cinfo);
     state.created = true;
-    state.cinfo.mem->max_memory_to_use = static_cast<long>(MemoryBudget(limits));
     state.progress.progress_monitor = OnProgress;
     state.cinfo.progress = &state.progress;
     jpeg_mem_src(&state.cinfo, data, static_cast<unsigned long>(size));
     return true;
 }
 
-bool ReadHeader(JpegState& state, const DecodeLimits& limits) {
+bool ReadHeader(JpegState& state, std::size_t fileBytes, const DecodeLimits& limits) {
     if (setjmp(state.errors.jump)) return false;
     j_decompress_ptr cinfo = &state.cinfo;
     if (jpeg_read_header(cinfo, TRUE) != JPEG_HEADER_OK) return false;
@@ -109,6 +128,16 @@ bool ReadHeader(JpegState& state, const DecodeLimits& limits) {
         state.errors.tooLarge = true;
         return false;
     }
+    // Refused before a coefficient is allocated; libjpeg is held to what was
+    // counted for it (beyond that it fails with its out-of-memory error).
+    const std::uint64_t coefficients = CoefficientBytes(*cinfo);
+    const std::uint64_t pixels = std::uint64_t{cinfo->image_width} * cinfo->image_height * 4;
+    const std::uint64_t needs = fileBytes + coefficients + pixels + kWorkingBytes;
+    if (needs > kMaxDecodeBytes) {
+        state.errors.needsBytes = needs;
+        return false;
+    }
+    cinfo->mem->max_memory_to_use = static_cast<long>(coefficients + kWorkingBytes);
     switch (cinfo->jpeg_color_space) {
     case JCS_GRAYSCALE:
     case JCS_YCbCr:
@@ -183,6 +212,10 @@ std::string FailureReason(JpegState& state, const DecodeLimits& limits) {
     j_decompress_ptr cinfo = &state.cinfo;
     if (state.errors.tooLarge) return SizeRefusal(cinfo->image_width, cinfo->image_height, limits);
     if (state.errors.endedEarly) return "JPEG data ends early";
+    if (state.errors.needsBytes)
+        return "decoding this JPEG would take " + std::to_string(state.errors.needsBytes >> 20) +
+               " MiB, more than the " + std::to_string(kMaxDecodeBytes >> 20) + " MiB one picture may use" +
+               (state.cinfo.progressive_mode ? " (a progressive file keeps every coefficient until its last scan)" : "");
     switch (state.errors.failureCode) {
     case JERR_INPUT_EMPTY:
     case JERR_INPUT_EOF:
@@ -219,11 +252,11 @@ std::string FailureReason(JpegState& state, const DecodeLimits& limits) {
 
 TPixmap DecodeJpeg(const std::uint8_t* data, std::size_t size, const DecodeLimits& limits, std::string& why) {
     JpegReader reader;
-    if (!Create(reader.state, data, size, limits)) {
+    if (!Create(reader.state, data, size)) {
         why = "the JPEG decoder could not start";
         return {};
     }
-    if (!ReadHeader(reader.state, limits)) {
+    if (!ReadHeader(reader.state, size, limits)) {
         why = FailureReason(reader.state, limits);
         return {};
     }

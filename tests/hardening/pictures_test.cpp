@@ -24,6 +24,43 @@ Bytes PngClaiming(std::uint32_t width, std::uint32_t height) {
     return file;
 }
 
+// A small JPEG whose frame header is changed to claim width x height: what a
+// decoder plans from the header is what such a file of that size would take.
+Bytes JpegClaiming(Bytes file, std::uint16_t width, std::uint16_t height) {
+    for (std::size_t i = 2; i + 9 < file.size(); ++i) {
+        const unsigned marker = file[i + 1];
+        const bool frame = marker >= 0xC0 && marker <= 0xCF && marker != 0xC4 && marker != 0xC8 && marker != 0xCC;
+        if (file[i] != 0xFF || !frame) continue;
+        file[i + 5] = static_cast<unsigned char>(height >> 8);
+        file[i + 6] = static_cast<unsigned char>(height);
+        file[i + 7] = static_cast<unsigned char>(width >> 8);
+        file[i + 8] = static_cast<unsigned char>(width);
+        break;
+    }
+    return file;
+}
+
+// 8000 x 8000 progressive arithmetic-coded JPEGs with colour at every pixel:
+// decoding either would hold every coefficient beside the pixels, more memory
+// than one picture may take.
+Bytes HugeProgressiveJpeg(int components) {
+    return JpegClaiming(EncodeJpeg({.width = 16, .height = 16, .components = components, .progressive = true,
+                                    .samples = std::vector<std::uint8_t>(16 * 16 * components, 77),
+                                    .arithmetic = true, .fullChroma = true}),
+                        8000, 8000);
+}
+
+// Why such a file is refused: the file, its coefficients (128 bytes for
+// each 8 x 8 block of each component) and its RGBA pixels, with 16 MiB for
+// libjpeg's own work, are more than one picture may take.
+std::string HugeJpegWhy(const Bytes& file, int components) {
+    const std::uint64_t needs = file.size() + std::uint64_t{1000} * 1000 * 128 * components +
+                                std::uint64_t{8000} * 8000 * 4 + (std::uint64_t{16} << 20);
+    return "decoding this JPEG would take " + std::to_string(needs >> 20) +
+           " MiB, more than the 512 MiB one picture may use (a progressive file keeps every coefficient until its "
+           "last scan)";
+}
+
 TPixmap Checker(int width, int height) {
     TPixmap pixels = SolidPixmap(width, height, 0, 0, 0);
     for (int y = 0; y < height; ++y)
@@ -88,6 +125,8 @@ std::vector<Case> Cases() {
                             ",\x00\x00\x00\x00\x01\x00\x01\x00\x00\x02\x02\x44\x01\x00;";
 
     const std::vector<int> checkerFirst{20, 0, 0, 255};
+    const Bytes huge444 = HugeProgressiveJpeg(3);
+    const Bytes hugeCmyk = HugeProgressiveJpeg(4);
     return {
         {"zero bytes.png", {}, {}, "the file is empty"},
         {"png cut in signature.png", Prefix(png, 4), {},
@@ -113,6 +152,8 @@ std::vector<Case> Cases() {
          Decoded{16, 8, {255, 255, 255, 255}, 2}},
         {"bmp negative height.bmp", EncodeBmp(checker, 24, true), Decoded{32, 24, checkerFirst}},
         {"tga rle overflow.tga", rleOverflow, {}, "TGA data ends early or a run crosses the end of the picture"},
+        {"jpeg 8000 by 8000 progressive arithmetic 4-4-4.jpg", huge444, {}, HugeJpegWhy(huge444, 3)},
+        {"jpeg 8000 by 8000 progressive arithmetic cmyk.jpg", hugeCmyk, {}, HugeJpegWhy(hugeCmyk, 4)},
         {"picture.gif", Bytes(gif.begin(), gif.end()), {}, "not a picture file this toolkit reads (GIF)"},
     };
 }

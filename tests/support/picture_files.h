@@ -170,6 +170,8 @@ struct JpegOptions {
     bool progressive = false;
     int quality = 95;
     std::vector<std::uint8_t> samples{};
+    bool arithmetic = false; // arithmetic coding instead of Huffman
+    bool fullChroma = false; // 4:4:4: colour at every pixel, not every second one
 };
 
 namespace picture_files_detail {
@@ -202,6 +204,8 @@ inline bool EncodeJpegRaw(const JpegOptions& options, unsigned char** buffer, un
     if (options.components == 4) jpeg_set_colorspace(&cinfo, JCS_CMYK);
     jpeg_set_quality(&cinfo, options.quality, TRUE);
     if (options.progressive) jpeg_simple_progression(&cinfo);
+    cinfo.arith_code = options.arithmetic ? TRUE : FALSE;
+    if (options.fullChroma) cinfo.comp_info[0].h_samp_factor = cinfo.comp_info[0].v_samp_factor = 1;
     jpeg_start_compress(&cinfo, TRUE);
     const std::size_t stride = static_cast<std::size_t>(options.width) * options.components;
     while (cinfo.next_scanline < cinfo.image_height) {
