@@ -189,22 +189,30 @@ void ScriptEngine::AddBoolArg(std::int32_t value) {
     QueueArgument(2, 0.0, value, nullptr);
 }
 
-[[gnu::always_inline]] inline void ScriptEngine::KeepResult(lua_State* state) {
+[[gnu::always_inline]] inline bool ScriptEngine::KeepResult(lua_State* state) {
     int isNumber = 0;
     const lua_Number number = lua_tonumberx(state, -1, &isNumber);
     if (isNumber) {
         resultKind = 0;
         resultNumber = static_cast<double>(number);
-        return;
+        return true;
     }
     const int type = lua_type(state, -1);
     if (type == LUA_TBOOLEAN) {
         resultKind = 2;
         resultBool = lua_toboolean(state, -1) ? 1 : 0;
     } else if (type == LUA_TSTRING) {
+        if (!script_detail::CopyText(state, -1, resultText)) {
+            // A text result too large to keep fails the call as Lua's
+            // allocation failures do.
+            resultKind = -1;
+            lastError = script_detail::kOutOfMemory;
+            errorCode = LUA_ERRMEM;
+            return false;
+        }
         resultKind = 1;
-        resultText = script_detail::ValueText(state, -1);
     }
+    return true;
 }
 
 // The usual call: numbers and booleans to a function the globals table holds,
@@ -251,11 +259,9 @@ void ScriptEngine::AddBoolArg(std::int32_t value) {
         lua_settop(state, base);
         return result;
     }
-    if (resultCount > 0) {
-        KeepResult(state);
-    }
+    const bool kept = resultCount <= 0 || KeepResult(state);
     lua_settop(state, base);
-    return 1;
+    return kept ? 1 : 0;
 }
 
 std::int32_t ScriptEngine::CallFunction(const std::string& name, std::int32_t resultCount) {
@@ -313,11 +319,9 @@ int ScriptEngine::FinishCall(lua_State* state, int base, int status, int resultC
         lua_settop(state, base);
         return 0;
     }
-    if (resultCount > 0 || (resultCount == LUA_MULTRET && lua_gettop(state) > base)) {
-        KeepResult(state);
-    }
+    const bool kept = !(resultCount > 0 || (resultCount == LUA_MULTRET && lua_gettop(state) > base)) || KeepResult(state);
     lua_settop(state, base);
-    return 1;
+    return kept ? 1 : 0;
 }
 
 void ScriptEngine::ForgetCallNames() {

@@ -59,14 +59,19 @@ void ScriptEngine::ReportFileError() {
     if (alerted) {
         return;
     }
-    std::string message;
-    if (lua_type(luaState, -1) == LUA_TSTRING || lua_type(luaState, -1) == LUA_TNUMBER) {
-        message = script_detail::ValueText(luaState, -1);
+    // Written from Lua's own copy: the message may be as large as a script
+    // likes, and a copy of it might not fit.
+    if (lua_type(luaState, -1) == LUA_TSTRING) {
+        std::size_t length = 0;
+        const char* text = lua_tolstring(luaState, -1, &length);
+        std::fwrite(text, 1, length, stderr);
+    } else if (lua_type(luaState, -1) == LUA_TNUMBER) {
+        const std::string text = script_detail::NumberText(luaState, -1);
+        std::fwrite(text.data(), 1, text.size(), stderr);
     } else {
-        message = std::string("(error object is a ") + luaL_typename(luaState, -1) + " value)";
+        std::fprintf(stderr, "(error object is a %s value)", luaL_typename(luaState, -1));
     }
-    message += '\n';
-    std::fwrite(message.data(), 1, message.size(), stderr);
+    std::fputc('\n', stderr);
     std::fflush(stderr);
 }
 

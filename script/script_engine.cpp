@@ -123,7 +123,12 @@ void ScriptEngine::RecordError(std::int32_t code) {
         lastError.clear();
         return;
     }
-    lastError = script_detail::ValueText(luaState, -1);
+    if (!script_detail::CopyText(luaState, -1, lastError)) {
+        // A message too large to keep (a script chose its length): kept as
+        // the memory failure it is.
+        lastError = script_detail::kOutOfMemory;
+        errorCode = LUA_ERRMEM;
+    }
     lua_pop(luaState, 1);
 }
 

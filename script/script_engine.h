@@ -173,7 +173,7 @@ private:
     int CallNameRef(const std::string& name);
     int KeepCallName(const std::string& name);
     bool HoldChunk(const std::string& text);
-    void KeepResult(lua_State* state);
+    bool KeepResult(lua_State* state); // false: a text result too large to keep, recorded as a memory failure
 
     // The text the chunk held in the registry was compiled from.
     std::string chunkText;

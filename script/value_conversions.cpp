@@ -1,6 +1,8 @@
 // Arguments of registered functions and the values they push.
 #include "script/value_conversions.h"
 
+#include <new>
+
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
@@ -32,6 +34,16 @@ std::string ValueText(lua_State* state, int index) {
         return NumberText(state, index);
     default:
         return std::string();
+    }
+}
+
+bool CopyText(lua_State* state, int index, std::string& out) noexcept {
+    try {
+        out = ValueText(state, index);
+        return true;
+    } catch (const std::bad_alloc&) {
+        std::string().swap(out);
+        return false;
     }
 }
 

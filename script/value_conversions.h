@@ -37,6 +37,15 @@ namespace script_detail {
     lua_pushnumber(state, value);
 }
 
+// Copies the text (or number) at `index` into `out`; false, with `out`
+// emptied, when there is no memory for the copy. A script chooses how long
+// its texts are, so a copy into the program's memory may fail where Lua's
+// own allocation did not.
+bool CopyText(lua_State* state, int index, std::string& out) noexcept;
+
+// Lua's message for a failed allocation, stored with LUA_ERRMEM.
+inline constexpr const char* kOutOfMemory = "not enough memory";
+
 // The text form of the number at `index`: integers in full, floats as "%.14g".
 std::string NumberText(lua_State* state, int index);
 

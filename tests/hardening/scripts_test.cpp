@@ -1,10 +1,19 @@
 #include <gmock/gmock.h>
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdint>
+#include <cstdio>
+#include <fstream>
 
 #include <string>
 #include <vector>
 
 #include "script/script_engine.h"
+#include "support/sanitizer.h"
 #include "support/temp_folder.h"
 
 using namespace lawyer2d;
@@ -120,6 +129,55 @@ TEST(BadScripts, FilesReportLuasErrorAndNeverEndTheProgram) {
     EXPECT_EQ(engine.RunFile(folder / "missing.lua"), 0);
     EXPECT_EQ(engine.ErrorCode(), LUA_ERRFILE);
     ExpectUsable(engine, "missing file");
+}
+
+// A 256 MiB error message, with the process under an address-space limit
+// that leaves room for Lua to make it but maybe not for a copy: every entry
+// point records a memory failure and returns 0, and nothing is thrown.
+TEST(BadScripts, AHugeErrorMessageUnderAMemoryLimitIsAMemoryFailure) {
+    if (kAddressSanitizer) GTEST_SKIP() << "a build with AddressSanitizer cannot run under an address-space limit";
+    TempFolder folder;
+    const std::string hugeError = "error(string.rep('x', 2^28))";
+    const std::string file = folder.Write("huge.lua", hugeError);
+    // Room above what the process maps now: too little for Lua to build the
+    // message, and enough for Lua but not for a copy of it.
+    for (std::uint64_t room : {std::uint64_t{300} << 20, std::uint64_t{700} << 20}) {
+        SCOPED_TRACE(testing::Message() << (room >> 20) << " MiB of room");
+        std::fflush(nullptr);
+        const pid_t child = fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            const int quiet = open("/dev/null", O_WRONLY);
+            dup2(quiet, 2); // RunFile reports the message on standard error
+            std::uint64_t pages = 0;
+            std::ifstream("/proc/self/statm") >> pages;
+            const rlim_t limit = pages * static_cast<std::uint64_t>(sysconf(_SC_PAGESIZE)) + room;
+            const rlimit cap{limit, limit};
+            if (setrlimit(RLIMIT_AS, &cap) != 0) _exit(9);
+            int failed = 0; // one bit for each entry point that did not record a memory failure
+            try {
+                ScriptEngine engine;
+                const auto MemoryFailure = [&](int result) {
+                    const bool right = result == 0 && engine.ErrorCode() == LUA_ERRMEM;
+                    lua_settop(engine.luaState, 0);
+                    lua_gc(engine.luaState, LUA_GCCOLLECT);
+                    return right;
+                };
+                if (engine.LoadScript(hugeError) != 1 || !MemoryFailure(engine.Execute())) failed |= 1;
+                if (engine.LoadScript("function f() " + hugeError + " end") != 1 || engine.Execute() != 1) failed |= 8;
+                engine.ClearCall();
+                if (!MemoryFailure(engine.CallFunction("f", 1))) failed |= 2;
+                if (!MemoryFailure(engine.RunFile(file))) failed |= 4;
+            } catch (...) {
+                _exit(100); // something escaped the engine
+            }
+            _exit(failed);
+        }
+        int status = 0;
+        ASSERT_EQ(waitpid(child, &status, 0), child);
+        ASSERT_TRUE(WIFEXITED(status)) << "ended by signal " << WTERMSIG(status);
+        EXPECT_EQ(WEXITSTATUS(status), 0) << "1 Execute, 2 CallFunction, 4 RunFile, 8 setup, 100 an exception left the engine";
+    }
 }
 
 } // namespace
