@@ -5,9 +5,13 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <memory>
+
+#include "runtime_error.h"
 
 namespace lawyer2d {
 
@@ -44,9 +48,13 @@ std::string BareFileName(const std::string& text) {
 }
 
 void PrintLine(const std::string& text) {
-    std::fwrite(text.data(), 1, text.size(), stdout);
-    std::fputs("\r\n", stdout);
-    std::fflush(stdout);
+    const bool written = std::fwrite(text.data(), 1, text.size(), stdout) == text.size() &&
+                         std::fputs("\r\n", stdout) >= 0 && std::fflush(stdout) == 0;
+    if (!written) {
+        const int error = errno;
+        std::clearerr(stdout);
+        throw RuntimeError("Error writing to stream", std::string("standard output: ") + std::strerror(error));
+    }
 }
 
 bool IsRegularFile(const std::string& path) {

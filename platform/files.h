@@ -16,7 +16,9 @@ std::vector<std::string> ListFolder(const std::string& path, int skipDots);
 // "." that has no "/" after it) and the folder part cut (up to the last "/").
 std::string BareFileName(const std::string& text);
 
-// Writes the text, a carriage return and a line feed to standard output, then flushes it.
+// Writes the text, a carriage return and a line feed to standard output, then
+// flushes it. Standard output refusing the bytes (a full disk, /dev/full) is
+// RuntimeError("Error writing to stream"), its cause saying why.
 void PrintLine(const std::string& text);
 
 // True for a path that names a regular file (not a folder, FIFO or device).

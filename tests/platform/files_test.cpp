@@ -1,9 +1,12 @@
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <filesystem>
 
 #include "platform/files.h"
+#include "platform/runtime_error.h"
 #include "support/temp_folder.h"
 
 using namespace lawyer2d;
@@ -76,6 +79,24 @@ TEST(PrintLine, WritesCarriageReturnLineFeed) {
     PrintLine("");
     PrintLine("\xC3\xA9t\xC3\xA9");
     EXPECT_EQ(testing::internal::GetCapturedStdout(), "Face Right\r\n\r\n\xC3\xA9t\xC3\xA9\r\n");
+}
+
+TEST(PrintLine, AStandardOutputThatRefusesTheBytesRaisesTheWriteError) {
+    std::fflush(stdout);
+    const int kept = dup(1);
+    const int full = open("/dev/full", O_WRONLY);
+    ASSERT_GE(full, 0);
+    dup2(full, 1);
+    close(full);
+    std::string message;
+    try {
+        PrintLine("Face Right");
+    } catch (const RuntimeError& error) {
+        message = error.what();
+    }
+    dup2(kept, 1);
+    close(kept);
+    EXPECT_EQ(message, "Error writing to stream");
 }
 
 TEST(Files, ExecutableFolderAndRegularFiles) {
