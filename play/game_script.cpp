@@ -3,6 +3,7 @@
 #include <cctype>
 #include <string>
 
+#include "bindings/lua_objects.h"
 #include "bindings/toolkit_bindings.h"
 
 namespace lawyer2d {
@@ -34,7 +35,14 @@ int TraceHandler(lua_State* state) {
     }
     std::size_t size = 0;
     const char* text = lua_tolstring(state, 1, &size);
-    if (!HasPosition(std::string(text, size))) {
+    const std::string message(text, size);
+    // A toolkit failure: its cause (the file and the reason) on the next line.
+    const bindings::ToolkitFailure& toolkit = bindings::LastToolkitFailure();
+    if (message == toolkit.message && !toolkit.cause.empty()) {
+        lua_pushfstring(state, "\n%s", toolkit.cause.c_str());
+        lua_concat(state, 2);
+    }
+    if (!HasPosition(message)) {
         lua_Debug frame;
         for (int level = 1; lua_getstack(state, level, &frame); ++level) {
             lua_getinfo(state, "Sl", &frame);

@@ -97,6 +97,8 @@ TEST(Runner, AFailureShowsTheErrorScreenWithItsPlaceAndTraceback) {
         {"runtime error", "function update()\n  local t = nil\n  return t.x\nend", "main.lua:3: attempt to index", true},
         {"toolkit error", "function load()\n  GraphicPile.Create():GetByName('x')\nend",
          std::string("main.lua:2: ") + kByNameError, true},
+        {"picture not loaded", "function load()\n  GraphicPile.Create():AddFromFile('x', 'missing.png')\nend",
+         std::string("main.lua:2: ") + kLoadError + "\nmissing.png", true}, // the cause below the message
         {"error value", "function draw() error({}) end", "main.lua:1: (error object is a table value)", true},
         {"bad window", "window = {width = 'wide'}", "main.lua: ", false},
         {"no main.lua", "", "cannot open main.lua", false},
