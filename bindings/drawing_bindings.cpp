@@ -12,13 +12,15 @@
 namespace lawyer2d::bindings {
 namespace {
 
-// Save(path) writes one record to a new file; Load(path) reads the first record.
+// Save(path) writes one record to a new file, which replaces the old one only
+// once it is all written (a failure raises the write error and keeps the old
+// file); Load(path) reads the first record.
 template <class T>
 int Save(lua_State* s) {
     const std::shared_ptr<T>& object = CheckObject<T>(s, 1);
     FileStream file(ArgText(s, 2), FileStream::Mode::Write);
     object->Save(file);
-    file.Flush();
+    file.Close();
     return 0;
 }
 template <class T>
