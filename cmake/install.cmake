@@ -19,7 +19,8 @@ install(FILES ${PROJECT_BINARY_DIR}/lawyer2dConfig.cmake ${PROJECT_BINARY_DIR}/l
 
 # The .pc file finds the prefix from its own place, so that it stays right
 # under whatever prefix `cmake --install --prefix` is given.
-file(RELATIVE_PATH pc_to_prefix /root/${CMAKE_INSTALL_LIBDIR}/pkgconfig /root)
+file(RELATIVE_PATH pc_to_prefix /${CMAKE_INSTALL_LIBDIR}/pkgconfig /)
+string(REGEX REPLACE "/$" "" pc_to_prefix "${pc_to_prefix}")
 configure_file(cmake/lawyer2d.pc.in ${PROJECT_BINARY_DIR}/lawyer2d.pc @ONLY)
 install(FILES ${PROJECT_BINARY_DIR}/lawyer2d.pc DESTINATION ${CMAKE_INSTALL_LIBDIR}/pkgconfig)
 
@@ -29,7 +30,7 @@ set(LAWYER2D_DEMO_DIR lib/lawyer2d CACHE STRING "Where the demo and its pictures
 if(TARGET lawyer-demo)
   install(TARGETS lawyer-demo RUNTIME DESTINATION ${LAWYER2D_DEMO_DIR})
   install(DIRECTORY "${CMAKE_RUNTIME_OUTPUT_DIRECTORY}/Lawyer Anims" DESTINATION ${LAWYER2D_DEMO_DIR})
-  file(RELATIVE_PATH bin_to_demo /root/${CMAKE_INSTALL_BINDIR} /root/${LAWYER2D_DEMO_DIR}/lawyer-demo)
+  file(RELATIVE_PATH bin_to_demo /${CMAKE_INSTALL_BINDIR} /${LAWYER2D_DEMO_DIR}/lawyer-demo)
   install(CODE "
     set(link \"\$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}/${CMAKE_INSTALL_BINDIR}/lawyer-demo\")
     message(STATUS \"Installing: \${link} -> ${bin_to_demo}\")
