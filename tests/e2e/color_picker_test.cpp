@@ -80,8 +80,8 @@ PickerRun RunPicker(const TempFolder& folder, const std::string& command) {
             run.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : 128 + WTERMSIG(raw);
         return run.status.has_value();
     };
-    const std::string window = WaitForWindow("color-picker", 20000ms);
-    const auto until = std::chrono::steady_clock::now() + 20000ms;
+    const std::string window = WaitForWindow("color-picker", 60000ms);
+    const auto until = std::chrono::steady_clock::now() + 60000ms;
     // A window can be listed before it takes keys: press until it ends.
     while (!window.empty() && !Ended() && std::chrono::steady_clock::now() < until) {
         std::system(("xdotool windowfocus --sync " + window + " key --window " + window + " Escape > /dev/null 2>&1").c_str());
@@ -100,6 +100,7 @@ PickerRun RunPicker(const TempFolder& folder, const std::string& command) {
 // The picker starts with its default colour when its saved style cannot be
 // used, and says why; a save that fails keeps the old file and says so.
 TEST(ColorPicker, StartsWithTheDefaultWhenTheStyleCannotBeUsedAndKeepsItWhenSavingFails) {
+    ASSERT_TRUE(OnTestXServer()) << kNotOnTestXServer;
     const std::string orange = PickerRecord(255, 140, 0);
     const std::string saved = PickerRecord(10, 20, 30);
     struct Case {

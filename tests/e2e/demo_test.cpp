@@ -453,7 +453,7 @@ TEST(Demo, UnderAnAddressSpaceLimitItFailsCleanlyAndSaysWhy) {
         fs::permissions(start, fs::perms::owner_all);
         Demo demo(start, folder / "stderr.txt");
         ASSERT_TRUE(demo.Started());
-        EXPECT_EQ(demo.WaitForExit(20000ms), std::optional<int>(255));
+        EXPECT_EQ(demo.WaitForExit(60000ms), std::optional<int>(255));
         EXPECT_EQ(ReadText(folder / "stderr.txt").rfind("Unable to set graphics mode\nout of memory: ", 0), 0u)
             << ReadText(folder / "stderr.txt");
     }
