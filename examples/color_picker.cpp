@@ -2,18 +2,22 @@
 // to set that channel from the pointer's height. The swatch and the line on
 // the right are drawn with a DrawStyle of the picked colour (alpha blending,
 // smoothed lines). Escape or closing the window ends the program; the style
-// is saved to "color-picker.style" beside the executable and loaded from
-// there at the next start. A save that fails leaves the old file as it was
-// and ends the program with status 255.
+// is saved to "color-picker.style" beside the executable (or, where that
+// folder cannot be written, as for an installed copy, in the user's
+// configuration folder) and loaded from there at the next start. A save that
+// fails leaves the old file as it was and ends the program with status 255.
 
 #include <cerrno>
 #include <cstdint>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <exception>
 #include <filesystem>
 #include <memory>
 #include <string>
+
+#include <unistd.h>
 
 #include "draw/color_bars.h"
 #include "draw/draw_style.h"
@@ -35,7 +39,24 @@ constexpr int kBarsX = 20, kBarsY = 20, kBarsWidth = 150, kBarsHeight = 200;
 
 constexpr std::uintmax_t kRecordBytes = 24; // one DrawStyle
 
-std::string StylePath() { return ExecutableFolder() + "/color-picker.style"; }
+// Beside the executable when its folder can be written (a build tree);
+// otherwise $XDG_CONFIG_HOME/lawyer2d, or ~/.config/lawyer2d, made on demand.
+std::string StylePath() {
+    const std::string beside = ExecutableFolder();
+    std::string folder = beside;
+    if (access(beside.c_str(), W_OK) != 0) {
+        const char* config = std::getenv("XDG_CONFIG_HOME");
+        const char* home = std::getenv("HOME");
+        if (config != nullptr && config[0] == '/') {
+            folder = std::string(config) + "/lawyer2d";
+        } else if (home != nullptr && home[0] == '/') {
+            folder = std::string(home) + "/.config/lawyer2d";
+        }
+        std::error_code ignored; // a folder that cannot be made shows as a failed save
+        std::filesystem::create_directories(folder, ignored);
+    }
+    return folder + "/color-picker.style";
+}
 
 // The saved style, or an orange one on the first start. Whatever the file
 // holds, the example keeps its own blend mode, alpha and smoothing, so only
