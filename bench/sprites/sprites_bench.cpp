@@ -13,11 +13,15 @@
 // with a 1x1 scissor, so that the rasteriser has next to nothing to fill, and
 // glFinish in place of the present.
 //
-// Every program has its own window (no depth or stencil buffer) and they all
-// stay open. The machine may be shared: the programs take turns frame by
-// frame (a round is one frame of each, the first one changing from round to
-// round), each ratio is taken within a round (paired), and the figures are
-// the median ratio over the rounds with its quartiles.
+// Ours and SDL_Renderer have a window each and the bare ways share one (none
+// has a depth or stencil buffer); all stay open. Making a program's context
+// current before its frame is not timed: a program on its own never switches,
+// and a switch costs about 0.1 ms here, but nothing when the frame before was
+// drawn in the same context, which only the bare ways would be spared. The
+// machine may be shared: the programs take turns frame by frame (a round is
+// one frame of each, the first one changing from round to round), each ratio
+// is taken within a round (paired), and the figures are the median ratio over
+// the rounds with its quartiles.
 //
 //   sprites_bench [passes [frames|cpu]]
 //     passes: default 5; a pass is 9 rounds at 50,000 pictures, 21 at 10,000
@@ -136,13 +140,14 @@ void NoDepthNoStencil() {
     SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
 }
 
-// A program under test: makes its window current and draws one frame of a
-// scene; `cpuOnly` draws it under a 1x1 scissor and waits with glFinish
-// instead of presenting.
+// A program under test: makes its context current (Enter), then draws one
+// frame of a scene; `cpuOnly` draws it under a 1x1 scissor and waits with
+// glFinish instead of presenting.
 class Program {
 public:
     virtual ~Program() = default;
     virtual std::string Name() const = 0;
+    virtual void Enter() = 0;
     // Whether it draws this scene (some bare ways only differ for scene P).
     virtual bool Draws(Scene) const { return true; }
     virtual void Frame(Scene scene, const Positions& positions, int f, bool cpuOnly) = 0;
@@ -165,8 +170,8 @@ public:
         SetBlendMode(3);
     }
     std::string Name() const override { return "ours"; }
+    void Enter() override { SDL_GL_MakeCurrent(window_, context_); }
     void Frame(Scene scene, const Positions& positions, int f, bool cpuOnly) override {
-        SDL_GL_MakeCurrent(window_, context_);
         if (cpuOnly) {
             glEnable(GL_SCISSOR_TEST);
             glScissor(0, 0, 1, 1);
@@ -177,7 +182,7 @@ public:
         for (int i = 0; i < positions.count; ++i)
             DrawPicture(*pictures[static_cast<std::size_t>(positions.kind[i])], xy[2 * i], xy[2 * i + 1], 0);
         if (cpuOnly) {
-            ClearFrame(); // draws the batch (and clears the one pixel the scissor leaves)
+            backend_->FlushDrawing();
             glFinish();
             glDisable(GL_SCISSOR_TEST);
         } else {
@@ -286,8 +291,8 @@ public:
         return std::string("bare GL, ") + names[static_cast<int>(kind_)] + (trim_ ? ", trimmed" : "");
     }
     bool Draws(Scene scene) const override { return !trim_ || scene == Scene::P; }
+    void Enter() override { SDL_GL_MakeCurrent(window_.window, window_.context); }
     void Frame(Scene scene, const Positions& positions, int f, bool cpuOnly) override {
-        SDL_GL_MakeCurrent(window_.window, window_.context);
         if (cpuOnly) {
             glEnable(GL_SCISSOR_TEST);
             glScissor(0, 0, 1, 1);
@@ -347,6 +352,7 @@ public:
             std::fprintf(stderr, "SDL_Renderer: %s\n", SDL_GetError());
             std::exit(1);
         }
+        context_ = SDL_GL_GetCurrentContext(); // the renderer's own, made current as it was made
         const std::vector<std::uint8_t> atlas = AtlasPixels(pixmaps);
         for (int filtered = 0; filtered < 2; ++filtered) {
             textures_[filtered] = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, 128, 128);
@@ -356,6 +362,8 @@ public:
         }
     }
     std::string Name() const override { return "SDL_Renderer (batched)"; }
+    // The renderer makes its context current itself when it is not.
+    void Enter() override { SDL_GL_MakeCurrent(window_, context_); }
     void Frame(Scene scene, const Positions& positions, int f, bool cpuOnly) override {
         const SDL_Rect scissor{0, 0, 1, 1};
         SDL_RenderSetClipRect(renderer_, cpuOnly ? &scissor : nullptr);
@@ -380,6 +388,7 @@ public:
 private:
     SDL_Window* window_ = nullptr;
     SDL_Renderer* renderer_ = nullptr;
+    SDL_GLContext context_ = nullptr;
     SDL_Texture* textures_[2] = {};
 };
 
@@ -388,6 +397,7 @@ private:
 int RoundsFor(int n, int passes) { return (n <= 10000 ? 21 : 9) * passes; }
 
 double FrameMs(Program& program, Scene scene, const Positions& positions, int f, bool cpuOnly) {
+    program.Enter();
     const auto start = std::chrono::steady_clock::now();
     program.Frame(scene, positions, f, cpuOnly);
     return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
@@ -449,7 +459,10 @@ int main(int argc, char** argv) {
             m.ms[s].resize(programs.size());
             for (auto& program : programs)
                 if (program->Draws(scenes[s]))
-                    for (int f = 0; f < 2; ++f) program->Frame(scenes[s], positions[s], f, m.cpuOnly);
+                    for (int f = 0; f < 2; ++f) {
+                        program->Enter();
+                        program->Frame(scenes[s], positions[s], f, m.cpuOnly);
+                    }
         }
         for (int round = 0; round < rounds; ++round)
             for (int s = 0; s < 2; ++s)

@@ -74,6 +74,10 @@ public:
 
     int ConfirmDialog(const std::string& text, int serious) override;
 
+    // Draws what is batched now, without presenting: for benchmarks that
+    // time the drawing alone.
+    void FlushDrawing() { batch_.Flush(); }
+
     // For tests: draws what is batched, then reads the back buffer. RGBA,
     // rows top to bottom, in window coordinates (y down). Empty before a
     // window is open or for an empty rectangle.
