@@ -79,6 +79,15 @@ bool SameBytes(const std::string& a, const std::string& b) {
     return true;
 }
 
+// Whether `needed` more values fit on a stack that holds `top` values. Lua
+// gives every frame room for LUA_MINSTACK values above its base (the host's
+// frame as much as a C function's), so a call with few values made from a
+// shallow stack, the usual case, needs no lua_checkstack, which costs about
+// as much as the rest of the call's set-up.
+[[gnu::always_inline]] inline bool HasRoom(lua_State* state, int top, int needed) {
+    return top + needed <= LUA_MINSTACK || lua_checkstack(state, needed);
+}
+
 struct CallContext {
     ScriptEngine* engine;
     const std::string* name;
@@ -228,12 +237,12 @@ void ScriptEngine::AddBoolArg(std::int32_t value) {
     }
     lua_State* const state = luaState;
     const int count = static_cast<int>(arguments.size());
-    if (!lua_checkstack(state, std::max(count + 3, resultCount + 2))) {
+    // The globals table stays below the function, at base + 1.
+    const int base = lua_gettop(state);
+    if (!HasRoom(state, base, std::max(count + 3, resultCount + 2))) {
         Fail(kNoRoom);
         return 0;
     }
-    // The globals table stays below the function, at base + 1.
-    const int base = lua_gettop(state);
     lua_rawgeti(state, LUA_REGISTRYINDEX, LUA_RIDX_GLOBALS);
     lua_rawgeti(state, LUA_REGISTRYINDEX, nameRef);
     if (lua_rawget(state, base + 1) == LUA_TNIL && lua_getmetatable(state, base + 1)) {
