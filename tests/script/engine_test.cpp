@@ -411,16 +411,21 @@ TEST_F(EngineTest, StackRoomForArgumentsAndResults) {
     EXPECT_EQ(engine->ResultNumber(), 20100.0);
     ASSERT_EQ(engine->CallFunction("count", 300), 1) << engine->LastError();
 
-    // Values of the program's own below the call stay where they are.
-    for (int i = 0; i < 30; ++i) {
-        lua_pushnil(engine->luaState);
+    // Values of the program's own below the call stay where they are, from
+    // a shallow stack to one past the room Lua gives every frame.
+    for (const int below : {14, 15, 16, 17, LUA_MINSTACK, 30}) {
+        for (int i = 0; i < below; ++i) {
+            lua_pushnil(engine->luaState);
+        }
+        engine->ClearCall();
+        engine->AddNumberArg(4);
+        engine->AddNumberArg(5);
+        engine->AddNumberArg(6);
+        ASSERT_EQ(engine->CallFunction("sum", 1), 1) << engine->LastError();
+        EXPECT_EQ(engine->ResultNumber(), 15.0) << below;
+        EXPECT_EQ(lua_gettop(engine->luaState), below);
+        lua_settop(engine->luaState, 0);
     }
-    engine->ClearCall();
-    engine->AddNumberArg(4);
-    ASSERT_EQ(engine->CallFunction("sum", 1), 1) << engine->LastError();
-    EXPECT_EQ(engine->ResultNumber(), 4.0);
-    EXPECT_EQ(lua_gettop(engine->luaState), 30);
-    lua_settop(engine->luaState, 0);
     for (int i = 1; i <= 200; ++i) {
         engine->AddNumberArg(i);
     }
