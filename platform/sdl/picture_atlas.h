@@ -52,6 +52,8 @@ public:
         if (store == cached_.store || Lookup(store)) return &cached_;
         return nullptr;
     }
+    // What the last Resolve found (empty when that went since).
+    const Resolved& LastResolved() const { return cached_; }
 
     // Called as stores and textures go, so that nothing remembered outlives them.
     void ForgetStore(const GlStore* store) {

@@ -38,8 +38,17 @@ void QuadBatch::Allocate() {
     runs_.reserve(kMaxBatchQuads);
 }
 
-void QuadBatch::AddTrimmedQuad(float x0, float y0, float x1, float y1, float u0, float v0, float u1, float v1,
-                               std::uint32_t colour) {
+void QuadBatch::AddQuadOutOfLine(float x0, float y0, float x1, float y1, float u0, float v0, float u1, float v1,
+                                 std::uint32_t colour) {
+    // Inside as given (AddPlainQuad's test): as it is, the first of a new run or after a flush.
+    if (x0 >= 0.0f && y0 >= 0.0f && x1 <= width_ && y1 <= height_) {
+        Vertex* q = AddQuads(1, colour);
+        q[0] = {x0, y0, u0, v0};
+        q[1] = {x1, y0, u1, v0};
+        q[2] = {x1, y1, u1, v1};
+        q[3] = {x0, y1, u0, v1};
+        return;
+    }
     if (x0 > x1) {
         std::swap(x0, x1);
         std::swap(u0, u1);
@@ -63,14 +72,13 @@ void QuadBatch::AddTrimmedQuad(float x0, float y0, float x1, float y1, float u0,
     // every pixel left samples where it did.
     auto trim = [](double p0, double p1, double t0, double t1, double low, double high, float& q0, float& q1,
                    float& s0, float& s1) {
-        const double scale = (t1 - t0) / (p1 - p0);
         if (p0 < low) {
             q0 = static_cast<float>(low);
-            s0 = static_cast<float>(t0 + (low - p0) * scale);
+            s0 = static_cast<float>(t0 + (low - p0) * ((t1 - t0) / (p1 - p0)));
         }
         if (p1 > high) {
             q1 = static_cast<float>(high);
-            s1 = static_cast<float>(t0 + (high - p0) * scale);
+            s1 = static_cast<float>(t0 + (high - p0) * ((t1 - t0) / (p1 - p0)));
         }
     };
     float tx0 = x0, tx1 = x1, tu0 = u0, tu1 = u1, ty0 = y0, ty1 = y1, tv0 = v0, tv1 = v1;
@@ -93,6 +101,7 @@ void QuadBatch::Flush() {
     }
     used_ = 0;
     runs_.clear();
+    runColour_ = kNoRun;
 }
 
 void QuadBatch::DrawRuns() {

@@ -72,25 +72,42 @@ public:
     Vertex* AddQuads(int quads, std::uint32_t colour) {
         const std::size_t count = static_cast<std::size_t>(quads) * 4;
         if (used_ + count > vertices_.size()) Flush();
-        if (runs_.empty() || runs_.back().colour != colour) runs_.push_back({used_, colour});
+        if (colour != runColour_) {
+            runs_.push_back({used_, colour});
+            runColour_ = colour;
+        }
         Vertex* v = vertices_.data() + used_;
         used_ += count;
         return v;
+    }
+
+    // Whether quads are being gathered on this texture.
+    bool Uses(const GlTexture* texture) const { return texture == texture_; }
+
+    // AddQuad's common case on its own: the quad lies wholly inside the
+    // window, has the colour of the last one and there is room. False, and
+    // nothing added, otherwise. Inline and without calls: a picture drawn
+    // this way costs a few stores.
+    bool AddPlainQuad(float x0, float y0, float x1, float y1, float u0, float v0, float u1, float v1,
+                      std::uint32_t colour) {
+        if (!(x0 >= 0.0f && y0 >= 0.0f && x1 <= width_ && y1 <= height_ && colour == runColour_ &&
+              used_ + 4 <= vertices_.size()))
+            return false;
+        Vertex* q = vertices_.data() + used_;
+        used_ += 4;
+        q[0] = {x0, y0, u0, v0};
+        q[1] = {x1, y0, u1, v0};
+        q[2] = {x1, y1, u1, v1};
+        q[3] = {x0, y1, u0, v1};
+        return true;
     }
 
     // An axis-aligned quad from (x0, y0) to (x1, y1) showing the texture
     // from (u0, v0) to (u1, v1), trimmed to the window.
     void AddQuad(float x0, float y0, float x1, float y1, float u0, float v0, float u1, float v1,
                  std::uint32_t colour) {
-        if (x0 >= 0.0f && y0 >= 0.0f && x1 <= width_ && y1 <= height_) {
-            Vertex* q = AddQuads(1, colour);
-            q[0] = {x0, y0, u0, v0};
-            q[1] = {x1, y0, u1, v0};
-            q[2] = {x1, y1, u1, v1};
-            q[3] = {x0, y1, u0, v1};
-        } else {
-            AddTrimmedQuad(x0, y0, x1, y1, u0, v0, u1, v1, colour);
-        }
+        if (!AddPlainQuad(x0, y0, x1, y1, u0, v0, u1, v1, colour))
+            AddQuadOutOfLine(x0, y0, x1, y1, u0, v0, u1, v1, colour);
     }
 
     // A solid quad from (x0, y0) to (x1, y1); needs UseWhite(.., false).
@@ -112,8 +129,9 @@ private:
         std::uint32_t colour;
     };
 
-    // AddQuad for a quad that is not wholly inside the window.
-    void AddTrimmedQuad(float x0, float y0, float x1, float y1, float u0, float v0, float u1, float v1,
+    // AddQuad for a quad that AddPlainQuad did not take: trimmed to the
+    // window, or dropped, or the first of a new run, or after a flush.
+    void AddQuadOutOfLine(float x0, float y0, float x1, float y1, float u0, float v0, float u1, float v1,
                         std::uint32_t colour);
     void DrawRuns();
 
@@ -121,6 +139,9 @@ private:
     std::vector<std::uint32_t> colours_; // per vertex, filled only for stretches of short runs
     std::vector<Run> runs_;
     std::size_t used_ = 0;
+    // The colour of the last run; none (a value no colour has) when there is no run.
+    static constexpr std::uint64_t kNoRun = ~std::uint64_t{0};
+    std::uint64_t runColour_ = kNoRun;
     float width_ = 0.0f, height_ = 0.0f;
     std::uint32_t glColour_ = 0; // the GL current colour, when glColourKnown_
     bool glColourKnown_ = false;

@@ -89,7 +89,8 @@ public:
 
 private:
     void UpdateColour();
-    void DrawImage(const TImage& image, float x, float y);
+    // Out of line, so that DrawPicture's common case stays a leaf.
+    [[gnu::noinline]] void DrawImage(const TImage& image, float x, float y);
     void PumpEvents();
 
     // Window and context.
