@@ -88,7 +88,8 @@ unsigned UsableCores() {
 }
 
 void DecodeInOrder(const std::vector<std::string>& paths, const PictureDecoding& how,
-                   const std::function<void(std::size_t index, DecodedPicture decoded)>& take) {
+                   const std::function<void(std::size_t index, DecodedPicture decoded)>& take,
+                   const std::function<void()>& meanwhile) {
     if (paths.empty()) return;
     const std::size_t threads = std::min<std::size_t>(UsableCores(), paths.size());
     Work work(paths, how, threads * 4);
@@ -109,6 +110,7 @@ void DecodeInOrder(const std::vector<std::string>& paths, const PictureDecoding&
         for (std::size_t i = 0; i < paths.size(); ++i) take(i, DecodePictureFile(paths[i], how));
         return;
     }
+    if (meanwhile) meanwhile();
 
     for (std::size_t i = 0; i < paths.size(); ++i) {
         DecodedPicture result;

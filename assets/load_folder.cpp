@@ -52,9 +52,12 @@ void LoadFolder(const std::string& folder, GraphicPile& pile) {
         paths.push_back(path);
     });
     const PictureDecoding how = PictureDecodingFor(kPictureDefaults);
-    DecodeInOrder(paths, how, [&](std::size_t i, DecodedPicture decoded) {
-        pile.AddDecoded(names[i], paths[i], std::move(decoded), how);
-    });
+    // The program's thread would only wait for the first pictures: it lets
+    // the backend get ready for the first frame meanwhile.
+    DecodeInOrder(
+        paths, how,
+        [&](std::size_t i, DecodedPicture decoded) { pile.AddDecoded(names[i], paths[i], std::move(decoded), how); },
+        PrepareDrawing);
 }
 
 void LoadFolderResized(const std::string& folder, GraphicPile& pile, std::int32_t width, std::int32_t height) {

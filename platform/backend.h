@@ -26,6 +26,10 @@ public:
     // Nothing to do for a backend without windows.
     virtual void SetWindowTitle(const std::string& /*title*/) {}
     virtual void PresentFrame() = 0;
+    // Gets ready for the first drawing where that takes time (a software
+    // renderer compiles its shaders at the first textured draw), without
+    // changing a pixel. Called while the program's thread would only wait.
+    virtual void PrepareDrawing() {}
     virtual void ClearFrame() = 0;
 
     // Drawing state.

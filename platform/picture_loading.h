@@ -32,6 +32,10 @@ struct DecodedPicture {
 // Safe on any thread: reads and decodes the file, touching no runtime state.
 DecodedPicture DecodePictureFile(const std::string& path, const PictureDecoding& how);
 
+// On the program's thread, while workers decode: lets the backend get ready
+// for the first drawing (Backend::PrepareDrawing); changes no pixel.
+void PrepareDrawing();
+
 // On the program's thread: the picture of decoded pixels, or nullptr with
 // LastLoadFailure() set, as LoadPicture(path, flags) gives them.
 TImagePtr MakeDecodedPicture(const std::string& path, DecodedPicture decoded, const PictureDecoding& how);

@@ -127,6 +127,8 @@ TImagePtr MakeDecodedPicture(const std::string& path, DecodedPicture decoded, co
     return picture;
 }
 
+void PrepareDrawing() { CurrentBackend().PrepareDrawing(); }
+
 TImagePtr LoadPicture(const std::string& path, int flags) {
     const PictureDecoding how = PictureDecodingFor(flags);
     return MakeDecodedPicture(path, DecodePictureFile(path, how), how);

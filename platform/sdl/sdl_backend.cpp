@@ -160,6 +160,7 @@ void SdlBackend::OpenGraphics(int width, int height, int depth, int hertz) {
     ApplyBlendMode(blendMode_);
 
     if (!atlas_.MakeWhitePage()) throw RuntimeError(kOpenError, "OpenGL could not make the first texture");
+    drawingPrepared_ = false;
     pacer_.Start(window_, hertz);
 
     // The first frame must not be drawn over whatever the buffer held.
@@ -167,6 +168,18 @@ void SdlBackend::OpenGraphics(int width, int height, int depth, int hertz) {
     glClear(GL_COLOR_BUFFER_BIT);
     if (const GLenum error = glGetError(); error != GL_NO_ERROR)
         throw RuntimeError(kOpenError, "OpenGL reported error " + std::to_string(error) + " while the window was set up");
+}
+
+// One transparent quad of the white page, drawn in the state OpenGraphics
+// leaves (blend mode 1, whose alpha test drops it): the driver makes what
+// textured quads need in that state, which is what the first frame draws.
+// Whatever was queued is drawn first, in its order, so no pixel changes.
+void SdlBackend::PrepareDrawing() {
+    if (!window_ || drawingPrepared_ || blendMode_ != 1 || !atlas_.WhitePage()) return;
+    drawingPrepared_ = true;
+    batch_.UseTexture(atlas_.WhitePage());
+    batch_.AddSolidQuad(0.0f, 0.0f, 1.0f, 1.0f, QuadBatch::PackColour(255, 255, 255, 0));
+    batch_.Flush();
 }
 
 void SdlBackend::PresentFrame() {

@@ -48,6 +48,7 @@ public:
     void OpenGraphics(int width, int height, int depth, int hertz) override;
     void SetWindowTitle(const std::string& title) override;
     void PresentFrame() override;
+    void PrepareDrawing() override;
     void ClearFrame() override;
 
     void SetClearColor(int r, int g, int b) override;
@@ -106,6 +107,7 @@ private:
     int drawR_ = 255, drawG_ = 255, drawB_ = 255;
     float alpha_ = 1.0f;
     int blendMode_ = 1;
+    bool drawingPrepared_ = false; // since OpenGraphics
     float lineWidth_ = 1.0f;
     bool lineSmooth_ = false;
     std::uint32_t colour_ = 0xffffffffu;

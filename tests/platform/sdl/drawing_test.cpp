@@ -12,6 +12,7 @@
 
 #include "support/gl_window.h"
 #include "support/picture_files.h"
+#include "platform/picture_loading.h"
 #include "platform/sdl/gl_textures.h"
 
 using namespace lawyer2d;
@@ -168,6 +169,28 @@ TEST_F(Drawing, BlendModes) {
         DrawRectangle(0, 0, 4, 4);
         SCOPED_TRACE("mode " + std::to_string(c.mode));
         ExpectColour(PixelAt(1, 1), c.expected, 2);
+    }
+}
+
+// The whole window after a drawing in the given blend mode, with or without
+// the backend getting ready to draw while a rectangle is queued.
+std::vector<std::uint8_t> DrawnWith(int mode, bool prepare) {
+    OpenGraphics(640, 512, 0, 0);
+    SetClearColor(100, 100, 100);
+    ClearFrame();
+    SetBlendMode(mode);
+    SetDrawColor(200, 50, 0);
+    SetDrawAlpha(0.5f);
+    DrawRectangle(0, 0, 4, 4);
+    if (prepare) PrepareDrawing();
+    DrawRectangle(2, 2, 4, 4);
+    return TestWindow().ReadPixels(0, 0, 640, 512);
+}
+
+TEST_F(Drawing, PreparingToDrawChangesNoPixel) {
+    for (int mode : {1, 2, 3, 4, 5}) {
+        SCOPED_TRACE("mode " + std::to_string(mode));
+        EXPECT_TRUE(DrawnWith(mode, true) == DrawnWith(mode, false));
     }
 }
 
