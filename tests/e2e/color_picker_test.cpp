@@ -84,7 +84,7 @@ PickerRun RunPicker(const TempFolder& folder, const std::string& command) {
     const auto until = std::chrono::steady_clock::now() + 60000ms;
     // A window can be listed before it takes keys: press until it ends.
     while (!window.empty() && !Ended() && std::chrono::steady_clock::now() < until) {
-        std::system(("xdotool windowfocus --sync " + window + " key --window " + window + " Escape > /dev/null 2>&1").c_str());
+        std::system(("xdotool windowfocus --sync " + window + " key Escape > /dev/null 2>&1").c_str());
         std::this_thread::sleep_for(200ms);
     }
     if (!Ended()) {

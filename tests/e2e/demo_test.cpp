@@ -223,14 +223,13 @@ TEST_P(Plays, RunsWithTheArrowKeysAndEndsOnConfirmedEscape) {
     EXPECT_EQ(after->lawyer.bottom - after->lawyer.top, before->lawyer.bottom - before->lawyer.top); // standing again
 
     // Escape asks; Cancel keeps the demo running.
-    ASSERT_EQ(Shell("xdotool key --window " + window + " Escape"), 0);
+    ASSERT_EQ(Shell("xdotool windowfocus --sync " + window + " key Escape"), 0);
     ASSERT_TRUE(AnswerDialog("Escape", 60000ms));
     std::this_thread::sleep_for(300ms);
     EXPECT_FALSE(demo.Status().has_value()) << "ended on Cancel";
 
     // Escape again and OK end it.
-    Shell("xdotool windowfocus --sync " + window);
-    ASSERT_EQ(Shell("xdotool key --window " + window + " Escape"), 0);
+    ASSERT_EQ(Shell("xdotool windowfocus --sync " + window + " key Escape"), 0);
     ASSERT_TRUE(AnswerDialog("Return", 60000ms));
     EXPECT_EQ(demo.WaitForExit(60000ms), std::optional<int>(0));
     EXPECT_EQ(ReadText(errors), "");
@@ -389,7 +388,7 @@ TEST(Demo, ASignalDuringTheDialogLeavesNothingBehind) {
         std::string dialog;
         ASSERT_TRUE(WaitFor(
             [&] {
-                Shell("xdotool windowfocus --sync " + window + " key --window " + window + " Escape");
+                Shell("xdotool windowfocus --sync " + window + " key Escape");
                 dialog = WaitForWindow("Confirm", 1000ms);
                 return !dialog.empty();
             },

@@ -60,6 +60,12 @@ inline std::string WaitForWindow(const std::string& title, std::chrono::millisec
 // process while it is open, and a pipe of ours open at that moment would then
 // never see its end.
 //
+// Like every test here it focuses the window and types into the focus.
+// (xdotool types into a window named by id through the server only while that
+// window has the focus; when the window closes on the press, the release goes
+// to the window that is gone, and the server holds the key down for whatever
+// window comes next.)
+//
 // Given a folder, it first hands over: once the window is there it makes the
 // file `seen` in the folder, and answers only when the test has made `go`
 // (so the test can act while the dialog is surely open).
@@ -76,7 +82,7 @@ public:
             "  id=$(xwininfo -root -tree 2>/dev/null | awk '/\"Confirm\":/ { print $1; exit }'); "
             "  if [ -n \"$id\" ]; then "
             "    if [ -z \"$seen\" ]; then seen=1; " + wait + "fi; "
-            "    xdotool key --window \"$id\" " + key + " 2>/dev/null; "
+            "    xdotool windowfocus --sync \"$id\" key " + key + " 2>/dev/null; "
             "  elif [ -n \"$seen\" ]; then exit 0; fi; "
             "  sleep 0.2; "
             "done; exit 1";

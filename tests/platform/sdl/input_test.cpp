@@ -19,6 +19,8 @@
 #include <SDL.h>
 #include <SDL_syswm.h>
 
+#include "support/held_keys.h"
+
 namespace {
 
 using namespace std::chrono_literals;
@@ -81,6 +83,8 @@ class Input : public ::testing::Test {
 protected:
     static void SetUpTestSuite() {
         if (!OnTestXServer()) return;
+        // Before the window takes the focus: a key left held would reach it.
+        ASSERT_TRUE(ReleaseHeldKeys());
         TestWindow();
         window = SDL_GL_GetCurrentWindow();
         const std::string id = XWindowId();
