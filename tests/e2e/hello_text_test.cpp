@@ -20,6 +20,9 @@
 #include "support/temp_folder.h"
 #include "support/x_windows.h"
 
+// Last: it brings in Xlib, whose macros clash with names above.
+#include "support/held_keys.h"
+
 using namespace lawyer2d;
 using namespace std::chrono_literals;
 
@@ -64,6 +67,8 @@ std::string ReadText(const std::string& path) {
 } // namespace
 
 TEST(HelloText, ShowsItsGreetingWhereTheFontsMetricsPutIt) {
+    // Escape ends the example: one left held by an earlier program would end it at once.
+    ASSERT_TRUE(ReleaseHeldKeys());
     TempFolder folder;
     const std::string errors = folder / "stderr.txt";
     pid_t pid = 0;
@@ -76,7 +81,19 @@ TEST(HelloText, ShowsItsGreetingWhereTheFontsMetricsPutIt) {
     posix_spawn_file_actions_destroy(&actions);
     struct Ender {
         pid_t pid;
+        bool ended = false;
+        // True once the example has ended by itself; `how` then says how.
+        bool Ended(std::string& how) {
+            int status = 0;
+            if (!ended && waitpid(pid, &status, WNOHANG) == pid) {
+                ended = true;
+                how = WIFEXITED(status) ? "hello-text ended with status " + std::to_string(WEXITSTATUS(status))
+                                        : "hello-text ended on signal " + std::to_string(WTERMSIG(status));
+            }
+            return ended;
+        }
         ~Ender() {
+            if (ended) return;
             kill(pid, SIGTERM);
             waitpid(pid, nullptr, 0);
         }
@@ -89,10 +106,13 @@ TEST(HelloText, ShowsItsGreetingWhereTheFontsMetricsPutIt) {
     Box bright;
     TPixmap pixels;
     std::string last = "no grab";
-    for (const auto until = std::chrono::steady_clock::now() + 30s;
-         bright.Empty() && std::chrono::steady_clock::now() < until; std::this_thread::sleep_for(50ms)) {
-        if (std::system((std::string(SCREEN_GRAB) + " '" + shot + "' " + window + " > /dev/null 2>&1").c_str()) != 0) {
-            last = "screen-grab failed";
+    for (const auto until = std::chrono::steady_clock::now() + 60s;
+         bright.Empty() && !ender.Ended(last) && std::chrono::steady_clock::now() < until;
+         std::this_thread::sleep_for(50ms)) {
+        const std::string grabErrors = folder / "screen-grab.txt";
+        const std::string grab = std::string(SCREEN_GRAB) + " '" + shot + "' " + window + " > /dev/null 2> '" + grabErrors + "'";
+        if (std::system(grab.c_str()) != 0) {
+            last = "screen-grab failed: " + ReadText(grabErrors);
             continue;
         }
         pixels = LoadPixels(shot);
