@@ -1,4 +1,3 @@
-#include <cstdio>
 #include <exception>
 #include <memory>
 
@@ -15,14 +14,9 @@ int main() {
         EnterExecutableFolder();
         SetBackend(std::make_shared<SdlBackend>());
         return RunProgram();
-    } catch (const RuntimeError& error) {
-        // The fixed message first, then what it is about and why.
-        std::fprintf(stderr, "%s\n", error.what());
-        if (!error.cause().empty()) std::fprintf(stderr, "%s\n", error.cause().c_str());
-        return 255;
     } catch (const std::exception& error) {
-        // Anything else that escapes (out of memory) ends the program the same way.
-        std::fprintf(stderr, "%s\n", error.what());
-        return 255;
+        // The fixed message first, then what it is about and why; anything
+        // else that escapes (out of memory) ends the program the same way.
+        return ReportFailure(error);
     }
 }

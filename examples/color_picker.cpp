@@ -158,12 +158,7 @@ int Run() {
 int main() {
     try {
         return Run();
-    } catch (const RuntimeError& error) {
-        std::fprintf(stderr, "%s\n", error.what());
-        if (!error.cause().empty()) std::fprintf(stderr, "%s\n", error.cause().c_str());
-        return 255;
     } catch (const std::exception& error) {
-        std::fprintf(stderr, "%s\n", error.what());
-        return 255;
+        return ReportFailure(error);
     }
 }

@@ -1,7 +1,9 @@
 #pragma once
 
+#include <cstdio>
 #include <stdexcept>
 #include <string>
+#include <utility>
 
 namespace lawyer2d {
 
@@ -20,5 +22,15 @@ public:
 private:
     std::string cause_;
 };
+
+// How a program ends on a failure that reached its main(): the message on
+// standard error, then a RuntimeError's cause on a line of its own when it
+// has one. Returns the exit status for it, 255.
+inline int ReportFailure(const std::exception& error) {
+    std::fprintf(stderr, "%s\n", error.what());
+    const auto* runtime = dynamic_cast<const RuntimeError*>(&error);
+    if (runtime != nullptr && !runtime->cause().empty()) std::fprintf(stderr, "%s\n", runtime->cause().c_str());
+    return 255;
+}
 
 } // namespace lawyer2d

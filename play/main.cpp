@@ -19,13 +19,8 @@ int main(int argc, char** argv) {
     try {
         SetBackend(std::make_shared<SdlBackend>());
         return RunGame(argv[1]);
-    } catch (const RuntimeError& error) {
-        // The window cannot be opened: nothing can show an error screen.
-        std::fprintf(stderr, "%s\n", error.what());
-        if (!error.cause().empty()) std::fprintf(stderr, "%s\n", error.cause().c_str());
-        return 255;
     } catch (const std::exception& error) {
-        std::fprintf(stderr, "%s\n", error.what());
-        return 255;
+        // The window cannot be opened: nothing can show an error screen.
+        return ReportFailure(error);
     }
 }

@@ -1,7 +1,6 @@
 // A window, a pile of pictures from a folder, an animation that follows the
 // mouse, and Escape to quit after asking. `game --frames N` ends by itself
 // after N frames (for checks that run it unattended).
-#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 
@@ -32,8 +31,7 @@ int main(int argc, char** argv) {
             ClearFrame();
         }
         return 0;
-    } catch (const RuntimeError& error) {
-        std::fprintf(stderr, "%s\n%s\n", error.what(), error.cause().c_str());
-        return 1;
+    } catch (const std::exception& error) {
+        return ReportFailure(error); // the message, its cause, and status 255
     }
 }
