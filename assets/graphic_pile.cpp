@@ -70,9 +70,9 @@ void GraphicPile::AddResized(const std::string& name, const std::string& path, s
         throw RuntimeError(kLoadError, path + ": cannot resize to " + size + ": both sides must be at least 1 pixel");
     const TPixmap pixels = LoadPixels(path);
     if (pixels.Empty()) throw RuntimeError(kLoadError, LastLoadFailure());
-    const TPixmap resized = ResizePixels(pixels, width, height);
+    TPixmap resized = ResizePixels(pixels, width, height);
     if (resized.Empty()) throw RuntimeError(kLoadError, path + ": cannot resize to " + size + ": " + LastLoadFailure());
-    TImagePtr picture = LoadPicture(resized, kPictureDefaults);
+    TImagePtr picture = LoadPicture(std::move(resized), kPictureDefaults);
     if (!picture) throw RuntimeError(kLoadError, path + ": " + LastLoadFailure());
     Append(name, std::move(picture));
 }

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <utility>
 
 #include "picture.h"
 
@@ -50,6 +51,9 @@ public:
     // Pictures: upload decoded pixels (already masked as asked) into a picture
     // with its handle at (0, 0); nullptr when the backend cannot hold it.
     virtual TImagePtr CreatePicture(const TPixmap& pixels, int flags) = 0;
+    // The same for pixels the backend may take, and free while it uploads
+    // them; by default it reads them as the other does.
+    virtual TImagePtr CreatePicture(TPixmap&& pixels, int flags) { return CreatePicture(std::as_const(pixels), flags); }
     // Largest picture side the backend can hold (the GL texture limit); 0 = no limit known.
     virtual int MaxPictureSize() = 0;
 

@@ -27,6 +27,7 @@ public:
     void DrawLineSegment(float, float, float, float, int) override {}
     void DrawPicture(const TImage&, float, float, int) override {}
     void DrawText(const TFont&, const std::string&, float, float) override {}
+    using Backend::CreatePicture;
     TImagePtr CreatePicture(const TPixmap& pixels, int) override {
         auto image = std::make_shared<TImage>();
         image->width = pixels.width;

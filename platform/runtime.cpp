@@ -40,6 +40,24 @@ std::string PixmapRefusal(const TPixmap& pixels, const DecodeLimits& limits) {
     return SizeRefusal(pixels.width, pixels.height, limits);
 }
 
+// Whether the pixels may not become a picture; if so, says why.
+bool Refused(const TPixmap& pixels) {
+    std::string refusal = PixmapRefusal(pixels, PictureLimits());
+    if (refusal.empty()) return false;
+    SetLoadFailure(std::move(refusal));
+    return true;
+}
+
+// The backend's picture of a width x height pixmap, or nullptr with the failure said.
+TImagePtr Made(TImagePtr picture, int width, int height) {
+    if (picture)
+        ClearLoadFailure();
+    else
+        SetLoadFailure("the graphics system could not take a " + std::to_string(width) + " x " +
+                       std::to_string(height) + " picture");
+    return picture;
+}
+
 } // namespace
 
 void SetLoadFailure(std::string cause) { lastLoadFailure = std::move(cause); }
@@ -81,25 +99,18 @@ void DrawPicture(const TImage& image, float x, float y, int frame) {
 
 TImagePtr LoadPicture(const TPixmap& pixels, int flags) {
     flags = ResolveFlags(flags);
-    const std::string refusal = PixmapRefusal(pixels, PictureLimits());
-    if (!refusal.empty()) {
-        SetLoadFailure(refusal);
-        return nullptr;
-    }
-    TImagePtr picture;
-    if ((flags & kPictureMasked) && !pixels.hasAlpha) {
-        TPixmap masked = pixels;
-        MaskBlack(masked);
-        picture = CurrentBackend().CreatePicture(masked, flags);
-    } else {
-        picture = CurrentBackend().CreatePicture(pixels, flags);
-    }
-    if (picture)
-        ClearLoadFailure();
-    else
-        SetLoadFailure("the graphics system could not take a " + std::to_string(pixels.width) + " x " +
-                       std::to_string(pixels.height) + " picture");
-    return picture;
+    if (Refused(pixels)) return nullptr;
+    // Masking changes the pixels: the backend takes a masked copy.
+    if ((flags & kPictureMasked) && !pixels.hasAlpha) return LoadPicture(TPixmap(pixels), flags);
+    return Made(CurrentBackend().CreatePicture(pixels, flags), pixels.width, pixels.height);
+}
+
+TImagePtr LoadPicture(TPixmap&& pixels, int flags) {
+    flags = ResolveFlags(flags);
+    if (Refused(pixels)) return nullptr;
+    if ((flags & kPictureMasked) && !pixels.hasAlpha) MaskBlack(pixels);
+    const int width = pixels.width, height = pixels.height;
+    return Made(CurrentBackend().CreatePicture(std::move(pixels), flags), width, height);
 }
 
 PictureDecoding PictureDecodingFor(int flags) { return {PictureLimits(), ResolveFlags(flags)}; }
@@ -122,7 +133,7 @@ TImagePtr MakeDecodedPicture(const std::string& path, DecodedPicture decoded, co
         SetLoadFailure(std::move(decoded.failure));
         return nullptr;
     }
-    TImagePtr picture = LoadPicture(decoded.pixels, how.flags & ~kPictureMasked);
+    TImagePtr picture = LoadPicture(std::move(decoded.pixels), how.flags & ~kPictureMasked);
     if (!picture) SetLoadFailure(path + ": " + LastLoadFailure());
     return picture;
 }

@@ -45,6 +45,9 @@ void DrawPicture(const TImage& image, float x, float y, int frame);
 // LastLoadFailure() then says which and why.
 TImagePtr LoadPicture(const std::string& path, int flags = kPictureDefaults);
 TImagePtr LoadPicture(const TPixmap& pixels, int flags = kPictureDefaults);
+// The same for pixels the backend may take: no copy is made, and a picture
+// larger than the graphics system's pages frees its pixels as it goes up.
+TImagePtr LoadPicture(TPixmap&& pixels, int flags = kPictureDefaults);
 void CentreHandle(TImage& image); // handle = (width / 2, height / 2)
 TPixmap LoadPixels(const std::string& path);                        // empty on failure
 // ResizePixels: each axis that shrinks averages the area a new pixel covers

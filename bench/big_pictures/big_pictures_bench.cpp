@@ -2,10 +2,13 @@
 // to a pile, each in a child process of its own, against bare libjpeg
 // decoding the same file into an RGBA buffer (the floor: the file, libjpeg's
 // coefficient buffer for progressive files, the pixels). Goal: every picture
-// added to a pile within 600 MB; a picture the toolkit refuses counts as
-// within it, and the bench says which were refused. The same picture made
-// into a texture by the real backend is shown beside it: on a software
-// OpenGL the texture is another 256 MB of the process's memory.
+// within 600 MB, both added to a pile without a window and made into
+// textures by the real backend with its window open; a picture the toolkit
+// refuses counts as within it, and the bench says which were refused. On a
+// software OpenGL the textures are another 256 MB of the process's memory:
+// the backend makes them a band of tiles at a time and gives each band's
+// pixels back as its tiles are made, so that pixels and textures are never
+// both whole.
 
 #include <sys/resource.h>
 #include <sys/wait.h>
@@ -135,14 +138,16 @@ int main() {
 
         const auto [floor, floorStatus] = PeakOf([&] { return BareDecode(path); });
         const auto [peak, status] = PeakOf([&] { return IntoAPile(path, false); });
-        const double withTexture = PeakOf([&] { return IntoAPile(path, true); }).first;
-        const bool within = peak <= kGoalMB;
-        held = held && within && status != 3;
+        const auto [withTexture, textureStatus] = PeakOf([&] { return IntoAPile(path, true); });
+        const bool within = peak <= kGoalMB, textureWithin = withTexture <= kGoalMB;
+        held = held && within && textureWithin && status != 3 && textureStatus != 3;
         std::printf("%-30s (%2.0f MB file): pile %4.0f MB (%s, %s), bare libjpeg %4.0f MB; as a texture on "
-                    "the real backend %4.0f MB\n",
+                    "the real backend %4.0f MB (%s)\n",
                     kind.name, fileMB, peak, status == 0 ? "added" : status == 2 ? "refused" : "FAILED",
-                    within ? "within 600 MB" : "ABOVE 600 MB", floor, withTexture);
+                    within ? "within 600 MB" : "ABOVE 600 MB", floor, withTexture,
+                    textureStatus == 3 ? "FAILED" : textureWithin ? "within 600 MB" : "ABOVE 600 MB");
     }
-    std::printf("goal (every picture within %.0f MB peak): %s\n", kGoalMB, held ? "holds" : "MISSED");
+    std::printf("goal (every picture within %.0f MB peak, in a pile and as a texture): %s\n", kGoalMB,
+                held ? "holds" : "MISSED");
     return 0;
 }

@@ -68,6 +68,7 @@ public:
     void DrawLineSegment(float x1, float y1, float x2, float y2, int lastPixel) override;
     void DrawPicture(const TImage& image, float x, float y, int frame) override;
     void DrawText(const TFont& font, const std::string& text, float x, float y) override;
+    using Backend::CreatePicture;
     TImagePtr CreatePicture(const TPixmap& pixels, int flags) override;
     int MaxPictureSize() override;
     std::int32_t Milliseconds() override;

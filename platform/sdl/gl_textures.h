@@ -1,7 +1,7 @@
 #pragma once
 
-// The GL side of pictures: atlas pages, pictures with a texture of their own,
-// and pictures made before any window (and so any GL context) existed.
+// The GL side of pictures: atlas pages, pictures too large for a page in
+// tiles, and pictures made before any window (and so any GL context) existed.
 // Internal to the SDL backend; its tests include it to look at textures.
 
 #include <memory>
@@ -38,9 +38,9 @@ protected:
 
 // One GL texture: either an atlas page shared by many pictures (a shelf
 // packer, with a reserved corner holding a white block and a soft edge ramp
-// for untextured shapes) or a single picture too large for a page. The GL
-// texture is deleted when the last picture on it goes, if the context still
-// exists.
+// for untextured shapes) or one tile of a picture too large for a page. The
+// GL texture is deleted when the last picture on it goes, if the context
+// still exists.
 class GlTexture : public GlStore {
 public:
     GlTexture(std::weak_ptr<GlLink> link, unsigned int id, int width, int height, bool filtered, bool atlas);
@@ -73,6 +73,23 @@ private:
     int nextShelfY_ = 0;
 };
 
+// A picture too large for an atlas page, split over textures of its own:
+// tiles in rows, left to right and top to bottom. Like a picture on a page,
+// each tile holds a one-texel border around its part of the picture (its
+// neighbours' pixels, or the picture's edge repeated at its outer sides), so
+// that filtering across a seam reads the texels one texture would.
+class TiledPicture : public GlStore {
+public:
+    explicit TiledPicture(std::weak_ptr<GlLink> link) : GlStore(std::move(link)) {}
+
+    struct Tile {
+        std::shared_ptr<GlTexture> texture;
+        float x0, y0, x1, y1; // the part of the picture it shows, in picture pixels from its top-left
+        float u0, v0, u1, v1; // where that part lies on the texture
+    };
+    std::vector<Tile> tiles;
+};
+
 // A picture made before a window was open: it keeps its pixels and is
 // uploaded the first time it is drawn.
 class DeferredPicture : public GlStore {
@@ -82,9 +99,9 @@ public:
 
     TPixmap pixels;  // emptied once uploaded
     int flags;
-    bool failed = false;                // could not be uploaded; draws nothing
-    std::shared_ptr<GlTexture> texture; // set once uploaded
-    float u0 = 0.0f, v0 = 0.0f, u1 = 1.0f, v1 = 1.0f;
+    bool failed = false;              // could not be uploaded; draws nothing
+    std::shared_ptr<GlStore> uploaded; // once uploaded: its page or its tiles
+    float u0 = 0.0f, v0 = 0.0f, u1 = 1.0f, v1 = 1.0f; // where it lies on its page
 };
 
 } // namespace lawyer2d

@@ -1,6 +1,8 @@
 #include "picture_atlas.h"
 
 #include <SDL_opengl.h>
+#include <sys/mman.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cstdint>
@@ -10,19 +12,33 @@ namespace lawyer2d {
 
 namespace {
 
-// The pixels with a one-pixel border that repeats their edge, so that
-// filtering at the picture's edge never reads a neighbour on the page.
-std::vector<std::uint8_t> WithBorder(const TPixmap& pixels) {
-    const int w = pixels.width, h = pixels.height, bw = w + 2;
-    std::vector<std::uint8_t> out(static_cast<std::size_t>(bw) * (h + 2) * 4);
-    for (int y = -1; y <= h; ++y) {
-        const std::uint8_t* src = pixels.Pixel(0, std::clamp(y, 0, h - 1));
-        std::uint8_t* dst = out.data() + static_cast<std::size_t>(y + 1) * bw * 4;
-        std::memcpy(dst, src, 4);
-        std::memcpy(dst + 4, src, static_cast<std::size_t>(w) * 4);
-        std::memcpy(dst + static_cast<std::size_t>(w + 1) * 4, src + static_cast<std::size_t>(w - 1) * 4, 4);
+// The width x height block of pixels at (x, y) with a one-texel border
+// around it, rows top to bottom: its neighbours' pixels, or the picture's
+// edge repeated where the block meets it, so that filtering at the block's
+// edge reads what it reads inside the whole picture and never a neighbour on
+// the texture.
+void CopyWithBorder(const TPixmap& pixels, int x, int y, int width, int height, std::vector<std::uint8_t>& out) {
+    const std::size_t rowBytes = static_cast<std::size_t>(width + 2) * 4;
+    out.resize(rowBytes * (height + 2));
+    const int left = std::max(x - 1, 0), right = std::min(x + width, pixels.width - 1);
+    for (int row = 0; row < height + 2; ++row) {
+        const std::uint8_t* src = pixels.Pixel(0, std::clamp(y - 1 + row, 0, pixels.height - 1));
+        std::uint8_t* dst = out.data() + rowBytes * row;
+        std::memcpy(dst, src + static_cast<std::size_t>(left) * 4, 4);
+        std::memcpy(dst + 4, src + static_cast<std::size_t>(x) * 4, static_cast<std::size_t>(width) * 4);
+        std::memcpy(dst + static_cast<std::size_t>(width + 1) * 4, src + static_cast<std::size_t>(right) * 4, 4);
     }
-    return out;
+}
+
+// Gives the memory of the pixels' rows above `row`, which will not be read
+// again, back to the system: madvise drops the whole pages inside them (they
+// would read as zeros), and the buffer is freed as usual later.
+void ReleaseRowsAbove(TPixmap& pixels, int row) {
+    const auto page = static_cast<std::uintptr_t>(sysconf(_SC_PAGESIZE));
+    const auto begin = reinterpret_cast<std::uintptr_t>(pixels.rgba.data());
+    const std::uintptr_t end = begin + static_cast<std::size_t>(row) * pixels.width * 4;
+    const std::uintptr_t first = (begin + page - 1) / page * page, last = end / page * page;
+    if (last > first) madvise(reinterpret_cast<void*>(first), last - first, MADV_DONTNEED);
 }
 
 } // namespace
@@ -61,14 +77,13 @@ void PictureAtlas::Close() {
 bool PictureAtlas::Lookup(TextureStore* store) {
     auto* gl = dynamic_cast<GlStore*>(store);
     if (!gl || gl->Link().lock() != link_) return false;
-    if (auto* texture = dynamic_cast<GlTexture*>(gl)) {
-        cached_.texture = texture;
-        cached_.deferred = nullptr;
-    } else if (auto* deferred = dynamic_cast<DeferredPicture*>(gl)) {
-        if (!deferred->texture && !deferred->failed) {
-            TImagePtr uploaded = Upload(deferred->pixels, deferred->flags);
+    Resolved found;
+    found.store = store;
+    if (auto* deferred = dynamic_cast<DeferredPicture*>(gl)) {
+        if (!deferred->uploaded && !deferred->failed) {
+            TImagePtr uploaded = Upload(std::move(deferred->pixels), deferred->flags);
             if (uploaded) {
-                deferred->texture = std::static_pointer_cast<GlTexture>(uploaded->texture);
+                deferred->uploaded = std::static_pointer_cast<GlStore>(uploaded->texture);
                 deferred->u0 = uploaded->u0;
                 deferred->v0 = uploaded->v0;
                 deferred->u1 = uploaded->u1;
@@ -78,13 +93,15 @@ bool PictureAtlas::Lookup(TextureStore* store) {
             }
             deferred->pixels = TPixmap{};
         }
-        if (!deferred->texture) return false;
-        cached_.texture = deferred->texture.get();
-        cached_.deferred = deferred;
-    } else {
-        return false;
+        if (!deferred->uploaded) return false;
+        found.deferred = deferred;
+        gl = deferred->uploaded.get();
     }
-    cached_.store = store;
+    found.texture = dynamic_cast<GlTexture*>(gl);
+    found.tiled = dynamic_cast<TiledPicture*>(gl);
+    if (!found.texture && !found.tiled) return false;
+    found.plain = found.texture && !found.deferred;
+    cached_ = found;
     return true;
 }
 
@@ -119,56 +136,90 @@ std::shared_ptr<GlTexture> PictureAtlas::NewTexture(int width, int height, bool 
     return texture;
 }
 
-TImagePtr PictureAtlas::Upload(const TPixmap& pixels, int flags) {
+TImagePtr PictureAtlas::Upload(const TPixmap& pixels, int flags) { return Place(pixels, flags, nullptr); }
+
+TImagePtr PictureAtlas::Upload(TPixmap&& pixels, int flags) {
+    TPixmap owned = std::move(pixels); // freed on the way out, whatever happens
+    return Place(owned, flags, [&owned](int row) { ReleaseRowsAbove(owned, row); });
+}
+
+TImagePtr PictureAtlas::Place(const TPixmap& pixels, int flags, const std::function<void(int)>& rowsDone) {
     const bool filtered = (flags & kPictureFiltered) != 0;
     const int w = pixels.width, h = pixels.height;
-    auto image = std::make_shared<TImage>();
-    image->width = w;
-    image->height = h;
+    if (w + 2 > TileSide() || h + 2 > TileSide()) return PlaceInTiles(pixels, filtered, rowsDone);
 
     auto& pages = filtered ? filteredPages_ : nearestPages_;
     std::shared_ptr<GlTexture> page;
     int px = 0, py = 0;
-    if (w + 2 <= pageSize_ && h + 2 <= pageSize_) {
-        std::erase_if(pages, [](const std::weak_ptr<GlTexture>& p) { return p.expired(); });
-        for (const auto& weak : pages) {
-            auto candidate = weak.lock();
-            if (candidate && candidate->Allocate(w + 2, h + 2, px, py)) {
-                page = std::move(candidate);
-                break;
-            }
+    std::erase_if(pages, [](const std::weak_ptr<GlTexture>& p) { return p.expired(); });
+    for (const auto& weak : pages) {
+        auto candidate = weak.lock();
+        if (candidate && candidate->Allocate(w + 2, h + 2, px, py)) {
+            page = std::move(candidate);
+            break;
         }
-        if (!page) {
-            const int side = NewPageSide(pages, w + 2, h + 2);
-            page = NewTexture(side, side, filtered, true);
-            if (!page || !page->Allocate(w + 2, h + 2, px, py)) return nullptr;
-            pages.push_back(page);
-        }
-        const std::vector<std::uint8_t> bordered = WithBorder(pixels);
-        glBindTexture(GL_TEXTURE_2D, page->id);
-        glTexSubImage2D(GL_TEXTURE_2D, 0, px, py, w + 2, h + 2, GL_RGBA, GL_UNSIGNED_BYTE, bordered.data());
-        const float pageW = static_cast<float>(page->width), pageH = static_cast<float>(page->height);
-        image->u0 = static_cast<float>(px + 1) / pageW;
-        image->v0 = static_cast<float>(py + 1) / pageH;
-        image->u1 = static_cast<float>(px + 1 + w) / pageW;
-        image->v1 = static_cast<float>(py + 1 + h) / pageH;
-    } else {
-        if (w > maxTextureSize_ || h > maxTextureSize_) return nullptr;
-        page = NewTexture(w, h, filtered, false);
-        if (!page) return nullptr;
-        glBindTexture(GL_TEXTURE_2D, page->id);
-        glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, w, h, GL_RGBA, GL_UNSIGNED_BYTE, pixels.rgba.data());
-        if (glGetError() != GL_NO_ERROR) return nullptr;
     }
+    if (!page) {
+        const int side = NewPageSide(pages, w + 2, h + 2);
+        page = NewTexture(side, side, filtered, true);
+        if (!page || !page->Allocate(w + 2, h + 2, px, py)) return nullptr;
+        pages.push_back(page);
+    }
+    std::vector<std::uint8_t> bordered;
+    CopyWithBorder(pixels, 0, 0, w, h, bordered);
+    glBindTexture(GL_TEXTURE_2D, page->id);
+    glTexSubImage2D(GL_TEXTURE_2D, 0, px, py, w + 2, h + 2, GL_RGBA, GL_UNSIGNED_BYTE, bordered.data());
+    auto image = std::make_shared<TImage>();
+    image->width = w;
+    image->height = h;
+    const float pageW = static_cast<float>(page->width), pageH = static_cast<float>(page->height);
+    image->u0 = static_cast<float>(px + 1) / pageW;
+    image->v0 = static_cast<float>(py + 1) / pageH;
+    image->u1 = static_cast<float>(px + 1 + w) / pageW;
+    image->v1 = static_cast<float>(py + 1 + h) / pageH;
     image->texture = std::move(page);
     return image;
 }
 
-TImagePtr PictureAtlas::Defer(const TPixmap& pixels, int flags) {
+TImagePtr PictureAtlas::PlaceInTiles(const TPixmap& pixels, bool filtered, const std::function<void(int)>& rowsDone) {
+    const int w = pixels.width, h = pixels.height;
+    if (w > maxTextureSize_ || h > maxTextureSize_) return nullptr;
+    const int inner = TileSide() - 2; // the picture's pixels a tile holds across and down
+    auto tiled = std::make_shared<TiledPicture>(link_);
+    std::vector<std::uint8_t> block;
+    // A band (one row of tiles) at a time, each band's pixels let go once its tiles hold them.
+    for (int y = 0; y < h; y += inner) {
+        const int bandHeight = std::min(inner, h - y);
+        for (int x = 0; x < w; x += inner) {
+            const int tileWidth = std::min(inner, w - x);
+            auto texture = NewTexture(tileWidth + 2, bandHeight + 2, filtered, false);
+            if (!texture) return nullptr;
+            CopyWithBorder(pixels, x, y, tileWidth, bandHeight, block);
+            glBindTexture(GL_TEXTURE_2D, texture->id);
+            glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, tileWidth + 2, bandHeight + 2, GL_RGBA, GL_UNSIGNED_BYTE,
+                            block.data());
+            if (glGetError() != GL_NO_ERROR) return nullptr;
+            const float texW = static_cast<float>(texture->width), texH = static_cast<float>(texture->height);
+            tiled->tiles.push_back({std::move(texture), static_cast<float>(x), static_cast<float>(y),
+                                    static_cast<float>(x + tileWidth), static_cast<float>(y + bandHeight), 1.0f / texW,
+                                    1.0f / texH, static_cast<float>(tileWidth + 1) / texW,
+                                    static_cast<float>(bandHeight + 1) / texH});
+        }
+        // The next band reads this band's last row as its border.
+        if (rowsDone) rowsDone(y + bandHeight - 1);
+    }
+    auto image = std::make_shared<TImage>();
+    image->width = w;
+    image->height = h;
+    image->texture = std::move(tiled);
+    return image;
+}
+
+TImagePtr PictureAtlas::Defer(TPixmap&& pixels, int flags) {
     auto image = std::make_shared<TImage>();
     image->width = pixels.width;
     image->height = pixels.height;
-    image->texture = std::make_shared<DeferredPicture>(link_, pixels, flags);
+    image->texture = std::make_shared<DeferredPicture>(link_, std::move(pixels), flags);
     return image;
 }
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <algorithm>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -11,18 +13,22 @@ namespace lawyer2d {
 class SdlBackend;
 
 // Where the backend's pictures live: atlas pages per filtering (a page dies
-// with its last picture), a texture of its own for a picture too large for a
-// page, the white page that is always there for untextured shapes, and the
+// with its last picture), tiles for a picture too large for a page, the
+// white page that is always there for untextured shapes, and the
 // pictures made before there was a GL context. It owns the link that its
 // stores share with the backend.
 class PictureAtlas {
 public:
-    // What a picture's store resolved to; deferred is set (and holds the
-    // texture coordinates) for a picture made before the context.
+    // What a picture's store resolved to: the one texture it is drawn from,
+    // or its tiles. deferred is set (and holds the texture coordinates) for a
+    // picture made before the context. plain: drawn from texture with the
+    // picture's own texture coordinates (neither deferred nor tiled).
     struct Resolved {
         const TextureStore* store = nullptr;
         GlTexture* texture = nullptr;
+        const TiledPicture* tiled = nullptr;
         const DeferredPicture* deferred = nullptr;
+        bool plain = false;
     };
 
     explicit PictureAtlas(SdlBackend* backend);
@@ -38,11 +44,20 @@ public:
     bool MakeWhitePage();
     GlTexture* WhitePage() const { return whitePage_.get(); }
 
-    // Puts the pixels on a page (or a texture of their own); null when the
-    // context cannot take them. Needs the context.
+    // Puts the pixels on a page, or in tiles when they do not fit one; null
+    // when the context cannot take them. Needs the context.
     TImagePtr Upload(const TPixmap& pixels, int flags);
+    // The same for pixels it takes: a tiled picture's rows are given back to
+    // the system band by band as their tiles are made, so that its pixels
+    // and its textures are never both whole. The pixels are gone afterwards.
+    TImagePtr Upload(TPixmap&& pixels, int flags);
     // A picture that keeps its pixels until it is first drawn.
-    TImagePtr Defer(const TPixmap& pixels, int flags);
+    TImagePtr Defer(TPixmap&& pixels, int flags);
+
+    // For tests: pictures made from now on that do not fit side x side
+    // texels with their border go into tiles of that side; 0 (the start)
+    // means the page size.
+    void SetTileSide(int side) { tileSide_ = side; }
 
     // The texture behind a picture's store, uploading a deferred picture on
     // first use; null for a store this backend did not make or a deferred
@@ -73,6 +88,12 @@ public:
 
 private:
     bool Lookup(TextureStore* store);
+    // rowsDone(row), when set, is told after each band of tiles that rows
+    // above `row` will not be read again.
+    TImagePtr Place(const TPixmap& pixels, int flags, const std::function<void(int)>& rowsDone);
+    TImagePtr PlaceInTiles(const TPixmap& pixels, bool filtered, const std::function<void(int)>& rowsDone);
+    // The side of a tile, border included: at most the page size.
+    int TileSide() const { return tileSide_ > 2 ? std::min(tileSide_, pageSize_) : pageSize_; }
     std::shared_ptr<GlTexture> NewTexture(int width, int height, bool filtered, bool atlas);
     // The side of a new page for a block of width x height among `pages`.
     // The first page of a filtering is smaller than the rest: making a page
@@ -85,6 +106,7 @@ private:
     std::shared_ptr<GlLink> link_;
     int maxTextureSize_ = 0;
     int pageSize_ = 2048;
+    int tileSide_ = 0;
     Resolved cached_;
 
     // Pages with room, per filtering.

@@ -30,6 +30,11 @@ std::string SdlReason(const char* doing) {
 
 bool ValidKey(int key) { return key >= 1 && key <= 255; }
 
+// Pixels that can become a picture: some, and as many bytes as their size says.
+bool WholePixmap(const TPixmap& pixels) {
+    return !pixels.Empty() && pixels.rgba.size() == static_cast<std::size_t>(pixels.width) * pixels.height * 4;
+}
+
 std::string WindowTitle() {
     std::error_code error;
     const auto exe = std::filesystem::read_symlink("/proc/self/exe", error);
@@ -263,7 +268,7 @@ void SdlBackend::DrawPicture(const TImage& image, float x, float y, int /*frame*
     // straight to the batch, where one wholly inside the window in the same
     // colour is added without a call.
     const PictureAtlas::Resolved& last = atlas_.LastResolved();
-    if (window_ && image.texture && image.texture.get() == last.store && !last.deferred && batch_.Uses(last.texture)) {
+    if (window_ && image.texture && image.texture.get() == last.store && last.plain && batch_.Uses(last.texture)) {
         const float x0 = x - image.handleX, y0 = y - image.handleY;
         const float x1 = x0 + static_cast<float>(image.width), y1 = y0 + static_cast<float>(image.height);
         batch_.AddQuad(x0, y0, x1, y1, image.u0, image.v0, image.u1, image.v1, colour_);
@@ -299,6 +304,16 @@ void SdlBackend::DrawImage(const TImage& image, float x, float y) {
     if (!store) return;
     const PictureAtlas::Resolved* found = atlas_.Resolve(store);
     if (!found) return;
+    const float x0 = x - image.handleX, y0 = y - image.handleY;
+    if (const TiledPicture* tiled = found->tiled) {
+        // A quad a tile; the batch trims those crossing the window's edge.
+        for (const TiledPicture::Tile& tile : tiled->tiles) {
+            batch_.UseTexture(tile.texture.get());
+            batch_.AddQuad(x0 + tile.x0, y0 + tile.y0, x0 + tile.x1, y0 + tile.y1, tile.u0, tile.v0, tile.u1, tile.v1,
+                           colour_);
+        }
+        return;
+    }
     batch_.UseTexture(found->texture);
     float u0 = image.u0, v0 = image.v0, u1 = image.u1, v1 = image.v1;
     if (const DeferredPicture* deferred = found->deferred) {
@@ -307,7 +322,6 @@ void SdlBackend::DrawImage(const TImage& image, float x, float y) {
         u1 = deferred->u1;
         v1 = deferred->v1;
     }
-    const float x0 = x - image.handleX, y0 = y - image.handleY;
     const float x1 = x0 + static_cast<float>(image.width), y1 = y0 + static_cast<float>(image.height);
     batch_.AddQuad(x0, y0, x1, y1, u0, v0, u1, v1, colour_);
 }
@@ -315,11 +329,16 @@ void SdlBackend::DrawImage(const TImage& image, float x, float y) {
 // ---------------------------------------------------------------- pictures
 
 TImagePtr SdlBackend::CreatePicture(const TPixmap& pixels, int flags) {
-    if (pixels.Empty() || pixels.rgba.size() != static_cast<std::size_t>(pixels.width) * pixels.height * 4)
-        return nullptr;
+    if (!WholePixmap(pixels)) return nullptr;
     if (window_) return atlas_.Upload(pixels, flags);
-    // No context yet: keep the pixels and upload on first draw.
-    return atlas_.Defer(pixels, flags);
+    // No context yet: keep a copy of the pixels and upload on first draw.
+    return atlas_.Defer(TPixmap(pixels), flags);
+}
+
+TImagePtr SdlBackend::CreatePicture(TPixmap&& pixels, int flags) {
+    if (!WholePixmap(pixels)) return nullptr;
+    if (window_) return atlas_.Upload(std::move(pixels), flags);
+    return atlas_.Defer(std::move(pixels), flags);
 }
 
 int SdlBackend::MaxPictureSize() { return window_ ? atlas_.MaxTextureSize() : 0; }

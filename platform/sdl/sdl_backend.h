@@ -23,7 +23,8 @@ namespace lawyer2d {
 // PresentFrame and ReadPixels. Rectangles and pictures are trimmed to the
 // window first, and a colour shared by many quads in a row is drawn as GL
 // state rather than per vertex. Pictures live on shared
-// atlas pages; untextured shapes use a white texel of the page in use. Text
+// atlas pages, and one too large for a page in tiles of at most the page's
+// size, drawn a quad a tile; untextured shapes use a white texel of the page in use. Text
 // is drawn as pictures: each glyph is a picture on the same pages, made the
 // first time the font draws it.
 //
@@ -64,6 +65,7 @@ public:
     void DrawText(const TFont& font, const std::string& text, float x, float y) override;
 
     TImagePtr CreatePicture(const TPixmap& pixels, int flags) override;
+    TImagePtr CreatePicture(TPixmap&& pixels, int flags) override;
     int MaxPictureSize() override;
 
     std::int32_t Milliseconds() override;
@@ -83,6 +85,11 @@ public:
     // rows top to bottom, in window coordinates (y down). Empty before a
     // window is open or for an empty rectangle.
     std::vector<std::uint8_t> ReadPixels(int x, int y, int width, int height);
+
+    // For tests: pictures made from now on that do not fit side x side
+    // texels (with a texel of border each way) are split into tiles of that
+    // side, as those too large for an atlas page are; 0 means the page size.
+    void SetTileSide(int side) { atlas_.SetTileSide(side); }
 
     // Called by textures as they go.
     void ForgetStore(const GlStore* store);

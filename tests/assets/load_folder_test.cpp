@@ -78,6 +78,7 @@ public:
     };
     std::vector<Made> made;
 
+    using RecordingBackend::CreatePicture;
     TImagePtr CreatePicture(const TPixmap& pixels, int flags) override {
         made.push_back({pixels.width, pixels.height, flags, pixels.rgba, std::this_thread::get_id()});
         return RecordingBackend::CreatePicture(pixels, flags);

@@ -19,17 +19,42 @@ using namespace lawyer2d;
 
 namespace {
 
-// A picture loaded before any window was open; the environment makes it.
+// A picture whose neighbouring texels all differ in every channel, so that
+// a texel sampled from the wrong place shows.
+TPixmap Pattern(int width, int height) {
+    TPixmap pixels = SolidPixmap(width, height, 0, 0, 0);
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x) {
+            std::uint8_t* p = pixels.Pixel(x, y);
+            p[0] = static_cast<std::uint8_t>(x * 47 + y * 5);
+            p[1] = static_cast<std::uint8_t>(y * 71 + x * 3);
+            p[2] = static_cast<std::uint8_t>(x * y * 13 + 50);
+        }
+    return pixels;
+}
+
+// The tiled pictures' size: in tiles of 16 texels (14 of the picture's
+// pixels and a border), 22 x 3 tiles, the last ones narrower and lower; a
+// band of 14 rows spans whole pages of memory, so the rows given back after
+// each band are really gone.
+constexpr int kTiledWidth = 300, kTiledHeight = 30, kTestTileSide = 16;
+
+// Pictures loaded before any window was open; the environment makes them.
 TImagePtr earlyPicture;
+TImagePtr earlyLarge; // tiled when it is first drawn, under a small tile side
 
 class WindowEnvironment : public ::testing::Environment {
 public:
     void SetUp() override {
         TestBackend();
         earlyPicture = LoadPicture(SolidPixmap(4, 4, 0, 200, 0), kPictureFiltered);
+        earlyLarge = LoadPicture(Pattern(kTiledWidth, kTiledHeight), kPictureFiltered);
         TestWindow();
     }
-    void TearDown() override { earlyPicture.reset(); }
+    void TearDown() override {
+        earlyPicture.reset();
+        earlyLarge.reset();
+    }
 };
 [[maybe_unused]] ::testing::Environment* const environment =
     ::testing::AddGlobalTestEnvironment(new WindowEnvironment);
@@ -476,15 +501,30 @@ TEST_F(Drawing, AtlasPageGoesWithItsLastPicture) {
     EXPECT_FALSE(glIsTexture(id));
 }
 
-TEST_F(Drawing, PictureTooLargeForAPageGetsATextureOfItsOwn) {
+// Pictures made while it lives are split into tiles of the given side.
+class TileSide {
+public:
+    explicit TileSide(int side) { TestWindow().SetTileSide(side); }
+    ~TileSide() { TestWindow().SetTileSide(0); }
+    TileSide(const TileSide&) = delete;
+    TileSide& operator=(const TileSide&) = delete;
+};
+
+TEST_F(Drawing, PictureTooLargeForAPageIsSplitIntoTilesThatGoWithIt) {
     TImagePtr small = LoadPicture(SolidPixmap(2, 2, 0, 0, 0), kPictureFiltered);
     TImagePtr wide = LoadPicture(SolidPixmap(2100, 2, 255, 0, 255), kPictureFiltered);
     ASSERT_TRUE(wide);
     EXPECT_NE(wide->texture, small->texture);
-    auto* texture = dynamic_cast<GlTexture*>(wide->texture.get());
-    ASSERT_NE(texture, nullptr);
-    EXPECT_FALSE(texture->atlas);
-    EXPECT_EQ(texture->width, 2100);
+    auto* tiled = dynamic_cast<TiledPicture*>(wide->texture.get());
+    ASSERT_NE(tiled, nullptr);
+    ASSERT_EQ(tiled->tiles.size(), 2u);
+    std::vector<GLuint> ids;
+    for (const TiledPicture::Tile& tile : tiled->tiles) {
+        EXPECT_FALSE(tile.texture->atlas);
+        EXPECT_LE(tile.texture->width, 2048);
+        ids.push_back(tile.texture->id);
+    }
+    EXPECT_EQ(tiled->tiles[1].x0, 2046.0f) << "a page's side less its border";
 
     SetBlendMode(2);
     DrawPicture(*wide, 0, 0, 0);
@@ -493,13 +533,57 @@ TEST_F(Drawing, PictureTooLargeForAPageGetsATextureOfItsOwn) {
     ExpectColour(PixelAt(639, 1), {255, 0, 255});
     ExpectColour(PixelAt(1, 11), {255, 255, 255});
 
-    // Dropped while still queued: what was queued is drawn first.
+    // Dropped while its last tile is still queued: what was queued is drawn
+    // first, and every tile's texture goes.
     ClearFrame();
-    DrawPicture(*wide, 0, 0, 0);
-    const GLuint id = texture->id;
+    DrawPicture(*wide, -2000, 0, 0);
     wide.reset();
-    EXPECT_FALSE(glIsTexture(id));
+    for (GLuint id : ids) EXPECT_FALSE(glIsTexture(id));
     ExpectColour(PixelAt(5, 0), {255, 0, 255});
+}
+
+TEST_F(Drawing, PictureInTilesDrawsThePixelsOfOnePicture) {
+    // The same pixels on an atlas page and in tiles, drawn at whole and
+    // sub-pixel positions, inside the window and across its edges: every
+    // pixel read back is the same. The picture made before the window is
+    // tiled at its first draw, and draws the same too.
+    const TPixmap pixels = Pattern(kTiledWidth, kTiledHeight);
+    const std::pair<float, float> places[] = {{20, 40}, {-150, 200}, {400, 495}, {-7, -5}, {630, 100}};
+    SetBlendMode(2);
+    for (const int flags : {0, static_cast<int>(kPictureFiltered)}) {
+        const TImagePtr whole = LoadPicture(pixels, flags);
+        ASSERT_TRUE(whole);
+        ASSERT_NE(dynamic_cast<GlTexture*>(whole->texture.get()), nullptr) << "on a page";
+        TileSide tileSide(kTestTileSide);
+        const TImagePtr tiled = LoadPicture(TPixmap(pixels), flags);
+        ASSERT_TRUE(tiled);
+        const auto* tiles = dynamic_cast<TiledPicture*>(tiled->texture.get());
+        ASSERT_NE(tiles, nullptr);
+        EXPECT_EQ(tiles->tiles.size(), 22u * 3u);
+        std::vector<const TImage*> drawn = {tiled.get()};
+        if (flags) drawn.push_back(earlyLarge.get());
+        for (const auto& [px, py] : places)
+            for (const float fraction : {0.0f, 0.25f, 0.3f, 0.5f, 0.75f}) {
+                // Half a pixel off, nearest sampling falls exactly between two
+                // texels, and which one wins is the rasteriser's rounding.
+                if (fraction == 0.5f && flags == 0) continue;
+                const float x = px + fraction, y = py + fraction;
+                const int x0 = std::max(static_cast<int>(std::floor(x)) - 1, 0);
+                const int y0 = std::max(static_cast<int>(std::floor(y)) - 1, 0);
+                const int x1 = std::min(static_cast<int>(std::floor(x)) + kTiledWidth + 2, 640);
+                const int y1 = std::min(static_cast<int>(std::floor(y)) + kTiledHeight + 2, 512);
+                ClearFrame();
+                DrawPicture(*whole, x, y, 0);
+                const std::vector<std::uint8_t> want = TestWindow().ReadPixels(x0, y0, x1 - x0, y1 - y0);
+                for (const TImage* picture : drawn) {
+                    SCOPED_TRACE(std::string(flags ? "bilinear" : "nearest") + (picture == tiled.get() ? "" : ", made early") +
+                                 " at " + std::to_string(x) + ", " + std::to_string(y));
+                    ClearFrame();
+                    DrawPicture(*picture, x, y, 0);
+                    EXPECT_TRUE(TestWindow().ReadPixels(x0, y0, x1 - x0, y1 - y0) == want);
+                }
+            }
+    }
 }
 
 TEST_F(Drawing, PictureTooLargeForTheFirstPageGoesOnAFullOne) {
