@@ -1,7 +1,12 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <memory>
+#include <string>
+#include <utility>
+#include <vector>
 
+#include "platform/picture_loading.h"
 #include "platform/recording/recording_backend.h"
 #include "platform/runtime.h"
 
@@ -61,4 +66,74 @@ TEST(Runtime, WithNoBackendLinkedOrSetOpenGraphicsFailsAndSaysSo) {
         EXPECT_STREQ(error.what(), "Unable to set graphics mode");
         EXPECT_EQ(error.cause(), "no graphics backend is set: link the SDL backend (platform/sdl) or call SetBackend");
     }
+}
+
+namespace {
+
+// Notes, for each picture made, which way the pixels came and the buffer they came in.
+class BufferNotingBackend : public RecordingBackend {
+public:
+    struct Made {
+        bool taken;                      // given by move, for the backend to free as it likes
+        const std::uint8_t* buffer;      // where the pixels were
+        std::vector<std::uint8_t> rgba;
+    };
+    std::vector<Made> made;
+
+    TImagePtr CreatePicture(const TPixmap& pixels, int flags) override {
+        made.push_back({false, pixels.rgba.data(), pixels.rgba});
+        return RecordingBackend::CreatePicture(pixels, flags);
+    }
+    TImagePtr CreatePicture(TPixmap&& pixels, int flags) override {
+        made.push_back({true, pixels.rgba.data(), pixels.rgba});
+        return RecordingBackend::CreatePicture(pixels, flags);
+    }
+};
+
+} // namespace
+
+TEST(Runtime, PixelsGivenByMoveReachTheBackendInTheirOwnBuffer) {
+    // Two pixels, black and red, without an alpha channel: masked loading clears the black one.
+    const TPixmap source{2, 1, false, {0, 0, 0, 255, 255, 0, 0, 255}};
+    const std::vector<std::uint8_t> masked = {0, 0, 0, 0, 255, 0, 0, 255};
+    auto backend = std::make_shared<BufferNotingBackend>();
+    SetBackend(backend);
+    enum class Way { kRead, kMoved, kDecoded };
+    struct Case {
+        const char* name;
+        Way way;
+        bool mask;
+        bool taken, sameBuffer; // what the backend gets
+    };
+    const Case cases[] = {
+        {"read, as it is", Way::kRead, false, false, true},
+        {"read, masked", Way::kRead, true, true, false}, // a masked copy, the caller's pixels untouched
+        {"moved, as it is", Way::kMoved, false, true, true},
+        {"moved, masked", Way::kMoved, true, true, true}, // masked where they are
+        {"decoded", Way::kDecoded, false, true, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        backend->made.clear();
+        TPixmap pixels = source;
+        const std::uint8_t* buffer = pixels.rgba.data();
+        const int flags = c.mask ? kPictureMasked : 0;
+        TImagePtr picture;
+        if (c.way == Way::kRead)
+            picture = LoadPicture(std::as_const(pixels), flags);
+        else if (c.way == Way::kMoved)
+            picture = LoadPicture(std::move(pixels), flags);
+        else
+            picture = MakeDecodedPicture("some.png", {std::move(pixels), ""}, {{}, flags});
+        ASSERT_TRUE(picture);
+        EXPECT_EQ(picture->width, 2);
+        ASSERT_EQ(backend->made.size(), 1u);
+        EXPECT_EQ(backend->made[0].taken, c.taken);
+        EXPECT_EQ(backend->made[0].buffer == buffer, c.sameBuffer);
+        EXPECT_EQ(backend->made[0].rgba, c.mask ? masked : source.rgba);
+        if (c.way == Way::kRead) {
+            EXPECT_EQ(pixels.rgba, source.rgba) << "the caller's pixels stay as they were";
+        }
+    }
+    SetBackend(nullptr);
 }
