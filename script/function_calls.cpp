@@ -132,15 +132,23 @@ struct NameContext {
     const std::string* name;
     int dropped;  // the reference of a name let go, or LUA_NOREF
     int kept;
+    bool interned;
 };
 
 // Anchors the Lua string of a name in the registry (and lets go of the one
-// it replaces), so that a call can push it without making a string.
+// it replaces), so that a call can push it without making a string. Then
+// pushes the text again: when Lua gives back the very same string, it
+// interns texts of this length, and finding the anchored one again later
+// allocates nothing.
 int NameStep(lua_State* state) {
     auto* context = static_cast<NameContext*>(lua_touserdata(state, 1));
+    const std::string& name = *context->name;
     luaL_unref(state, LUA_REGISTRYINDEX, context->dropped);
-    lua_pushlstring(state, context->name->data(), context->name->size());
+    lua_pushlstring(state, name.data(), name.size());
+    const void* const anchored = lua_topointer(state, -1);
     context->kept = luaL_ref(state, LUA_REGISTRYINDEX);
+    lua_pushlstring(state, name.data(), name.size());
+    context->interned = lua_topointer(state, -1) == anchored && name.find('\0') == std::string::npos;
     return 0;
 }
 
@@ -226,28 +234,39 @@ void ScriptEngine::AddBoolArg(std::int32_t value) {
 
 // The usual call: numbers and booleans to a function the globals table holds,
 // with nothing before lua_pcall that can raise. The name's Lua string waits
-// in the registry, so the call makes as few trips into Lua as a bare one.
+// in the registry, so the look-up makes no string; while no script has given
+// the globals a metatable, it is one trip into Lua, as in a bare call.
 // Returns -1, having pushed nothing, for what it cannot do that way: texts
 // (their Lua strings are allocated, which can raise) and an absent global
 // that the globals' metatable may answer.
 [[gnu::always_inline]] inline int ScriptEngine::CallFast(const std::string& name, int resultCount) {
-    const int nameRef = CallNameRef(name);
-    if (nameRef == LUA_NOREF) {
+    const CallName* const callName = FindCallName(name);
+    if (callName == nullptr) {
         return -1;
     }
     lua_State* const state = luaState;
     const int count = static_cast<int>(arguments.size());
-    // The globals table stays below the function, at base + 1.
     const int base = lua_gettop(state);
     if (!HasRoom(state, base, std::max(count + 3, resultCount + 2))) {
         Fail(kNoRoom);
         return 0;
     }
-    lua_rawgeti(state, LUA_REGISTRYINDEX, LUA_RIDX_GLOBALS);
-    lua_rawgeti(state, LUA_REGISTRYINDEX, nameRef);
-    if (lua_rawget(state, base + 1) == LUA_TNIL && lua_getmetatable(state, base + 1)) {
-        lua_settop(state, base);
-        return -1;
+    int function = base + 1;  // where the function lands
+    if (callName->interned && !globalsMetatableSeen) {
+        // lua_getglobal raises only when it allocates the name's string or
+        // calls the globals' __index. Neither can happen here: Lua finds the
+        // string it interned, and the globals have no metatable, so an
+        // absent name gives nil.
+        lua_getglobal(state, name.c_str());
+    } else {
+        // A raw look-up, with the globals table below the function.
+        lua_rawgeti(state, LUA_REGISTRYINDEX, LUA_RIDX_GLOBALS);
+        lua_rawgeti(state, LUA_REGISTRYINDEX, callName->ref);
+        if (lua_rawget(state, base + 1) == LUA_TNIL && lua_getmetatable(state, base + 1)) {
+            lua_settop(state, base);
+            return -1;
+        }
+        function = base + 2;
     }
     const std::shared_ptr<ScriptArgument>* const first = arguments.data();
     const std::shared_ptr<ScriptArgument>* const last = first + count;
@@ -264,7 +283,7 @@ void ScriptEngine::AddBoolArg(std::int32_t value) {
     }
     const int status = Call(state, count, resultCount);
     if (status != LUA_OK || pendingError || resultCount < 0) {
-        const int result = FinishCall(state, base + 1, status, resultCount);
+        const int result = FinishCall(state, function - 1, status, resultCount);
         lua_settop(state, base);
         return result;
     }
@@ -335,16 +354,14 @@ int ScriptEngine::FinishCall(lua_State* state, int base, int status, int resultC
 
 void ScriptEngine::ForgetCallNames() {
     callNames.clear();
-    callNameRefs.clear();
     nextCallName = 0;
 }
 
-// The registry reference of the name's Lua string; LUA_NOREF when it cannot
-// be made.
-[[gnu::always_inline]] inline int ScriptEngine::CallNameRef(const std::string& name) {
-    for (std::size_t i = 0; i < callNames.size(); ++i) {
-        if (SameBytes(callNames[i], name)) {
-            return callNameRefs[i];
+// The name's anchored Lua string; null when it cannot be made.
+[[gnu::always_inline]] inline const ScriptEngine::CallName* ScriptEngine::FindCallName(const std::string& name) {
+    for (const CallName& callName : callNames) {
+        if (SameBytes(callName.text, name)) {
+            return callName.ref != LUA_NOREF ? &callName : nullptr;
         }
     }
     return KeepCallName(name);
@@ -352,15 +369,14 @@ void ScriptEngine::ForgetCallNames() {
 
 // Anchors the name's Lua string, beside the others or, when kCallNames are
 // kept, in place of the oldest.
-[[gnu::noinline]] int ScriptEngine::KeepCallName(const std::string& name) {
+[[gnu::noinline]] const ScriptEngine::CallName* ScriptEngine::KeepCallName(const std::string& name) {
     std::string kept = name;
     callNames.reserve(kCallNames);
-    callNameRefs.reserve(kCallNames);
-    if (!lua_checkstack(luaState, 3)) {
-        return LUA_NOREF;
+    if (!lua_checkstack(luaState, 4)) {
+        return nullptr;
     }
     const bool full = callNames.size() >= kCallNames;
-    NameContext context{&name, full ? callNameRefs[nextCallName] : LUA_NOREF, LUA_NOREF};
+    NameContext context{&name, full ? callNames[nextCallName].ref : LUA_NOREF, LUA_NOREF, false};
     const int base = lua_gettop(luaState);
     const int status = Protected(NameStep, &context, 0);
     if (pendingError) {
@@ -369,21 +385,20 @@ void ScriptEngine::ForgetCallNames() {
     lua_settop(luaState, base);
     if (full && context.dropped != LUA_NOREF && status != LUA_OK) {
         // The old reference may be gone: forget its name either way.
-        callNameRefs[nextCallName] = LUA_NOREF;
-        callNames[nextCallName].clear();
+        callNames[nextCallName] = CallName{};
     }
     if (status != LUA_OK || context.kept == LUA_NOREF || context.kept == LUA_REFNIL) {
-        return LUA_NOREF;
+        return nullptr;
     }
+    CallName made{std::move(kept), context.kept, context.interned};
     if (!full) {
-        callNames.push_back(std::move(kept));  // room was reserved: cannot throw
-        callNameRefs.push_back(context.kept);
-        return context.kept;
+        callNames.push_back(std::move(made));  // room was reserved: cannot throw
+        return &callNames.back();
     }
-    callNames[nextCallName] = std::move(kept);
-    callNameRefs[nextCallName] = context.kept;
+    CallName& replaced = callNames[nextCallName];
+    replaced = std::move(made);
     nextCallName = (nextCallName + 1) % kCallNames;
-    return context.kept;
+    return &replaced;
 }
 
 std::int32_t ScriptEngine::ResultKind() {

@@ -7,11 +7,16 @@
 
 namespace lawyer2d {
 
-// What the trampoline needs of an engine's private parts.
+// What the trampoline and the libraries need of an engine's private parts.
 struct ScriptEngineAccess {
     static void Keep(ScriptEngine* engine, std::exception_ptr error) {
         if (engine != nullptr && !engine->pendingError) {
             engine->pendingError = std::move(error);
+        }
+    }
+    static void NoteGlobalsMetatable(ScriptEngine* engine) {
+        if (engine != nullptr) {
+            engine->globalsMetatableSeen = true;
         }
     }
 };
@@ -29,6 +34,10 @@ ScriptEngine* EngineOf(lua_State* state) {
 }
 
 }  // namespace
+
+void NoteGlobalsMetatable(lua_State* state) {
+    ScriptEngineAccess::NoteGlobalsMetatable(EngineOf(state));
+}
 
 int RegisteredFunctionTrampoline(lua_State* state) {
     auto function = lua_tocfunction(state, lua_upvalueindex(1));

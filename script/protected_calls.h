@@ -20,6 +20,10 @@ namespace script_detail {
 // trampoline can hand a RuntimeError to it.
 void AttachEngine(lua_State* state, ScriptEngine* engine);
 
+// Tells the engine that owns `state` that a script is giving the globals
+// table a metatable (see the base library's setmetatable).
+void NoteGlobalsMetatable(lua_State* state);
+
 // The C closure every registered function runs through (the function itself
 // is upvalue 1). Lua's own errors pass through untouched; a RuntimeError is
 // kept by the engine, which rethrows it once Lua has unwound; any other

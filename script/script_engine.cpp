@@ -237,6 +237,7 @@ void ScriptEngine::ForgetState() {
     chunkHeld = false;
     chunkText.clear();
     ForgetCallNames();
+    globalsMetatableSeen = false;
 }
 
 // Closes the state unless a script is running in it (a registered function

@@ -24,6 +24,13 @@ namespace lawyer2d {
 // the engine's own messages. No script failure, bad argument or error value
 // ends the program; every Lua call that can raise runs protected.
 //
+// CallFunction finds the function with lua_getglobal outside a protected
+// call while that cannot raise: the name is a string Lua keeps interned, and
+// no script has given the globals table a metatable (the engine's
+// setmetatable tells it so). C code that gives the globals a metatable on
+// `luaState` itself should do it through that setmetatable, so that the
+// engine looks up under protection from then on.
+//
 // The one exception that does leave the engine is the toolkit's RuntimeError
 // thrown by a registered function: Lua unwinds the script first, then the
 // RuntimeError is rethrown out of the engine call that ran the script
@@ -154,6 +161,15 @@ public:
 private:
     friend struct ScriptEngineAccess;
 
+    // A global name the engine keeps ready as a Lua string.
+    struct CallName {
+        std::string text;
+        int ref = LUA_NOREF;
+        // Lua interns this text (every push of it gives the anchored string)
+        // and it has no zero byte, so lua_getglobal of it allocates nothing.
+        bool interned = false;
+    };
+
     void Fail(const std::string& message);
     int Protected(lua_CFunction step, void* context, int resultCount);
     int Protected(lua_State* state, lua_CFunction step, void* context, int resultCount);
@@ -170,8 +186,8 @@ private:
     int CallInState(const std::string& name, int resultCount);
     int FinishCall(lua_State* state, int base, int status, int resultCount);
     void ForgetCallNames();
-    int CallNameRef(const std::string& name);
-    int KeepCallName(const std::string& name);
+    const CallName* FindCallName(const std::string& name);
+    const CallName* KeepCallName(const std::string& name);
     bool HoldChunk(const std::string& text);
     bool KeepResult(lua_State* state); // false: a text result too large to keep, recorded as a memory failure
 
@@ -183,12 +199,13 @@ private:
     // A RuntimeError from a registered function, waiting for Lua to unwind.
     std::exception_ptr pendingError;
 
-    // The Lua strings of recent global names, anchored in the registry
-    // (`callNameRefs[i]` holds `callNames[i]`), so a call finds its function
-    // without making a Lua string.
-    std::vector<std::string> callNames;
-    std::vector<int> callNameRefs;
+    // The Lua strings of recent global names, anchored in the registry, so a
+    // call finds its function without making a Lua string.
+    std::vector<CallName> callNames;
     std::size_t nextCallName = 0;
+    // Whether a script may have given the globals table a metatable since
+    // the state opened (set by the libraries' setmetatable).
+    bool globalsMetatableSeen = false;
 };
 
 } // namespace lawyer2d

@@ -48,6 +48,21 @@ int DoFileText(lua_State* state) {
     return lua_gettop(state) - 1;
 }
 
+// The base library's setmetatable (upvalue 1), run in this function's own
+// frame so that its results and messages stay exactly its own. First it
+// tells the engine when the table is the globals table: until a script does
+// that, the globals have no metatable, and CallFunction may look a function
+// up without a protected step (see function_calls.cpp). Scripts have no other
+// way to set a table's metatable (the debug library is not opened).
+int SetMetatableWatchingGlobals(lua_State* state) {
+    lua_pushglobaltable(state);
+    if (lua_rawequal(state, 1, -1)) {
+        NoteGlobalsMetatable(state);
+    }
+    lua_pop(state, 1);
+    return lua_tocfunction(state, lua_upvalueindex(1))(state);
+}
+
 }  // namespace
 
 int OpenLibrariesStep(lua_State* state) {
@@ -62,6 +77,9 @@ int OpenLibrariesStep(lua_State* state) {
     }
     lua_pushcfunction(state, DoFileText);
     lua_setglobal(state, "dofile");
+    lua_getglobal(state, "setmetatable");
+    lua_pushcclosure(state, SetMetatableWatchingGlobals, 1);
+    lua_setglobal(state, "setmetatable");
     return 0;
 }
 

@@ -463,16 +463,64 @@ TEST_F(EngineTest, CallsEveryFrameDoNotGrowTheStack) {
     EXPECT_EQ(lua_gettop(engine->luaState), before);
 }
 
+// However a script gives the globals a raising metatable, also after the
+// name was called (and kept ready) while the globals had none, the next call
+// and registration fail cleanly with its messages.
 TEST_F(EngineTest, HostileGlobalsMetatableFailsCleanly) {
-    Run(R"(setmetatable(_G, {
-        __index = function(_, name) error("no global " .. name, 0) end,
-        __newindex = function(_, name) error("read-only " .. name, 0) end}))");
-    EXPECT_EQ(engine->CallFunction("missing", 1), 0);
-    EXPECT_EQ(engine->LastError(), "no global missing");
-    EXPECT_EQ(engine->ErrorCode(), LUA_ERRRUN);
-    engine->RegisterFunction([](lua_State*) { return 0; }, "added");
-    EXPECT_EQ(engine->LastError(), "read-only added");
-    EXPECT_EQ(engine->ErrorCode(), LUA_ERRRUN);
+    const std::string ways[] = {
+        "setmetatable(_G, hostile)",
+        "local set = setmetatable set(_G, hostile)",
+        "pcall(setmetatable, _G, hostile)",
+        "coroutine.wrap(function() setmetatable(_G, hostile) end)()",
+        "load('setmetatable(_G, hostile)')()",
+    };
+    for (const std::string& way : ways) {
+        SCOPED_TRACE(way);
+        engine->Start();
+        Run(R"(hostile = {
+            __index = function(_, name) error("no global " .. name, 0) end,
+            __newindex = function(_, name) error("read-only " .. name, 0) end}
+            function arm() )" + way + " end");
+        EXPECT_EQ(engine->CallFunction("missing", 1), 0);
+        EXPECT_THAT(engine->LastError(), HasSubstr("attempt to call a nil value"));
+        ASSERT_EQ(engine->CallFunction("arm", 0), 1) << engine->LastError();
+        EXPECT_EQ(engine->CallFunction("missing", 1), 0);
+        EXPECT_EQ(engine->LastError(), "no global missing");
+        EXPECT_EQ(engine->ErrorCode(), LUA_ERRRUN);
+        engine->RegisterFunction([](lua_State*) { return 0; }, "added");
+        EXPECT_EQ(engine->LastError(), "read-only added");
+        EXPECT_EQ(engine->ErrorCode(), LUA_ERRRUN);
+    }
+}
+
+// The engine watches setmetatable for the globals table; what it answers and
+// the messages it raises stay those of Lua's base library.
+TEST_F(EngineTest, SetmetatableAnswersAsTheBaseLibrary) {
+    const std::string cases[] = {
+        "return type(setmetatable({}, {}))",
+        "local t = setmetatable({}, {}) return setmetatable(t, nil) == t and getmetatable(t)",
+        "return getmetatable(setmetatable(_G, {answer = 42})).answer",
+        "return select(2, pcall(setmetatable, 1, {}))",
+        "return select(2, pcall(function() setmetatable({}, 1) end))",
+        "return select(2, pcall(function() setmetatable() end))",
+        "return select(2, pcall(setmetatable, setmetatable({}, {__metatable = 1}), {}))",
+    };
+    lua_State* bare = luaL_newstate();
+    luaL_openlibs(bare);
+    for (const std::string& answer : cases) {
+        SCOPED_TRACE(answer);
+        const std::string script = "function probe() return '=' .. tostring((function() " + answer + " end)()) end";
+        ASSERT_EQ(luaL_dostring(bare, script.c_str()), LUA_OK);
+        lua_getglobal(bare, "probe");
+        ASSERT_EQ(lua_pcall(bare, 0, 1, 0), LUA_OK);
+        const std::string expected = lua_tostring(bare, -1);
+        lua_pop(bare, 1);
+        engine->Start();
+        Run(script);
+        ASSERT_EQ(engine->CallFunction("probe", 1), 1) << engine->LastError();
+        EXPECT_EQ(engine->ResultText(), expected);
+    }
+    lua_close(bare);
 }
 
 // A derived engine may store failures its own way: its RecordError finds the
