@@ -59,8 +59,8 @@ public:
     // means the page size.
     void SetTileSide(int side) { tileSide_ = side; }
 
-    // The texture behind a picture's store, uploading a deferred picture on
-    // first use; null for a store this backend did not make or a deferred
+    // The texture (or the tiles) behind a picture's store, uploading a
+    // deferred picture on first use; null for a store this backend did not make or a deferred
     // picture that cannot be uploaded. The last store resolved is remembered,
     // so drawing the same pictures again costs one comparison.
     const Resolved* Resolve(TextureStore* store) {
