@@ -9,12 +9,11 @@ namespace lawyer2d {
 
 namespace {
 
-// The current backend: owned under the lock, read through an atomic pointer
-// so that every drawing call pays one load and no lock.
+// The current backend, owned under the lock; backend_detail::current points
+// at it.
 struct BackendSlot {
     std::mutex lock;
     std::shared_ptr<Backend> owner;
-    std::atomic<Backend*> current{nullptr};
     BackendMaker maker = nullptr;
 };
 
@@ -28,7 +27,7 @@ void EnsureBackend(BackendSlot& slot) {
     if (slot.owner) return;
     slot.owner = slot.maker ? slot.maker() : nullptr;
     if (!slot.owner) slot.owner = std::make_shared<NullBackend>();
-    slot.current.store(slot.owner.get(), std::memory_order_release);
+    backend_detail::current.store(slot.owner.get(), std::memory_order_release);
 }
 
 } // namespace
@@ -43,16 +42,21 @@ void SetBackend(std::shared_ptr<Backend> backend) {
     BackendSlot& slot = Slot();
     const std::lock_guard<std::mutex> hold(slot.lock);
     slot.owner = std::move(backend);
-    slot.current.store(slot.owner.get(), std::memory_order_release);
+    backend_detail::current.store(slot.owner.get(), std::memory_order_release);
 }
 
-Backend& CurrentBackend() {
+namespace backend_detail {
+
+constinit std::atomic<Backend*> current{nullptr};
+
+Backend& MakeCurrentBackend() {
     BackendSlot& slot = Slot();
-    if (Backend* backend = slot.current.load(std::memory_order_acquire)) return *backend;
     const std::lock_guard<std::mutex> hold(slot.lock);
     EnsureBackend(slot);
     return *slot.owner;
 }
+
+} // namespace backend_detail
 
 std::shared_ptr<Backend> CurrentBackendShared() {
     BackendSlot& slot = Slot();

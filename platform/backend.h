@@ -1,5 +1,6 @@
 #pragma once
 
+#include <atomic>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -75,8 +76,24 @@ public:
 // back to that start. Setting a backend is for the drawing thread; reading
 // the current one is safe from any thread.
 void SetBackend(std::shared_ptr<Backend> backend);
-Backend& CurrentBackend();
+inline Backend& CurrentBackend();
 std::shared_ptr<Backend> CurrentBackendShared();
+
+namespace backend_detail {
+// The current backend once there is one, for CurrentBackend's inline common
+// case (every drawing call goes through it): one load, no call, no lock.
+// Constant-initialised, so it is null before any constructor runs.
+extern constinit std::atomic<Backend*> current;
+// The rest of CurrentBackend: makes the default backend when none is set.
+// Cold, so that the callers' common case needs no registers saved for it.
+[[gnu::cold]] Backend& MakeCurrentBackend();
+} // namespace backend_detail
+
+inline Backend& CurrentBackend() {
+    if (Backend* backend = backend_detail::current.load(std::memory_order_acquire)) [[likely]]
+        return *backend;
+    return backend_detail::MakeCurrentBackend();
+}
 
 // Called (before main) by a backend library linked into the program to make
 // itself the default; the last offer wins.
