@@ -11,7 +11,6 @@ namespace lawyer2d {
 
 namespace {
 
-constexpr std::size_t kMaxBatchQuads = 16384;
 // A run of one colour at least this long is drawn with the GL colour state;
 // below it, a draw call of its own costs more than the colour array saves.
 constexpr std::size_t kMinUniformRunQuads = 32;
@@ -33,62 +32,63 @@ std::uint32_t QuadBatch::PackColour(int r, int g, int b, int a) {
 }
 
 void QuadBatch::Allocate() {
-    vertices_.resize(kMaxBatchQuads * 4);
-    colours_.resize(vertices_.size());
-    runs_.reserve(kMaxBatchQuads);
+    vertices_.resize(kMaxVertices);
+    colours_.resize(kMaxVertices);
+    runs_.reserve(kMaxVertices / 4);
 }
+
+namespace {
+
+// Trims one side of a quad, p0 <= p1 showing t0 to t1, to 0..high. Each
+// trimmed end gets the texture coordinate the quad had there (worked out in
+// double and rounded once), so every pixel left samples where it did.
+void TrimSpan(float& p0, float& p1, float& t0, float& t1, float high) {
+    if (!(p0 < 0.0f || p1 > high)) return;
+    const double a = p0, ta = t0, perUnit = (static_cast<double>(t1) - ta) / (static_cast<double>(p1) - a);
+    if (p0 < 0.0f) {
+        p0 = 0.0f;
+        t0 = static_cast<float>(ta + (0.0 - a) * perUnit);
+    }
+    if (p1 > high) {
+        p1 = high;
+        t1 = static_cast<float>(ta + (static_cast<double>(high) - a) * perUnit);
+    }
+}
+
+} // namespace
 
 void QuadBatch::AddQuadOutOfLine(float x0, float y0, float x1, float y1, float u0, float v0, float u1, float v1,
                                  std::uint32_t colour) {
-    // Inside as given (AddPlainQuad's test): as it is, the first of a new run or after a flush.
-    if (x0 >= 0.0f && y0 >= 0.0f && x1 <= width_ && y1 <= height_) {
-        Vertex* q = AddQuads(1, colour);
-        q[0] = {x0, y0, u0, v0};
-        q[1] = {x1, y0, u1, v0};
-        q[2] = {x1, y1, u1, v1};
-        q[3] = {x0, y1, u0, v1};
-        return;
-    }
-    if (x0 > x1) {
-        std::swap(x0, x1);
-        std::swap(u0, u1);
-    }
-    if (y0 > y1) {
-        std::swap(y0, y1);
-        std::swap(v0, v1);
-    }
-    // Nothing of it inside (a NaN corner fails these too): nothing to draw.
-    if (!(x0 < width_ && x1 > 0.0f && y0 < height_ && y1 > 0.0f)) return;
-    // An edge at infinity has no point to trim at; the rasteriser gets it as it is.
-    if (!std::isfinite(x1 - x0) || !std::isfinite(y1 - y0)) {
-        Vertex* q = AddQuads(1, colour);
-        q[0] = {x0, y0, u0, v0};
-        q[1] = {x1, y0, u1, v0};
-        q[2] = {x1, y1, u1, v1};
-        q[3] = {x0, y1, u0, v1};
-        return;
-    }
-    // Each trimmed end gets the texture coordinate the quad had there, so
-    // every pixel left samples where it did.
-    auto trim = [](double p0, double p1, double t0, double t1, double low, double high, float& q0, float& q1,
-                   float& s0, float& s1) {
-        if (p0 < low) {
-            q0 = static_cast<float>(low);
-            s0 = static_cast<float>(t0 + (low - p0) * ((t1 - t0) / (p1 - p0)));
+    // Copies, since the corners are trimmed in place.
+    const float width = width_, height = height_;
+    // Inside as given (AddPlainQuad's test), it is the first of a new run or comes after a flush.
+    if (!(x0 >= 0.0f && y0 >= 0.0f && x1 <= width && y1 <= height)) {
+        if (x0 > x1) {
+            std::swap(x0, x1);
+            std::swap(u0, u1);
         }
-        if (p1 > high) {
-            q1 = static_cast<float>(high);
-            s1 = static_cast<float>(t0 + (high - p0) * ((t1 - t0) / (p1 - p0)));
+        if (y0 > y1) {
+            std::swap(y0, y1);
+            std::swap(v0, v1);
         }
-    };
-    float tx0 = x0, tx1 = x1, tu0 = u0, tu1 = u1, ty0 = y0, ty1 = y1, tv0 = v0, tv1 = v1;
-    trim(x0, x1, u0, u1, 0.0, width_, tx0, tx1, tu0, tu1);
-    trim(y0, y1, v0, v1, 0.0, height_, ty0, ty1, tv0, tv1);
+        // Nothing of it inside (a NaN corner fails these too): nothing to draw.
+        if (!(x0 < width && x1 > 0.0f && y0 < height && y1 > 0.0f)) return;
+        // An edge at infinity has no point to trim at; the rasteriser gets it as it is.
+        if (std::isfinite(x1 - x0) && std::isfinite(y1 - y0)) {
+            TrimSpan(x0, x1, u0, u1, width);
+            TrimSpan(y0, y1, v0, v1, height);
+        }
+    }
+    if (!AppendToRun(x0, y0, x1, y1, u0, v0, u1, v1, colour)) AddQuadToNewRun(x0, y0, x1, y1, u0, v0, u1, v1, colour);
+}
+
+void QuadBatch::AddQuadToNewRun(float x0, float y0, float x1, float y1, float u0, float v0, float u1, float v1,
+                                std::uint32_t colour) {
     Vertex* q = AddQuads(1, colour);
-    q[0] = {tx0, ty0, tu0, tv0};
-    q[1] = {tx1, ty0, tu1, tv0};
-    q[2] = {tx1, ty1, tu1, tv1};
-    q[3] = {tx0, ty1, tu0, tv1};
+    q[0] = {x0, y0, u0, v0};
+    q[1] = {x1, y0, u1, v0};
+    q[2] = {x1, y1, u1, v1};
+    q[3] = {x0, y1, u0, v1};
 }
 
 void QuadBatch::Flush() {

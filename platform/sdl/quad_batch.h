@@ -42,7 +42,9 @@ public:
     }
 
     // Draws what is queued; dropped when there is no texture to draw it with.
-    void Flush();
+    // Never inlined: adding calls it rarely, and inlined it would make the
+    // adding code save registers for it every time.
+    [[gnu::noinline]] void Flush();
 
     void UseTexture(GlTexture* texture) {
         if (texture == texture_) return;
@@ -71,7 +73,7 @@ public:
     // of the batch. They are drawn as given, neither trimmed nor dropped.
     Vertex* AddQuads(int quads, std::uint32_t colour) {
         const std::size_t count = static_cast<std::size_t>(quads) * 4;
-        if (used_ + count > vertices_.size()) Flush();
+        if (used_ + count > kMaxVertices) Flush();
         if (colour != runColour_) {
             runs_.push_back({used_, colour});
             runColour_ = colour;
@@ -90,16 +92,8 @@ public:
     // this way costs a few stores.
     bool AddPlainQuad(float x0, float y0, float x1, float y1, float u0, float v0, float u1, float v1,
                       std::uint32_t colour) {
-        if (!(x0 >= 0.0f && y0 >= 0.0f && x1 <= width_ && y1 <= height_ && colour == runColour_ &&
-              used_ + 4 <= vertices_.size()))
-            return false;
-        Vertex* q = vertices_.data() + used_;
-        used_ += 4;
-        q[0] = {x0, y0, u0, v0};
-        q[1] = {x1, y0, u1, v0};
-        q[2] = {x1, y1, u1, v1};
-        q[3] = {x0, y1, u0, v1};
-        return true;
+        return x0 >= 0.0f && y0 >= 0.0f && x1 <= width_ && y1 <= height_ &&
+               AppendToRun(x0, y0, x1, y1, u0, v0, u1, v1, colour);
     }
 
     // An axis-aligned quad from (x0, y0) to (x1, y1) showing the texture
@@ -123,16 +117,35 @@ public:
                  std::uint32_t colour);
 
 private:
+    static constexpr std::size_t kMaxVertices = 16384 * 4;
+
     // Where a colour starts in the array; it lasts until the next run.
     struct Run {
         std::size_t first;
         std::uint32_t colour;
     };
 
+    // Adds the quad as it is when it has the colour of the last run and there
+    // is room; false, and nothing added, otherwise.
+    bool AppendToRun(float x0, float y0, float x1, float y1, float u0, float v0, float u1, float v1,
+                     std::uint32_t colour) {
+        if (colour != runColour_ || used_ + 4 > kMaxVertices) return false;
+        Vertex* q = vertices_.data() + used_;
+        used_ += 4;
+        q[0] = {x0, y0, u0, v0};
+        q[1] = {x1, y0, u1, v0};
+        q[2] = {x1, y1, u1, v1};
+        q[3] = {x0, y1, u0, v1};
+        return true;
+    }
     // AddQuad for a quad that AddPlainQuad did not take: trimmed to the
     // window, or dropped, or the first of a new run, or after a flush.
     void AddQuadOutOfLine(float x0, float y0, float x1, float y1, float u0, float v0, float u1, float v1,
-                        std::uint32_t colour);
+                          std::uint32_t colour);
+    // Adds the quad as it is, starting a run or flushing first. Kept apart,
+    // and reached by a tail call, so that trimming needs no registers saved.
+    [[gnu::noinline]] void AddQuadToNewRun(float x0, float y0, float x1, float y1, float u0, float v0, float u1,
+                                           float v1, std::uint32_t colour);
     void DrawRuns();
 
     std::vector<Vertex> vertices_;
