@@ -9,7 +9,8 @@
 //
 // The goals, judged on paired runs taken in turn (the machine may be shared):
 //   LoadFolder of the 136 pictures at most 0.5 x stb_image reading and
-//   decoding the same files on one core;
+//   decoding the same files on one core, each load into a window just opened,
+//   as the demo's is;
 //   the demo's process start to its first frame at most 1.1 x an SDL2 program
 //   that opens the same window and presents one frame, loading nothing.
 // Also timed: one frame of the Scene, clear, Update, Draw and PresentFrame
@@ -42,6 +43,7 @@
 #include "platform/backend.h"
 #include "platform/files.h"
 #include "platform/null_backend.h"
+#include "platform/picture_loading.h"
 #include "platform/runtime.h"
 #include "platform/sdl/sdl_backend.h"
 
@@ -122,16 +124,39 @@ void BM_StbImageOneCore(benchmark::State& state) {
     state.counters["files"] = static_cast<double>(paths.size());
 }
 
-void LoadTheFolder() {
-    auto pile = GraphicPile::Create();
-    LoadFolder(kFolder, *pile);
-    benchmark::DoNotOptimize(pile->count);
+// A backend as the demo has it when it loads its folder: with a display, a
+// window just opened, its first atlas page empty; its first textured draw is
+// made and finished here, untimed, since compiling it is no part of loading.
+// (Loads repeated into one window would time something the demo never does:
+// the atlas keeps the room of pictures that are gone, so every load after the
+// first would make and clear a new full-size page.)
+void StartFreshBackend(bool display) {
+    if (!display) {
+        SetBackend(std::make_shared<NullBackend>());
+        return;
+    }
+    SetBackend(std::make_shared<SdlBackend>());
+    OpenGraphics(ScreenWidth, ScreenHeight, 0, 0);
+    PrepareDrawing();
+    ClearFrame();
+    PresentFrame();
 }
 
-// LoadFolder of the Lawyer's folder into a fresh pile: decoding on the worker
-// threads, masking, and the upload on this thread.
+// Seconds of one LoadFolder of the Lawyer's folder into a fresh pile on a
+// fresh backend: decoding on the worker threads, masking, and the upload on
+// this thread.
+double SecondsToLoadTheFolder(bool display) {
+    StartFreshBackend(display);
+    auto pile = GraphicPile::Create();
+    const double start = MonotonicSeconds();
+    LoadFolder(kFolder, *pile);
+    const double seconds = MonotonicSeconds() - start;
+    benchmark::DoNotOptimize(pile->count);
+    return seconds;
+}
+
 void BM_LoadFolder(benchmark::State& state) {
-    for (auto _ : state) LoadTheFolder();
+    for (auto _ : state) state.SetIterationTime(SecondsToLoadTheFolder(HaveDisplay()));
 }
 
 // One frame of the Scene, the Lawyer running: clear, Update, Draw, and
@@ -317,7 +342,10 @@ int main(int argc, char** argv) {
     }
 
     benchmark::RegisterBenchmark("BM_StbImageOneCore", BM_StbImageOneCore)->Unit(benchmark::kMillisecond);
-    benchmark::RegisterBenchmark("BM_LoadFolder", BM_LoadFolder)->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark("BM_LoadFolder", BM_LoadFolder)
+        ->Unit(benchmark::kMillisecond)
+        ->UseManualTime()
+        ->Iterations(20);
     benchmark::RegisterBenchmark("BM_SceneFrame", BM_SceneFrame)->Unit(benchmark::kMicrosecond)->Iterations(300);
     if (display) {
         benchmark::RegisterBenchmark("BM_ProcessStartToFirstFrame", BM_ProcessStartToFirstFrame)
@@ -338,7 +366,8 @@ int main(int argc, char** argv) {
     std::printf("\nbackend: %s; kept to %d cores; ratios are medians [range] of runs paired in turn\n",
                 display ? "SDL2/OpenGL" : "none (no display)", cores);
     const Paired load = PairedRuns(
-        31, [] { return SecondsOf(LoadTheFolder); }, [&] { return SecondsOf([&] { DecodeWithStb(paths); }); });
+        31, [&] { return SecondsToLoadTheFolder(display); }, [&] { return SecondsOf([&] { DecodeWithStb(paths); }); });
+    StartFreshBackend(display);
     std::printf("LoadFolder of %zu pictures / stb_image on one core: %.2f [%.2f-%.2f] (%.1f ms / %.1f ms; goal: at "
                 "most 0.50: %s)\n",
                 paths.size(), load.ratio, load.low, load.high, load.ours * 1e3, load.theirs * 1e3,
