@@ -180,6 +180,12 @@ void BM_SceneFrame(benchmark::State& state) {
 // presented frame, writing the monotonic time of that moment to stdout.
 class FirstFrameBackend : public SdlBackend {
 public:
+    // Unpaced: a paced window sleeps after each swap until the frame's turn
+    // is over, so the time would be at least one frame after the window opened
+    // however early the first frame was shown.
+    void OpenGraphics(int width, int height, int depth, int /*hertz*/) override {
+        SdlBackend::OpenGraphics(width, height, depth, 0);
+    }
     void PresentFrame() override {
         SdlBackend::PresentFrame();
         std::printf("%.9f\n", MonotonicSeconds());
