@@ -175,16 +175,34 @@ void SdlBackend::OpenGraphics(int width, int height, int depth, int hertz) {
         throw RuntimeError(kOpenError, "OpenGL reported error " + std::to_string(error) + " while the window was set up");
 }
 
-// One transparent quad of the white page, drawn in the state OpenGraphics
-// leaves (blend mode 1, whose alpha test drops it): the driver makes what
-// textured quads need in that state, which is what the first frame draws.
-// Whatever was queued is drawn first, in its order, so no pixel changes.
+// One transparent quad, drawn in the state OpenGraphics leaves (blend mode 1,
+// whose alpha test drops it) from a small texture made like the white page:
+// the driver makes what textured quads need in that state, which is what the
+// first frame draws. Whatever was queued is drawn first, in its order, so no
+// pixel changes. The texture is a scratch one, and the drawing is sent off
+// at once: pictures uploaded to the pages meanwhile need not wait for it.
 void SdlBackend::PrepareDrawing() {
     if (!window_ || drawingPrepared_ || blendMode_ != 1 || !atlas_.WhitePage()) return;
     drawingPrepared_ = true;
-    batch_.UseTexture(atlas_.WhitePage());
-    batch_.AddSolidQuad(0.0f, 0.0f, 1.0f, 1.0f, QuadBatch::PackColour(255, 255, 255, 0));
     batch_.Flush();
+    GLuint id = 0;
+    glGenTextures(1, &id);
+    glBindTexture(GL_TEXTURE_2D, id);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    const std::uint8_t clear[4 * 4 * 4] = {};
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, 4, 4, 0, GL_RGBA, GL_UNSIGNED_BYTE, clear);
+    {
+        // No link to the atlas: the texture is deleted here, not by the atlas.
+        GlTexture scratch(std::weak_ptr<GlLink>(), id, 4, 4, true, false);
+        batch_.UseTexture(&scratch);
+        batch_.AddQuad(0.0f, 0.0f, 1.0f, 1.0f, 0.5f, 0.5f, 0.5f, 0.5f, QuadBatch::PackColour(255, 255, 255, 0));
+        batch_.Forget(&scratch);
+    }
+    glDeleteTextures(1, &id);
+    glFlush();
 }
 
 void SdlBackend::PresentFrame() {
