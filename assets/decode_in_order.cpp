@@ -96,21 +96,34 @@ void DecodeInOrder(const std::vector<std::string>& paths, const PictureDecoding&
 
     std::vector<std::jthread> workers;
     const StopOnExit stopOnExit{work}; // destroyed first: the workers stop, then they are joined
-    for (std::size_t t = 0; t < threads; ++t) {
-        try {
-            workers.emplace_back([&work] {
-                work.Worker();
-                EndDecodingThread();
-            });
-        } catch (const std::system_error&) {
-            break; // no room for another thread (a memory or process limit): the ones started do the work
+    // False when no more threads could start (a memory or process limit): the
+    // ones started do the work.
+    const auto startWorkers = [&](std::size_t count) {
+        for (std::size_t t = 0; t < count; ++t) {
+            try {
+                workers.emplace_back([&work] {
+                    work.Worker();
+                    EndDecodingThread();
+                });
+            } catch (const std::system_error&) {
+                return false;
+            }
         }
-    }
+        return true;
+    };
+    // While the calling thread does its own work first, one core is left to
+    // it: its work (compiling the first drawing) is what the load waits for
+    // longest, and a worker more would only slow it down.
+    const std::size_t first = meanwhile && threads > 1 ? threads - 1 : threads;
+    const bool allStarted = startWorkers(first);
     if (workers.empty()) {
         for (std::size_t i = 0; i < paths.size(); ++i) take(i, DecodePictureFile(paths[i], how));
         return;
     }
-    if (meanwhile) meanwhile();
+    if (meanwhile) {
+        meanwhile();
+        if (allStarted) startWorkers(threads - first);
+    }
 
     for (std::size_t i = 0; i < paths.size(); ++i) {
         DecodedPicture result;

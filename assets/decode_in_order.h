@@ -15,7 +15,7 @@ namespace lawyer2d {
 // was taken. When `take` throws, the workers stop, are joined, and the
 // exception goes on; nothing after that file is taken. `meanwhile`, when
 // given, runs once on the calling thread while the workers decode the first
-// files, before anything is taken.
+// files, before anything is taken; one worker starts only once it returns.
 void DecodeInOrder(const std::vector<std::string>& paths, const PictureDecoding& how,
                    const std::function<void(std::size_t index, DecodedPicture decoded)>& take,
                    const std::function<void()>& meanwhile = {});
