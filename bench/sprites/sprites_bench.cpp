@@ -14,13 +14,15 @@
 // glFinish in place of the present.
 //
 // Ours and SDL_Renderer have a window each and the bare ways share one (none
-// has a depth or stencil buffer); all stay open. Making a program's context
-// current before its frame is not timed: a program on its own never switches,
-// and a switch costs about 0.1 ms here, but nothing when the frame before was
-// drawn in the same context, which only the bare ways would be spared. The
-// machine may be shared: the programs take turns frame by frame (a round is
-// one frame of each, the first one changing from round to round), each ratio
-// is taken within a round (paired), and the figures are the median ratio over
+// has a depth or stencil buffer); all stay open. A program on its own draws
+// every frame after one of its own, so each timed frame is one after the
+// program's own: its turn makes its context current and draws the frame once
+// untimed, then draws it again timed. The first frame after another
+// program's costs 0.05-0.1 ms more here (state checked again, caches), more
+// after a context switch, which the bare ways sharing one would mostly be
+// spared. The machine may be shared: the programs take turns (a round is one
+// turn of each, the first one changing from round to round), each ratio is
+// taken within a round (paired), and the figures are the median ratio over
 // the rounds with its quartiles.
 //
 //   sprites_bench [passes [frames|cpu]]
@@ -396,8 +398,10 @@ private:
 
 int RoundsFor(int n, int passes) { return (n <= 10000 ? 21 : 9) * passes; }
 
+// One turn: the frame drawn once to settle in, then timed.
 double FrameMs(Program& program, Scene scene, const Positions& positions, int f, bool cpuOnly) {
     program.Enter();
+    program.Frame(scene, positions, f, cpuOnly);
     const auto start = std::chrono::steady_clock::now();
     program.Frame(scene, positions, f, cpuOnly);
     return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
@@ -489,7 +493,7 @@ int main(int argc, char** argv) {
         for (std::size_t i = 0; i < ms.size() && i < baseline.size(); ++i) r.push_back(ms[i] / baseline[i]);
         return SpreadOf(r);
     };
-    std::printf("programs take turns frame by frame, %d rounds at 10,000 and %d at 50,000; ratios paired within a round: "
+    std::printf("programs take turns (each timed frame after one of its own), %d rounds at 10,000 and %d at 50,000; ratios paired within a round: "
                 "median [quartiles]\n",
                 RoundsFor(10000, passes), RoundsFor(50000, passes));
     bool sceneA = true, sceneP = true, scenePToA = true, cpu = true;
