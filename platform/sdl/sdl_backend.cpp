@@ -284,9 +284,10 @@ void SdlBackend::DrawLineSegment(float x1, float y1, float x2, float y2, int las
 void SdlBackend::DrawPicture(const TImage& image, float x, float y, int /*frame*/) {
     // The common case, a picture on the page of the one before, goes
     // straight to the batch, where one wholly inside the window in the same
-    // colour is added without a call.
+    // colour is added without a call. (A plain store is one that resolved to
+    // a texture, and the batch gathers on a texture only in a window.)
     const PictureAtlas::Resolved& last = atlas_.LastResolved();
-    if (window_ && image.texture && image.texture.get() == last.store && last.plain && batch_.Uses(last.texture)) {
+    if (image.texture.get() == last.store && last.plain && batch_.Uses(last.texture)) {
         const float x0 = x - image.handleX, y0 = y - image.handleY;
         const float x1 = x0 + static_cast<float>(image.width), y1 = y0 + static_cast<float>(image.height);
         batch_.AddQuad(x0, y0, x1, y1, image.u0, image.v0, image.u1, image.v1, colour_);
