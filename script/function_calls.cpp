@@ -108,7 +108,8 @@ int CallStep(lua_State* state) {
         return 0;
     }
     script_detail::GetGlobal(state, *context->name);
-    for (const auto& argument : arguments) {
+    for (int i = 0; i < count; ++i) {
+        const ScriptArgument* const argument = arguments.Get(i);
         switch (argument == nullptr ? -1 : argument->kind) {
         case 0:
             PushNumberValue(state, argument->numberValue);
@@ -148,7 +149,8 @@ int NameStep(lua_State* state) {
     const void* const anchored = lua_topointer(state, -1);
     context->kept = luaL_ref(state, LUA_REGISTRYINDEX);
     lua_pushlstring(state, name.data(), name.size());
-    context->interned = lua_topointer(state, -1) == anchored && name.find('\0') == std::string::npos;
+    context->interned =
+        anchored != nullptr && lua_topointer(state, -1) == anchored && name.find('\0') == std::string::npos;
     return 0;
 }
 
@@ -170,19 +172,19 @@ void ScriptEngine::ClearCall() {
                                         std::int32_t boolean, const std::string* text) {
     argument.kind = kind;
     argument.numberValue = number;
+    argument.boolValue = boolean;
     if (text != nullptr) {
         KeepText(argument.textValue, *text);
     } else if (!argument.textValue.empty()) {
         KeepText(argument.textValue, {});
     }
-    argument.boolValue = boolean;
 }
 
-// Queues into a kept object inline; making a new one is left to a call at
-// the end, so that the usual path needs no stack frame.
+// Queues in kept storage inline; growing it is left to a call at the end, so
+// that the usual path needs no stack frame.
 [[gnu::always_inline]] inline void ScriptEngine::QueueArgument(std::int32_t kind, double number,
                                                                std::int32_t boolean, const std::string* text) {
-    if (ScriptArgument* const kept = arguments.AppendKept()) {
+    if (ScriptArgument* const kept = arguments.AppendInPlace()) {
         Fill(*kept, kind, number, boolean, text);
         return;
     }
@@ -191,7 +193,7 @@ void ScriptEngine::ClearCall() {
 
 [[gnu::noinline]] void ScriptEngine::QueueNewArgument(std::int32_t kind, double number, std::int32_t boolean,
                                                       const std::string* text) {
-    Fill(arguments.AppendNew(), kind, number, boolean, text);
+    Fill(arguments.AppendMore(), kind, number, boolean, text);
 }
 
 void ScriptEngine::AddTextArg(const std::string& text) {
@@ -240,8 +242,9 @@ void ScriptEngine::AddBoolArg(std::int32_t value) {
 // (their Lua strings are allocated, which can raise) and an absent global
 // that the globals' metatable may answer.
 [[gnu::always_inline]] inline int ScriptEngine::CallFast(const std::string& name, int resultCount) {
+    const ScriptArgument* const values = arguments.Values();
     const CallName* const callName = FindCallName(name);
-    if (callName == nullptr) {
+    if (values == nullptr || callName == nullptr) {
         return -1;
     }
     lua_State* const state = luaState;
@@ -256,8 +259,9 @@ void ScriptEngine::AddBoolArg(std::int32_t value) {
         // lua_getglobal raises only when it allocates the name's string or
         // calls the globals' __index. Neither can happen here: Lua finds the
         // string it interned, and the globals have no metatable, so an
-        // absent name gives nil.
-        lua_getglobal(state, name.c_str());
+        // absent name gives nil. (The kept text's address stays the same
+        // from call to call, which Lua's cache of C strings answers.)
+        lua_getglobal(state, callName->text.c_str());
     } else {
         // A raw look-up, with the globals table below the function.
         lua_rawgeti(state, LUA_REGISTRYINDEX, LUA_RIDX_GLOBALS);
@@ -268,13 +272,10 @@ void ScriptEngine::AddBoolArg(std::int32_t value) {
         }
         function = base + 2;
     }
-    const std::shared_ptr<ScriptArgument>* const first = arguments.data();
-    const std::shared_ptr<ScriptArgument>* const last = first + count;
-    for (const auto* argument = first; argument != last; ++argument) {
-        const ScriptArgument* const value = argument->get();
-        if (value != nullptr && value->kind == 0) {
+    for (const ScriptArgument* value = values; value != values + count; ++value) {
+        if (value->kind == 0) {
             PushNumberValue(state, value->numberValue);
-        } else if (value != nullptr && value->kind == 2) {
+        } else if (value->kind == 2) {
             lua_pushboolean(state, value->boolValue != 0);
         } else {
             lua_settop(state, base);

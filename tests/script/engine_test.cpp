@@ -339,6 +339,29 @@ TEST_F(EngineTest, ArgumentsHeldElsewhereAreNotReused) {
     EXPECT_EQ(engine->arguments[1]->numberValue, 9.0);
 }
 
+// The queued arguments are the list's objects as the program left them:
+// changed, replaced, or added after it looked at them.
+TEST_F(EngineTest, ArgumentsChangedByTheProgramArePassedAsChanged) {
+    Run("function describe(...) local parts = {} for i = 1, select('#', ...) do "
+        "parts[i] = tostring((select(i, ...))) end return table.concat(parts, ',') end");
+    engine->AddNumberArg(1);
+    engine->AddNumberArg(2);
+    engine->arguments[0]->numberValue = 5;
+    auto text = ScriptArgument::Create();
+    text->kind = 1;
+    text->textValue = "x";
+    engine->arguments[1] = text;
+    engine->AddBoolArg(1);
+    ASSERT_EQ(engine->CallFunction("describe", 1), 1) << engine->LastError();
+    EXPECT_EQ(engine->ResultText(), "5,x,true");
+    engine->ClearCall();
+    engine->AddNumberArg(4);
+    engine->AddNumberArg(6);
+    ASSERT_EQ(engine->CallFunction("describe", 1), 1) << engine->LastError();
+    EXPECT_EQ(engine->ResultText(), "4,6");
+    EXPECT_EQ(text->textValue, "x");
+}
+
 // Argument objects are reused from call to call: each queue of a new shape
 // (fewer, more, other kinds, beyond the number kept for reuse) must still
 // pass exactly its own values, with nothing left from an earlier call.
