@@ -9,8 +9,9 @@
 //
 // The goals, judged on paired runs taken in turn (the machine may be shared):
 //   LoadFolder of the 136 pictures at most 0.5 x stb_image reading and
-//   decoding the same files on one core, each load into a window just opened,
-//   as the demo's is;
+//   decoding the same files on one core, each of the two right after a window
+//   was opened, as the demo's load is (the work that follows a new window
+//   runs slower for a while, whoever does it);
 //   the demo's process start to its first frame at most 1.1 x an SDL2 program
 //   that opens the same window and presents one frame, loading nothing.
 // Also timed: one frame of the Scene, clear, Update, Draw and PresentFrame
@@ -372,7 +373,11 @@ int main(int argc, char** argv) {
     std::printf("\nbackend: %s; kept to %d cores; ratios are medians [range] of runs paired in turn\n",
                 display ? "SDL2/OpenGL" : "none (no display)", cores);
     const Paired load = PairedRuns(
-        31, [&] { return SecondsToLoadTheFolder(display); }, [&] { return SecondsOf([&] { DecodeWithStb(paths); }); });
+        31, [&] { return SecondsToLoadTheFolder(display); },
+        [&] {
+            StartFreshBackend(display);
+            return SecondsOf([&] { DecodeWithStb(paths); });
+        });
     StartFreshBackend(display);
     std::printf("LoadFolder of %zu pictures / stb_image on one core: %.2f [%.2f-%.2f] (%.1f ms / %.1f ms; goal: at "
                 "most 0.50: %s)\n",
