@@ -32,8 +32,8 @@ std::uint32_t QuadBatch::PackColour(int r, int g, int b, int a) {
 }
 
 void QuadBatch::Allocate() {
-    vertices_.resize(kMaxVertices);
-    colours_.resize(kMaxVertices);
+    vertices_ = std::make_unique_for_overwrite<Vertex[]>(kMaxVertices);
+    colours_ = std::make_unique_for_overwrite<std::uint32_t[]>(kMaxVertices);
     runs_.reserve(kMaxVertices / 4);
 }
 
@@ -94,7 +94,7 @@ void QuadBatch::AddQuadToNewRun(float x0, float y0, float x1, float y1, float u0
 void QuadBatch::Flush() {
     if (used_ != 0 && texture_) {
         glBindTexture(GL_TEXTURE_2D, texture_->id);
-        const Vertex* v = vertices_.data();
+        const Vertex* v = vertices_.get();
         glVertexPointer(2, GL_FLOAT, sizeof(Vertex), &v->x);
         glTexCoordPointer(2, GL_FLOAT, sizeof(Vertex), &v->u);
         DrawRuns();
@@ -125,11 +125,10 @@ void QuadBatch::DrawRuns() {
         }
         // Short runs up to the next long one: one draw with a colour per vertex.
         for (; run < runs_.size() && !isLong(run); ++run)
-            std::fill(colours_.begin() + static_cast<std::ptrdiff_t>(runs_[run].first),
-                      colours_.begin() + static_cast<std::ptrdiff_t>(end(run)), runs_[run].colour);
+            std::fill(colours_.get() + runs_[run].first, colours_.get() + end(run), runs_[run].colour);
         const std::size_t last = run < runs_.size() ? runs_[run].first : used_;
         glEnableClientState(GL_COLOR_ARRAY);
-        glColorPointer(4, GL_UNSIGNED_BYTE, 0, colours_.data());
+        glColorPointer(4, GL_UNSIGNED_BYTE, 0, colours_.get());
         glDrawArrays(GL_QUADS, static_cast<GLint>(first), static_cast<GLsizei>(last - first));
         glDisableClientState(GL_COLOR_ARRAY);
         glColourKnown_ = false; // a draw with a colour array leaves the current colour undefined

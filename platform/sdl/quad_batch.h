@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 #include "gl_textures.h"
@@ -78,7 +79,7 @@ public:
             runs_.push_back({used_, colour});
             runColour_ = colour;
         }
-        Vertex* v = vertices_.data() + used_;
+        Vertex* v = vertices_.get() + used_;
         used_ += count;
         return v;
     }
@@ -130,7 +131,7 @@ private:
     bool AppendToRun(float x0, float y0, float x1, float y1, float u0, float v0, float u1, float v1,
                      std::uint32_t colour) {
         if (colour != runColour_ || used_ + 4 > kMaxVertices) return false;
-        Vertex* q = vertices_.data() + used_;
+        Vertex* q = vertices_.get() + used_;
         used_ += 4;
         q[0] = {x0, y0, u0, v0};
         q[1] = {x1, y0, u1, v0};
@@ -148,8 +149,10 @@ private:
                                            float v1, std::uint32_t colour);
     void DrawRuns();
 
-    std::vector<Vertex> vertices_;
-    std::vector<std::uint32_t> colours_; // per vertex, filled only for stretches of short runs
+    // Left uninitialised: what the batch never reaches is never touched, so
+    // a window costs no page faults for the batch's full size at start-up.
+    std::unique_ptr<Vertex[]> vertices_;
+    std::unique_ptr<std::uint32_t[]> colours_; // per vertex, filled only for stretches of short runs
     std::vector<Run> runs_;
     std::size_t used_ = 0;
     // The colour of the last run; none (a value no colour has) when there is no run.
