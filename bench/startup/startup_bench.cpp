@@ -9,9 +9,10 @@
 //
 // The goals, judged on paired runs taken in turn (the machine may be shared):
 //   LoadFolder of the 136 pictures at most 0.5 x stb_image reading and
-//   decoding the same files on one core, each of the two right after a window
-//   was opened, as the demo's load is (the work that follows a new window
-//   runs slower for a while, whoever does it);
+//   decoding the same files on one core, each of the two timed in a process
+//   of its own that has just opened its window, as a program loads its
+//   pictures at start-up (in one process that opens window after window,
+//   the work that follows runs slower for a while, whoever does it);
 //   the demo's process start to its first frame at most 1.1 x an SDL2 program
 //   that opens the same window and presents one frame, loading nothing.
 // Also timed: one frame of the Scene, clear, Update, Draw and PresentFrame
@@ -70,6 +71,8 @@ namespace {
 const char* kFolder = "Lawyer Anims";
 const char* kChildFlag = "--first-frame-child";
 const char* kBareChildFlag = "--bare-window-child";
+const char* kLoadChildFlag = "--folder-load-child";
+const char* kStbChildFlag = "--stb-image-child";
 constexpr int kLoadCores = 4;
 
 bool HaveDisplay() {
@@ -81,6 +84,13 @@ double MonotonicSeconds() {
     timespec now{};
     clock_gettime(CLOCK_MONOTONIC, &now);
     return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) * 1e-9;
+}
+
+template <typename Work>
+double SecondsOf(Work work) {
+    const double start = MonotonicSeconds();
+    work();
+    return MonotonicSeconds() - start;
 }
 
 std::vector<std::string> PicturePaths() {
@@ -207,6 +217,24 @@ int RunFirstFrameChild() {
     return 1;
 }
 
+// The two sides of the folder-load pair, each in a process of its own that
+// has just opened its window, as a program loads its pictures at start-up:
+// the seconds of LoadFolder, or of stb_image reading the same files on this
+// one thread.
+int RunFolderLoadChild() {
+    EnterExecutableFolder();
+    std::printf("%.9f\n", SecondsToLoadTheFolder(true));
+    return 0;
+}
+
+int RunStbImageChild() {
+    EnterExecutableFolder();
+    const std::vector<std::string> paths = PicturePaths();
+    StartFreshBackend(true);
+    std::printf("%.9f\n", SecondsOf([&] { DecodeWithStb(paths); }));
+    return 0;
+}
+
 // The least an SDL2 program does to show its first frame in the same kind of
 // window: video, a 640x512 OpenGL window without depth or stencil, a
 // context, a clear and a present.
@@ -227,19 +255,19 @@ int RunBareWindowChild() {
     std::_Exit(0);
 }
 
-// Seconds from spawning this executable with `flag` to the first frame the
-// child reports; 0 when it reported none.
-double SpawnToFirstFrame(const char* flag) {
+// Runs this executable with `flag`; the number the child writes to stdout
+// and the monotonic time it was spawned at. False when it wrote none or failed.
+bool RunChild(const char* flag, double& number, double& spawnedAt) {
     const std::string self = ExecutableFolder() + "/startup_bench";
     int out[2];
-    if (pipe(out) != 0) return 0.0;
+    if (pipe(out) != 0) return false;
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_adddup2(&actions, out[1], 1);
     posix_spawn_file_actions_addclose(&actions, out[0]);
     char* argv[] = {const_cast<char*>(self.c_str()), const_cast<char*>(flag), nullptr};
     pid_t child = 0;
-    const double start = MonotonicSeconds();
+    spawnedAt = MonotonicSeconds();
     const int spawned = posix_spawn(&child, self.c_str(), &actions, nullptr, argv, environ);
     posix_spawn_file_actions_destroy(&actions);
     close(out[1]);
@@ -248,8 +276,22 @@ double SpawnToFirstFrame(const char* flag) {
     close(out[0]);
     int status = 0;
     if (spawned == 0) waitpid(child, &status, 0);
-    if (got <= 0 || !WIFEXITED(status) || WEXITSTATUS(status) != 0) return 0.0;
-    return std::strtod(text, nullptr) - start;
+    if (got <= 0 || !WIFEXITED(status) || WEXITSTATUS(status) != 0) return false;
+    number = std::strtod(text, nullptr);
+    return true;
+}
+
+// Seconds from spawning this executable with `flag` to the first frame the
+// child reports; 0 when it reported none.
+double SpawnToFirstFrame(const char* flag) {
+    double frameAt = 0.0, spawnedAt = 0.0;
+    return RunChild(flag, frameAt, spawnedAt) ? frameAt - spawnedAt : 0.0;
+}
+
+// The seconds a child reports for its timed work; 0 when it reported none.
+double ChildSeconds(const char* flag) {
+    double seconds = 0.0, spawnedAt = 0.0;
+    return RunChild(flag, seconds, spawnedAt) ? seconds : 0.0;
 }
 
 // Process start (spawn) to the first presented frame of the demo's own
@@ -308,13 +350,6 @@ Paired PairedRuns(int pairs, Ours ours, Theirs theirs) {
             *std::max_element(ratios.begin(), ratios.end()), median(oursSeconds), median(theirSeconds)};
 }
 
-template <typename Work>
-double SecondsOf(Work work) {
-    const double start = MonotonicSeconds();
-    work();
-    return MonotonicSeconds() - start;
-}
-
 // Keeps each benchmark's mean real time per iteration for the summary.
 class SummaryReporter : public benchmark::ConsoleReporter {
 public:
@@ -332,6 +367,8 @@ public:
 int main(int argc, char** argv) {
     if (argc == 2 && std::strcmp(argv[1], kChildFlag) == 0) return RunFirstFrameChild();
     if (argc == 2 && std::strcmp(argv[1], kBareChildFlag) == 0) return RunBareWindowChild();
+    if (argc == 2 && std::strcmp(argv[1], kLoadChildFlag) == 0) return RunFolderLoadChild();
+    if (argc == 2 && std::strcmp(argv[1], kStbChildFlag) == 0) return RunStbImageChild();
 
     EnterExecutableFolder();
     const std::vector<std::string> paths = PicturePaths();
@@ -372,12 +409,12 @@ int main(int argc, char** argv) {
     auto& s = reporter.seconds;
     std::printf("\nbackend: %s; kept to %d cores; ratios are medians [range] of runs paired in turn\n",
                 display ? "SDL2/OpenGL" : "none (no display)", cores);
-    const Paired load = PairedRuns(
-        31, [&] { return SecondsToLoadTheFolder(display); },
-        [&] {
-            StartFreshBackend(display);
-            return SecondsOf([&] { DecodeWithStb(paths); });
-        });
+    const Paired load =
+        display ? PairedRuns(
+                      31, [] { return ChildSeconds(kLoadChildFlag); }, [] { return ChildSeconds(kStbChildFlag); })
+                : PairedRuns(
+                      31, [] { return SecondsToLoadTheFolder(false); },
+                      [&] { return SecondsOf([&] { DecodeWithStb(paths); }); });
     StartFreshBackend(display);
     std::printf("LoadFolder of %zu pictures / stb_image on one core: %.2f [%.2f-%.2f] (%.1f ms / %.1f ms; goal: at "
                 "most 0.50: %s)\n",
