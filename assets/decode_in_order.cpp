@@ -15,11 +15,12 @@ namespace lawyer2d {
 namespace {
 
 struct Work {
-    Work(const std::vector<std::string>& paths, const PictureDecoding& how, std::size_t ahead)
-        : paths(paths), how(how), ahead(ahead), results(paths.size()), errors(paths.size()) {}
+    Work(const std::vector<std::string>& paths, const DecodeOne& decode, std::size_t ahead, std::uint64_t budget)
+        : paths(paths), decode(decode), ahead(ahead), budget(budget), results(paths.size()), errors(paths.size()),
+          reservations(paths.size()) {}
 
     const std::vector<std::string>& paths;
-    const PictureDecoding& how;
+    const DecodeOne& decode;
     // How far the workers may run ahead of the caller: always this many files
     // past the last one taken, and further while the pixels waiting to be
     // taken stay under kAheadBytes. Far enough that a caller slow to wake on
@@ -27,17 +28,44 @@ struct Work {
     const std::size_t ahead;
     static constexpr std::size_t kAheadBytes = 64u << 20;
     std::size_t waitingBytes = 0;
+    // What the files let in hold (each its footprint, from when it is let in
+    // until its result was taken), bounded by budget unless a file is alone.
+    const std::uint64_t budget;
+    std::uint64_t reserved = 0;
 
     std::mutex mutex;
     std::condition_variable decoded; // a result came in
-    std::condition_variable room;    // a result was taken, or the work stops
+    std::condition_variable room;    // a result was taken, a file let in, a reservation freed, or the work stops
     std::vector<std::optional<DecodedPicture>> results;
     std::vector<std::exception_ptr> errors;
     std::size_t next = 0;  // the next file a worker takes
     std::size_t taken = 0; // files the caller has taken
+    std::size_t admitted = 0; // files let in to decode (or that failed before), in order
+    std::vector<std::uint64_t> reservations;
     bool stop = false;
 
     bool Done(std::size_t i) const { return results[i].has_value() || errors[i]; }
+
+    // File i's turn to be let in with this footprint, once every file before
+    // it was and there is room; false when the work stops first. Called with
+    // the lock held.
+    bool Admit(std::unique_lock<std::mutex>& lock, std::size_t i, std::uint64_t footprint) {
+        room.wait(lock, [&] {
+            return stop || (admitted == i && (reserved == 0 || reserved + footprint <= budget));
+        });
+        if (stop) return false;
+        reserved += footprint;
+        reservations[i] = footprint;
+        ++admitted;
+        room.notify_all();
+        return true;
+    }
+
+    void Release(std::size_t i) {
+        const std::lock_guard lock(mutex);
+        reserved -= reservations[i];
+        room.notify_all();
+    }
 
     void Worker() {
         std::unique_lock lock(mutex);
@@ -50,12 +78,21 @@ struct Work {
             lock.unlock();
             std::optional<DecodedPicture> result;
             std::exception_ptr error;
+            bool asked = false;
+            const AdmitDecode admit = [&](std::uint64_t footprint) {
+                asked = true;
+                std::unique_lock admitLock(mutex);
+                return Admit(admitLock, i, footprint);
+            };
             try {
-                result = DecodePictureFile(paths[i], how);
+                result = decode(paths[i], admit);
             } catch (...) {
                 error = std::current_exception();
             }
             lock.lock();
+            // A file that failed before it was read still takes its turn,
+            // holding nothing, so that the files after it get theirs.
+            if (!asked && !Admit(lock, i, 0)) return;
             if (result) waitingBytes += result->pixels.rgba.size();
             results[i] = std::move(result);
             errors[i] = error;
@@ -90,9 +127,18 @@ unsigned UsableCores() {
 void DecodeInOrder(const std::vector<std::string>& paths, const PictureDecoding& how,
                    const std::function<void(std::size_t index, DecodedPicture decoded)>& take,
                    const std::function<void()>& meanwhile) {
+    DecodeInOrder(
+        paths, kDecodeBudgetBytes,
+        [&how](const std::string& path, const AdmitDecode& admit) { return DecodePictureFile(path, how, admit); },
+        take, meanwhile);
+}
+
+void DecodeInOrder(const std::vector<std::string>& paths, std::uint64_t budgetBytes, const DecodeOne& decode,
+                   const std::function<void(std::size_t index, DecodedPicture decoded)>& take,
+                   const std::function<void()>& meanwhile) {
     if (paths.empty()) return;
     const std::size_t threads = std::min<std::size_t>(UsableCores(), paths.size());
-    Work work(paths, how, threads * 4);
+    Work work(paths, decode, threads * 4, budgetBytes);
 
     std::vector<std::jthread> workers;
     const StopOnExit stopOnExit{work}; // destroyed first: the workers stop, then they are joined
@@ -117,7 +163,7 @@ void DecodeInOrder(const std::vector<std::string>& paths, const PictureDecoding&
     const std::size_t first = meanwhile && threads > 1 ? threads - 1 : threads;
     const bool allStarted = startWorkers(first);
     if (workers.empty()) {
-        for (std::size_t i = 0; i < paths.size(); ++i) take(i, DecodePictureFile(paths[i], how));
+        for (std::size_t i = 0; i < paths.size(); ++i) take(i, decode(paths[i], {}));
         return;
     }
     if (meanwhile) {
@@ -138,6 +184,7 @@ void DecodeInOrder(const std::vector<std::string>& paths, const PictureDecoding&
             work.room.notify_all();
         }
         take(i, std::move(result));
+        work.Release(i); // once the caller is done with it (its pixels handed on)
     }
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <vector>
@@ -16,7 +17,26 @@ namespace lawyer2d {
 // exception goes on; nothing after that file is taken. `meanwhile`, when
 // given, runs once on the calling thread while the workers decode the first
 // files, before anything is taken; one worker starts only once it returns.
+//
+// A file is decoded only while its footprint (DecodeFootprint) fits in
+// kDecodeBudgetBytes beside those of the files in flight and of the results
+// not yet taken, or when nothing else holds any: a folder of large pictures
+// decodes them one or two at a time, small ones all at once. Files are let
+// in in the order of paths, so a file never waits for one that comes after it.
 void DecodeInOrder(const std::vector<std::string>& paths, const PictureDecoding& how,
+                   const std::function<void(std::size_t index, DecodedPicture decoded)>& take,
+                   const std::function<void()>& meanwhile = {});
+
+// Up to the largest picture the decoders allow (64 million pixels of 4 bytes)
+// at once: a folder of pictures that large still loads within what loading
+// one of them needs (the one being made into a picture, the next decoding).
+inline constexpr std::uint64_t kDecodeBudgetBytes = std::uint64_t{256} << 20;
+
+// The same with the budget and the decoding of one file given (DecodeInOrder
+// above is this with kDecodeBudgetBytes and DecodePictureFile): decode must
+// call admit as DecodeFile does, and give what DecodePictureFile would.
+using DecodeOne = std::function<DecodedPicture(const std::string& path, const AdmitDecode& admit)>;
+void DecodeInOrder(const std::vector<std::string>& paths, std::uint64_t budgetBytes, const DecodeOne& decode,
                    const std::function<void(std::size_t index, DecodedPicture decoded)>& take,
                    const std::function<void()>& meanwhile = {});
 

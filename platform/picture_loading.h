@@ -30,7 +30,8 @@ struct DecodedPicture {
 };
 
 // Safe on any thread: reads and decodes the file, touching no runtime state.
-DecodedPicture DecodePictureFile(const std::string& path, const PictureDecoding& how);
+// admit, when given, is asked before decoding (see DecodeFile).
+DecodedPicture DecodePictureFile(const std::string& path, const PictureDecoding& how, const AdmitDecode& admit = {});
 
 // On the program's thread, while workers decode: lets the backend get ready
 // for the first drawing (Backend::PrepareDrawing); changes no pixel.

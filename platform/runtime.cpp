@@ -115,10 +115,10 @@ TImagePtr LoadPicture(TPixmap&& pixels, int flags) {
 
 PictureDecoding PictureDecodingFor(int flags) { return {PictureLimits(), ResolveFlags(flags)}; }
 
-DecodedPicture DecodePictureFile(const std::string& path, const PictureDecoding& how) {
+DecodedPicture DecodePictureFile(const std::string& path, const PictureDecoding& how, const AdmitDecode& admit) {
     DecodedPicture decoded;
     std::string why;
-    decoded.pixels = DecodeFile(path, how.limits, &why);
+    decoded.pixels = DecodeFile(path, how.limits, &why, admit);
     if (decoded.pixels.Empty()) {
         decoded.failure = path + ": " + why;
         return decoded;

@@ -123,6 +123,33 @@ PictureFormat SniffFormat(const std::uint8_t* data, std::size_t size) {
     return PictureFormat::Unknown;
 }
 
+std::uint64_t DecodeFootprint(const std::uint8_t* data, std::size_t size, const DecodeLimits& limits) {
+    std::int64_t width = 0, height = 0;
+    switch (SniffFormat(data, size)) {
+    case PictureFormat::Png:
+        // IHDR comes first, right after the signature.
+        if (size < 24 || std::memcmp(data + 12, "IHDR", 4) != 0) return 0;
+        width = ReadBe32(data + 16);
+        height = ReadBe32(data + 20);
+        break;
+    case PictureFormat::Jpeg: return JpegFootprint(data, size, limits);
+    case PictureFormat::Bmp:
+        if (!BmpSides(data, size, width, height)) return 0;
+        height = height < 0 ? -height : height;
+        break;
+    case PictureFormat::Tga: {
+        TgaHeader header;
+        ParseTgaHeader(data, size, header);
+        width = header.width;
+        height = header.height;
+        break;
+    }
+    case PictureFormat::Unknown: return 0;
+    }
+    if (!WithinLimits(width, height, limits)) return 0;
+    return static_cast<std::uint64_t>(width * height * 4);
+}
+
 TPixmap DecodePicture(const std::uint8_t* data, std::size_t size, const DecodeLimits& limits, std::string* why) {
     std::string reason;
     TPixmap pixels;
@@ -147,7 +174,7 @@ TPixmap DecodePicture(const std::uint8_t* data, std::size_t size, const DecodeLi
     return pixels;
 }
 
-TPixmap DecodeFile(const std::string& path, const DecodeLimits& limits, std::string* why) {
+TPixmap DecodeFile(const std::string& path, const DecodeLimits& limits, std::string* why, const AdmitDecode& admit) {
     std::string ignored;
     std::string& reason = why ? *why : ignored;
     // O_NONBLOCK: opening a FIFO for reading would otherwise wait for a
@@ -191,6 +218,10 @@ TPixmap DecodeFile(const std::string& path, const DecodeLimits& limits, std::str
         }
         if (n == 0) break; // the file shrank while being read: decode what is there
         got += static_cast<std::size_t>(n);
+    }
+    if (admit && !admit(DecodeFootprint(bytes.get(), got, limits))) {
+        reason = "not decoded: the load stopped first";
+        return {};
     }
     return DecodePicture(bytes.get(), got, limits, why);
 }

@@ -56,6 +56,14 @@ using SurfacePtr = std::unique_ptr<SDL_Surface, SurfaceDeleter>;
 
 } // namespace
 
+bool BmpSides(const std::uint8_t* data, std::size_t size, std::int64_t& width, std::int64_t& height) {
+    BmpHeader header;
+    if (!ParseBmpHeader(data, size, header)) return false;
+    width = header.width;
+    height = header.height;
+    return true;
+}
+
 TPixmap DecodeBmp(const std::uint8_t* data, std::size_t size, const DecodeLimits& limits, std::string& why) {
     BmpHeader header;
     if (!ParseBmpHeader(data, size, header)) {

@@ -120,6 +120,17 @@ bool Create(JpegState& state, const std::uint8_t* data, std::size_t size) {
     return true;
 }
 
+// Everything decoding a file of this header holds at once.
+std::uint64_t DecodeBytes(const jpeg_decompress_struct& cinfo, std::size_t fileBytes) {
+    const std::uint64_t pixels = std::uint64_t{cinfo.image_width} * cinfo.image_height * 4;
+    return fileBytes + CoefficientBytes(cinfo) + pixels + kWorkingBytes;
+}
+
+bool ReadHeaderOnly(JpegState& state) {
+    if (setjmp(state.errors.jump)) return false;
+    return jpeg_read_header(&state.cinfo, TRUE) == JPEG_HEADER_OK;
+}
+
 bool ReadHeader(JpegState& state, std::size_t fileBytes, const DecodeLimits& limits) {
     if (setjmp(state.errors.jump)) return false;
     j_decompress_ptr cinfo = &state.cinfo;
@@ -131,8 +142,7 @@ bool ReadHeader(JpegState& state, std::size_t fileBytes, const DecodeLimits& lim
     // Refused before a coefficient is allocated; libjpeg is held to what was
     // counted for it (beyond that it fails with its out-of-memory error).
     const std::uint64_t coefficients = CoefficientBytes(*cinfo);
-    const std::uint64_t pixels = std::uint64_t{cinfo->image_width} * cinfo->image_height * 4;
-    const std::uint64_t needs = fileBytes + coefficients + pixels + kWorkingBytes;
+    const std::uint64_t needs = DecodeBytes(*cinfo, fileBytes);
     if (needs > kMaxDecodeBytes) {
         state.errors.needsBytes = needs;
         return false;
@@ -267,6 +277,15 @@ TPixmap DecodeJpeg(const std::uint8_t* data, std::size_t size, const DecodeLimit
         return {};
     }
     return pixels;
+}
+
+std::uint64_t JpegFootprint(const std::uint8_t* data, std::size_t size, const DecodeLimits& limits) {
+    JpegReader reader;
+    if (!Create(reader.state, data, size) || !ReadHeaderOnly(reader.state)) return 0;
+    const jpeg_decompress_struct& cinfo = reader.state.cinfo;
+    if (!WithinLimits(cinfo.image_width, cinfo.image_height, limits)) return 0;
+    const std::uint64_t needs = DecodeBytes(cinfo, size);
+    return needs > kMaxDecodeBytes ? 0 : needs;
 }
 
 } // namespace decode_detail

@@ -20,6 +20,14 @@ TPixmap DecodeJpeg(const std::uint8_t* data, std::size_t size, const DecodeLimit
 TPixmap DecodeBmp(const std::uint8_t* data, std::size_t size, const DecodeLimits& limits, std::string& why);
 TPixmap DecodeTga(const std::uint8_t* data, std::size_t size, const DecodeLimits& limits, std::string& why);
 
+// What DecodeJpeg would hold at once for these bytes (file, coefficients,
+// pixels, working memory), from the header alone; 0 when it would refuse them.
+std::uint64_t JpegFootprint(const std::uint8_t* data, std::size_t size, const DecodeLimits& limits);
+
+// The sides a BMP header claims (height may be negative); false when the
+// bytes do not start with one.
+bool BmpSides(const std::uint8_t* data, std::size_t size, std::int64_t& width, std::int64_t& height);
+
 // True when a picture of width x height fits the limits (both sides at least 1).
 inline bool WithinLimits(std::int64_t width, std::int64_t height, const DecodeLimits& limits) {
     return width >= 1 && height >= 1 && width <= limits.maxSide && height <= limits.maxSide &&

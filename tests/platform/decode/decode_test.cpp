@@ -223,3 +223,36 @@ TEST(DecodePicture, LimitsHoldForEveryFormat) {
 }
 
 } // namespace
+
+namespace {
+
+TEST(DecodeFootprint, ComesFromTheHeaderAloneForEveryFormat) {
+    const TPixmap pattern = PatternPixmap(7, 5);
+    const struct {
+        const char* name;
+        std::vector<unsigned char> bytes;
+        std::uint64_t footprint;
+    } cases[] = {
+        {"PNG", EncodeRgbaPng(pattern), 7 * 5 * 4},
+        {"PNG cut after its header", PngHead(100, 30), 100 * 30 * 4},
+        {"BMP, rows top-down", EncodeBmp(pattern, 24, true), 7 * 5 * 4},
+        {"TGA", EncodeTga(pattern), 7 * 5 * 4},
+        {"PNG beyond the limits", PngHead(20000, 10), 0},
+        {"not a picture", {'G', 'I', 'F', '8', '9', 'a', 0, 0}, 0},
+    };
+    for (const auto& c : cases) EXPECT_EQ(DecodeFootprint(c.bytes.data(), c.bytes.size()), c.footprint) << c.name;
+
+    // A JPEG also holds its file and working memory, and a progressive one
+    // every coefficient besides.
+    JpegOptions options{.width = 64, .height = 48};
+    options.samples.assign(64 * 48 * 3, 100);
+    const std::vector<unsigned char> baseline = EncodeJpeg(options);
+    options.progressive = true;
+    const std::vector<unsigned char> progressive = EncodeJpeg(options);
+    const std::uint64_t baselineExtra = DecodeFootprint(baseline.data(), baseline.size()) - baseline.size();
+    const std::uint64_t progressiveExtra = DecodeFootprint(progressive.data(), progressive.size()) - progressive.size();
+    EXPECT_GT(baselineExtra, std::uint64_t{64 * 48 * 4});
+    EXPECT_GT(progressiveExtra, baselineExtra);
+}
+
+} // namespace
