@@ -9,6 +9,10 @@
 // the backend makes them a band of tiles at a time and gives each band's
 // pixels back as its tiles are made, so that pixels and textures are never
 // both whole.
+//
+// Then a folder of three such baseline pictures loaded with LoadFolder, which
+// decodes on worker threads: within the same goal, as the decodes in flight
+// share a budget and pictures this large take turns.
 
 #include <sys/resource.h>
 #include <sys/wait.h>
@@ -22,6 +26,7 @@
 #include <vector>
 
 #include "assets/graphic_pile.h"
+#include "assets/load_folder.h"
 #include "platform/backend.h"
 #include "platform/null_backend.h"
 #include "platform/runtime.h"
@@ -96,10 +101,23 @@ int IntoAPile(const std::string& path, bool window) {
     }
 }
 
+// A folder of pictures loaded into a pile without a window. Status as above.
+int FolderIntoAPile(const std::string& folder) {
+    try {
+        SetBackend(std::make_shared<NullBackend>());
+        auto pile = GraphicPile::Create();
+        LoadFolder(folder, *pile);
+        return pile->count == 3 ? 0 : 3;
+    } catch (const RuntimeError& error) {
+        std::fprintf(stderr, "  refused: %s (%s)\n", error.what(), error.cause().c_str());
+        return 2;
+    }
+}
+
 } // namespace
 
 int main() {
-    TempFolder folder;
+    TempFolder folder, bigFolder;
     struct Kind {
         const char* name;
         int components;
@@ -133,6 +151,8 @@ int main() {
                     options.samples[i++] = static_cast<std::uint8_t>(((x + 2 * y + 90 * c) >> 6) + (noise() & 7));
         const std::vector<unsigned char> bytes = EncodeJpeg(options);
         const std::string path = folder.Write("big.jpg", bytes);
+        if (&kind == kinds)
+            for (const char* name : {"a.jpg", "b.jpg", "c.jpg"}) bigFolder.Write(name, bytes);
         const double fileMB = static_cast<double>(bytes.size()) / 1e6;
         std::vector<std::uint8_t>().swap(options.samples); // out of the children's way
 
@@ -147,7 +167,13 @@ int main() {
                     within ? "within 600 MB" : "ABOVE 600 MB", floor, withTexture,
                     textureStatus == 3 ? "FAILED" : textureWithin ? "within 600 MB" : "ABOVE 600 MB");
     }
-    std::printf("goal (every picture within %.0f MB peak, in a pile and as a texture): %s\n", kGoalMB,
+    const auto [folderPeak, folderStatus] = PeakOf([&] { return FolderIntoAPile(bigFolder.Path().string()); });
+    const bool folderWithin = folderPeak <= kGoalMB && folderStatus == 0;
+    held = held && folderWithin;
+    std::printf("a folder of three %s pictures through LoadFolder: pile %4.0f MB (%s, %s)\n", kinds[0].name,
+                folderPeak, folderStatus == 0 ? "added" : folderStatus == 2 ? "refused" : "FAILED",
+                folderWithin ? "within 600 MB" : "ABOVE 600 MB");
+    std::printf("goal (every picture within %.0f MB peak, in a pile and as a texture, and a folder of them): %s\n", kGoalMB,
                 held ? "holds" : "MISSED");
     return 0;
 }
