@@ -29,7 +29,8 @@ struct Work {
     static constexpr std::size_t kAheadBytes = 64u << 20;
     std::size_t waitingBytes = 0;
     // What the files let in hold (each its footprint, from when it is let in
-    // until its result was taken), bounded by budget unless a file is alone.
+    // until the caller is done with its result): within budget, but for one
+    // file larger than half of it, let in once every file before it was taken.
     const std::uint64_t budget;
     std::uint64_t reserved = 0;
 
@@ -40,31 +41,39 @@ struct Work {
     std::vector<std::exception_ptr> errors;
     std::size_t next = 0;  // the next file a worker takes
     std::size_t taken = 0; // files the caller has taken
-    std::size_t admitted = 0; // files let in to decode (or that failed before), in order
+    std::size_t released = 0; // files whose reservation is freed (the caller is done with them)
     std::vector<std::uint64_t> reservations;
+    std::size_t queued = 0; // workers waiting to be let in
     bool stop = false;
 
     bool Done(std::size_t i) const { return results[i].has_value() || errors[i]; }
 
-    // File i's turn to be let in with this footprint, once every file before
-    // it was and there is room; false when the work stops first. Called with
-    // the lock held.
+    // Lets file i in with this footprint when it is at most half the budget
+    // and fits beside what is reserved, or else once every file before it has
+    // been taken: two files larger than half never decode at once, and a file
+    // never waits for one that comes after it (which would wait for it in
+    // turn). False when the work stops first. Called with the lock held.
     bool Admit(std::unique_lock<std::mutex>& lock, std::size_t i, std::uint64_t footprint) {
-        room.wait(lock, [&] {
-            return stop || (admitted == i && (reserved == 0 || reserved + footprint <= budget));
-        });
+        const auto letIn = [&] {
+            return stop || (footprint <= budget / 2 && reserved + footprint <= budget) || released == i;
+        };
+        if (!letIn()) {
+            ++queued;
+            room.wait(lock, letIn);
+            --queued;
+        }
         if (stop) return false;
         reserved += footprint;
         reservations[i] = footprint;
-        ++admitted;
-        room.notify_all();
         return true;
     }
 
+    // Called with the lock held, once the caller is done with file i (the
+    // files before it were released already).
     void Release(std::size_t i) {
-        const std::lock_guard lock(mutex);
         reserved -= reservations[i];
-        room.notify_all();
+        released = i + 1;
+        if (queued) room.notify_all();
     }
 
     void Worker() {
@@ -78,9 +87,7 @@ struct Work {
             lock.unlock();
             std::optional<DecodedPicture> result;
             std::exception_ptr error;
-            bool asked = false;
             const AdmitDecode admit = [&](std::uint64_t footprint) {
-                asked = true;
                 std::unique_lock admitLock(mutex);
                 return Admit(admitLock, i, footprint);
             };
@@ -90,9 +97,6 @@ struct Work {
                 error = std::current_exception();
             }
             lock.lock();
-            // A file that failed before it was read still takes its turn,
-            // holding nothing, so that the files after it get theirs.
-            if (!asked && !Admit(lock, i, 0)) return;
             if (result) waitingBytes += result->pixels.rgba.size();
             results[i] = std::move(result);
             errors[i] = error;
@@ -175,6 +179,8 @@ void DecodeInOrder(const std::vector<std::string>& paths, std::uint64_t budgetBy
         DecodedPicture result;
         {
             std::unique_lock lock(work.mutex);
+            // The previous file's pixels are handed on: its share of the budget is free.
+            if (i > 0) work.Release(i - 1);
             work.decoded.wait(lock, [&] { return work.Done(i); });
             if (work.errors[i]) std::rethrow_exception(work.errors[i]);
             result = std::move(*work.results[i]);
@@ -184,7 +190,6 @@ void DecodeInOrder(const std::vector<std::string>& paths, std::uint64_t budgetBy
             work.room.notify_all();
         }
         take(i, std::move(result));
-        work.Release(i); // once the caller is done with it (its pixels handed on)
     }
 }
 

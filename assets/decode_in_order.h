@@ -18,11 +18,11 @@ namespace lawyer2d {
 // given, runs once on the calling thread while the workers decode the first
 // files, before anything is taken; one worker starts only once it returns.
 //
-// A file is decoded only while its footprint (DecodeFootprint) fits in
-// kDecodeBudgetBytes beside those of the files in flight and of the results
-// not yet taken, or when nothing else holds any: a folder of large pictures
-// decodes them one or two at a time, small ones all at once. Files are let
-// in in the order of paths, so a file never waits for one that comes after it.
+// A file whose footprint (DecodeFootprint) is at most half kDecodeBudgetBytes
+// is decoded as soon as it fits in the budget beside those of the files in
+// flight and of the results the caller is not done with; a larger one once
+// the caller is done with every file before it. A folder of large pictures
+// decodes them one at a time, small ones all at once.
 void DecodeInOrder(const std::vector<std::string>& paths, const PictureDecoding& how,
                    const std::function<void(std::size_t index, DecodedPicture decoded)>& take,
                    const std::function<void()>& meanwhile = {});

@@ -14,8 +14,8 @@ using namespace lawyer2d;
 
 namespace {
 
-// 200 x 200 pictures are large against the budget (two do not fit in it, one
-// beside small ones does); 10 x 10 ones are small.
+// 200 x 200 pictures are large against the budget (more than half of it);
+// 10 x 10 ones are small.
 constexpr std::uint64_t kLarge = 200 * 200 * 4;
 constexpr std::uint64_t kBudget = kLarge + kLarge / 2;
 
@@ -31,8 +31,8 @@ struct Folder {
         };
         const auto png = [](int side) { return EncodeRgbaPng(SolidPixmap(side, side, 9, 8, 7)); };
         add("s0.png", png(10), false);
-        add("l1.png", png(200), true);
-        add("s2.png", png(10), false);
+        add("s1.png", png(10), false);
+        add("l2.png", png(200), true);
         add("l3.png", png(200), true);
         paths.push_back(temp / "missing.png"); // fails before it is read
         large.push_back(false);
@@ -45,9 +45,10 @@ struct Folder {
 };
 
 // Decodes as DecodeInOrder does, and watches what is let in: the footprints
-// held (let in, not yet taken) never pass the budget unless one is alone, and
-// small files decode side by side (each waits, within a generous limit, until
-// two have been in flight at once).
+// held (let in, not yet taken) pass the budget only for a file whose every
+// predecessor was taken, two large files are never held at once, and small
+// files decode side by side (each waits, within a generous limit, until two
+// have been in flight at once).
 struct Watch {
     const Folder& folder;
     const PictureDecoding how{};
@@ -55,8 +56,10 @@ struct Watch {
     std::mutex mutex;
     std::condition_variable changed;
     std::vector<std::uint64_t> heldBy;
-    std::uint64_t held = 0, most = 0;
-    bool overBudget = false;
+    std::uint64_t held = 0;
+    std::size_t taken = 0;
+    int largeHeld = 0;
+    bool overBudget = false, largeAtOnce = false;
     int smallInFlight = 0;
     bool smallOverlapped = false;
 
@@ -66,10 +69,10 @@ struct Watch {
         return DecodePictureFile(folder.paths[i], how, [&, i](std::uint64_t footprint) {
             if (!admit(footprint)) return false;
             std::unique_lock lock(mutex);
-            if (held != 0 && held + footprint > kBudget) overBudget = true;
+            if (held + footprint > kBudget && taken < i) overBudget = true;
             held += footprint;
             heldBy[i] = footprint;
-            most = std::max(most, held);
+            if (folder.large[i] && ++largeHeld > 1) largeAtOnce = true;
             if (!folder.large[i] && cores) {
                 ++smallInFlight;
                 smallOverlapped = smallOverlapped || smallInFlight > 1;
@@ -84,6 +87,8 @@ struct Watch {
     void Taken(std::size_t i) {
         const std::lock_guard lock(mutex);
         held -= heldBy[i];
+        if (folder.large[i] && heldBy[i]) --largeHeld;
+        ++taken;
     }
 };
 
@@ -106,7 +111,8 @@ TEST(DecodeInOrder, LargeFilesWaitForRoomWhileSmallOnesOverlapAndResultsStayInOr
     });
 
     EXPECT_FALSE(watch.overBudget);
-    EXPECT_EQ(watch.heldBy[1], kLarge); // footprints from the headers
+    EXPECT_FALSE(watch.largeAtOnce);
+    EXPECT_EQ(watch.heldBy[2], kLarge); // footprints from the headers
     EXPECT_EQ(watch.heldBy[7], kLarge);
     EXPECT_EQ(watch.heldBy[0], 10u * 10 * 4);
     if (watch.cores) {
