@@ -385,6 +385,25 @@ TEST_F(Drawing, NeighboursOnAnAtlasPageDoNotBleed) {
     }
 }
 
+// The window pixels a width x height picture drawn at (x, y) can reach,
+// with a pixel to spare, kept inside the 640 x 512 window.
+struct Reach {
+    int x, y, width, height;
+};
+Reach ReachOf(float x, float y, int width, int height) {
+    const int x0 = std::max(static_cast<int>(std::floor(x)) - 1, 0);
+    const int y0 = std::max(static_cast<int>(std::floor(y)) - 1, 0);
+    const int x1 = std::min(static_cast<int>(std::floor(x)) + width + 2, 640);
+    const int y1 = std::min(static_cast<int>(std::floor(y)) + height + 2, 512);
+    return {x0, y0, x1 - x0, y1 - y0};
+}
+
+// Sub-pixel offsets to draw at. Half a pixel off, nearest sampling falls
+// exactly between two texels, and which one wins is the rasteriser's
+// rounding wherever the picture lies: that one is for bilinear only.
+constexpr float kOffsets[] = {0.0f, 0.25f, 0.3f, 0.5f, 0.75f};
+bool OffsetSampledExactly(float fraction, int flags) { return fraction != 0.5f || flags != 0; }
+
 // A picture whose every texel differs, so that a texture coordinate off by a
 // texel shows.
 TPixmap Gradient(int side) {
@@ -415,25 +434,18 @@ TEST_F(Drawing, PictureAcrossTheWindowsEdgeDrawsThePixelsItDrawsInside) {
         TImagePtr picture = LoadPicture(Gradient(kSide), flags);
         ASSERT_TRUE(picture);
         for (const Case& c : cases)
-            for (const float fraction : {0.0f, 0.25f, 0.3f, 0.5f, 0.75f}) {
-                // Half a pixel off, nearest sampling falls exactly between two
-                // texels, and which one wins is the rasteriser's rounding
-                // wherever the picture lies.
-                if (fraction == 0.5f && flags == 0) continue;
+            for (const float fraction : kOffsets) {
+                if (!OffsetSampledExactly(fraction, flags)) continue;
                 SCOPED_TRACE(std::string(c.edge) + (flags ? " bilinear" : " nearest") + " +" + std::to_string(fraction));
                 const float x = c.x + fraction, y = c.y + fraction;
-                // The window pixels the picture can reach, with a pixel to spare.
-                const int x0 = std::max(static_cast<int>(std::floor(x)) - 1, 0);
-                const int y0 = std::max(static_cast<int>(std::floor(y)) - 1, 0);
-                const int x1 = std::min(static_cast<int>(std::floor(x)) + kSide + 2, 640);
-                const int y1 = std::min(static_cast<int>(std::floor(y)) + kSide + 2, 512);
+                const Reach r = ReachOf(x, y, kSide, kSide);
                 ClearFrame();
                 DrawPicture(*picture, x, y, 0);
-                const std::vector<std::uint8_t> across = TestWindow().ReadPixels(x0, y0, x1 - x0, y1 - y0);
+                const std::vector<std::uint8_t> across = TestWindow().ReadPixels(r.x, r.y, r.width, r.height);
                 ClearFrame();
                 DrawPicture(*picture, x + static_cast<float>(c.shiftX), y + static_cast<float>(c.shiftY), 0);
                 const std::vector<std::uint8_t> inside =
-                    TestWindow().ReadPixels(x0 + c.shiftX, y0 + c.shiftY, x1 - x0, y1 - y0);
+                    TestWindow().ReadPixels(r.x + c.shiftX, r.y + c.shiftY, r.width, r.height);
                 EXPECT_EQ(across, inside);
                 EXPECT_GT(std::count_if(across.begin(), across.end(), [](std::uint8_t b) { return b != 0 && b != 255; }), 0)
                     << "some of the picture shows";
@@ -563,24 +575,19 @@ TEST_F(Drawing, PictureInTilesDrawsThePixelsOfOnePicture) {
         std::vector<const TImage*> drawn = {tiled.get()};
         if (flags) drawn.push_back(earlyLarge.get());
         for (const auto& [px, py] : places)
-            for (const float fraction : {0.0f, 0.25f, 0.3f, 0.5f, 0.75f}) {
-                // Half a pixel off, nearest sampling falls exactly between two
-                // texels, and which one wins is the rasteriser's rounding.
-                if (fraction == 0.5f && flags == 0) continue;
+            for (const float fraction : kOffsets) {
+                if (!OffsetSampledExactly(fraction, flags)) continue;
                 const float x = px + fraction, y = py + fraction;
-                const int x0 = std::max(static_cast<int>(std::floor(x)) - 1, 0);
-                const int y0 = std::max(static_cast<int>(std::floor(y)) - 1, 0);
-                const int x1 = std::min(static_cast<int>(std::floor(x)) + kTiledWidth + 2, 640);
-                const int y1 = std::min(static_cast<int>(std::floor(y)) + kTiledHeight + 2, 512);
+                const Reach r = ReachOf(x, y, kTiledWidth, kTiledHeight);
                 ClearFrame();
                 DrawPicture(*whole, x, y, 0);
-                const std::vector<std::uint8_t> want = TestWindow().ReadPixels(x0, y0, x1 - x0, y1 - y0);
+                const std::vector<std::uint8_t> want = TestWindow().ReadPixels(r.x, r.y, r.width, r.height);
                 for (const TImage* picture : drawn) {
                     SCOPED_TRACE(std::string(flags ? "bilinear" : "nearest") + (picture == tiled.get() ? "" : ", made early") +
                                  " at " + std::to_string(x) + ", " + std::to_string(y));
                     ClearFrame();
                     DrawPicture(*picture, x, y, 0);
-                    EXPECT_TRUE(TestWindow().ReadPixels(x0, y0, x1 - x0, y1 - y0) == want);
+                    EXPECT_TRUE(TestWindow().ReadPixels(r.x, r.y, r.width, r.height) == want);
                 }
             }
     }
