@@ -22,5 +22,5 @@ set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 # linked library names it; it brings the Mesa drivers with it.
 set(CPACK_DEBIAN_PACKAGE_DEPENDS "libgl1")
 set(CPACK_DEBIAN_PACKAGE_RECOMMENDS
-  "libsdl2-dev, libgl-dev, libpng-dev, libjpeg62-turbo-dev, libfreetype-dev, libfontconfig-dev, liblua5.4-dev, pkg-config")
+  "libsdl2-dev, libgl-dev, libx11-dev, libpng-dev, libjpeg62-turbo-dev, libfreetype-dev, libfontconfig-dev, liblua5.4-dev, pkg-config")
 include(CPack)

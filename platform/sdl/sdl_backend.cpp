@@ -7,11 +7,13 @@
 #include <cmath>
 #include <cstring>
 #include <filesystem>
+#include <optional>
 #include <string>
 
 #include "address_space.h"
 #include "blend_mode.h"
 #include "confirm_dialog.h"
+#include "gl_driver_preload.h"
 #include "video_system.h"
 #include "platform/runtime_error.h"
 #include "platform/text/text_layout.h"
@@ -88,7 +90,11 @@ void SdlBackend::OpenGraphics(int width, int height, int depth, int hertz) {
     if (width <= 0 || height <= 0)
         throw RuntimeError(kOpenError, "a window of " + std::to_string(width) + " x " + std::to_string(height) +
                                            " pixels has no room to draw in");
+    // Until the end of this call, which has made the window's context by then.
+    // Not where the driver could not load (the window says why instead).
+    std::optional<GlDriverPreload> preload;
     if (!videoStarted_) {
+        if (GraphicsAddressSpaceShortfall().empty()) preload.emplace();
         // Let SIGINT and SIGTERM end the program rather than become a quit event.
         SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
         if (std::string why = StartVideoSystem(); !why.empty()) throw RuntimeError(kOpenError, std::move(why));
