@@ -69,6 +69,9 @@ bool ReadHeader(PngState& state, const DecodeLimits& limits) {
     png_set_user_limits(png, static_cast<png_uint_32>(limits.maxSide), static_cast<png_uint_32>(limits.maxSide));
     png_set_chunk_malloc_max(png, kMaxChunkBytes);
     png_set_crc_action(png, PNG_CRC_ERROR_QUIT, PNG_CRC_ERROR_QUIT);
+    // Each IDAT's CRC already covers the compressed pixels; zlib's Adler-32
+    // of the inflated bytes would add no check, at about 7% of a decode.
+    png_set_option(png, PNG_IGNORE_ADLER32, PNG_OPTION_ON);
     // Only IHDR, PLTE, tRNS, IDAT and IEND matter here; the rest (text,
     // colour profiles, ...) is skipped unparsed, its CRC still checked.
     png_set_keep_unknown_chunks(png, PNG_HANDLE_CHUNK_NEVER, nullptr, -1);

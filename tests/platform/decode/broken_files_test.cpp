@@ -161,4 +161,23 @@ TEST(DecodeBrokenFiles, OversizedFilesAreRefusedUnread) {
     EXPECT_EQ(LastLoadFailure(), path + ": the file is larger than the 512 MiB a picture file may be");
 }
 
+
+// The chunks' CRCs cover the compressed pixels, so a stream whose own
+// checksum of the inflated bytes is wrong still gives the pixels it holds.
+TEST(DecodeBrokenFiles, AWrongZlibChecksumUnderMatchingChunkChecksumsStillDecodes) {
+    const TPixmap pixels = PatternPixmap(16, 16);
+    const Bytes png = EncodeRgbaPng(pixels);
+    const std::size_t idat = FindChunk(png, "IDAT");
+    const std::size_t length = std::size_t{png[idat]} << 24 | std::size_t{png[idat + 1]} << 16 |
+                               std::size_t{png[idat + 2]} << 8 | png[idat + 3];
+    Bytes data(png.begin() + static_cast<std::ptrdiff_t>(idat + 8),
+               png.begin() + static_cast<std::ptrdiff_t>(idat + 8 + length));
+    data.back() ^= 0x5A; // the last byte of the stream's Adler-32
+    Bytes file = Prefix(png, idat);
+    AppendPngChunk(file, "IDAT", data);
+    file.insert(file.end(), png.begin() + static_cast<std::ptrdiff_t>(idat + 12 + length), png.end());
+    ASSERT_EQ(file.size(), png.size());
+    EXPECT_EQ(LargestDifference(Decode(file), pixels), 0);
+}
+
 } // namespace
