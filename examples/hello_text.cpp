@@ -8,6 +8,7 @@
 
 #include "platform/backend.h"
 #include "platform/runtime.h"
+#include "platform/runtime_error.h"
 #include "platform/sdl/sdl_backend.h"
 #include "platform/text.h"
 
@@ -53,7 +54,6 @@ int main() {
     try {
         return Run();
     } catch (const std::exception& error) {
-        std::fprintf(stderr, "%s\n", error.what());
-        return 255;
+        return ReportFailure(error);
     }
 }

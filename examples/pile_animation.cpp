@@ -14,6 +14,7 @@
 #include "assets/load_folder.h"
 #include "platform/files.h"
 #include "platform/runtime.h"
+#include "platform/runtime_error.h"
 
 using namespace lawyer2d;
 
@@ -58,7 +59,6 @@ int main() {
         }
         return 0;
     } catch (const std::exception& error) {
-        std::fprintf(stderr, "%s\n", error.what());
-        return 255;
+        return ReportFailure(error);
     }
 }

@@ -13,6 +13,7 @@
 #include "assets/load_folder.h"
 #include "platform/files.h"
 #include "platform/runtime.h"
+#include "platform/runtime_error.h"
 #include "script/script_engine.h"
 
 using namespace lawyer2d;
@@ -94,7 +95,6 @@ int main() {
         }
         return 0;
     } catch (const std::exception& error) {
-        std::fprintf(stderr, "%s\n", error.what());
-        return 255;
+        return ReportFailure(error);
     }
 }

@@ -12,6 +12,7 @@
 #include <iterator>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "platform/runtime.h"
 #include "platform/text.h"
@@ -136,4 +137,31 @@ TEST(HelloText, ShowsItsGreetingWhereTheFontsMetricsPutIt) {
     EXPECT_LE(bright.top, expected.top + 1);
     EXPECT_LE(bright.bottom, expected.bottom);
     EXPECT_GE(bright.bottom, expected.bottom - 1);
+}
+
+TEST(HelloText, WithoutADisplayItEndsWithTheMessageAndItsCause) {
+    TempFolder folder;
+    const std::string errors = folder / "stderr.txt";
+    std::vector<std::string> environment;
+    for (char** entry = environ; *entry; ++entry) {
+        const std::string text = *entry;
+        const std::string name = text.substr(0, text.find('='));
+        if (name != "DISPLAY" && name != "WAYLAND_DISPLAY" && name != "SDL_VIDEODRIVER") environment.push_back(text);
+    }
+    std::vector<char*> envp;
+    for (std::string& entry : environment) envp.push_back(entry.data());
+    envp.push_back(nullptr);
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
+    posix_spawn_file_actions_addopen(&actions, 2, errors.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    pid_t pid = 0;
+    const char* argv[] = {HELLO_TEXT_EXECUTABLE, nullptr};
+    ASSERT_EQ(posix_spawn(&pid, argv[0], &actions, nullptr, const_cast<char**>(argv), envp.data()), 0);
+    posix_spawn_file_actions_destroy(&actions);
+    int status = 0;
+    ASSERT_EQ(waitpid(pid, &status, 0), pid);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 255);
+    EXPECT_EQ(ReadText(errors), "Unable to set graphics mode\nno X display (DISPLAY is not set)\n");
 }
