@@ -27,8 +27,9 @@ GlDriverPreload::GlDriverPreload() {
             display_ = display;
             if (!display) return;
             // Asking a screen for its GLX extensions makes the GLX library
-            // pick the screen's driver and load it. The extension is looked
-            // for first, quietly, as a server without it would be told off.
+            // pick the screen's driver and load it. Whether the server has
+            // GLX at all is asked first: that question prints nothing where
+            // it has not, which the window's own set-up then reports.
             int errorBase = 0, eventBase = 0;
             if (glXQueryExtension(display, &errorBase, &eventBase))
                 glXQueryExtensionsString(display, DefaultScreen(display));
