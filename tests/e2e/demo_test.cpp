@@ -20,12 +20,11 @@
 
 #include "platform/runtime.h"
 #include "support/sanitizer.h"
+#include "support/environment.h"
 #include "support/temp_folder.h"
 #include "support/x_windows.h"
 
 using namespace lawyer2d;
-
-extern char** environ;
 
 namespace {
 
@@ -41,18 +40,6 @@ bool WaitFor(const std::function<bool()>& condition, std::chrono::milliseconds l
         std::this_thread::sleep_for(20ms);
     }
     return condition();
-}
-
-// This process's environment without the variables named, with the settings given ("NAME=value").
-std::vector<std::string> EnvironmentWith(const std::vector<std::string>& without, const std::vector<std::string>& with) {
-    std::vector<std::string> result;
-    for (char** entry = environ; *entry; ++entry) {
-        const std::string text = *entry;
-        const std::string name = text.substr(0, text.find('='));
-        if (std::find(without.begin(), without.end(), name) == without.end()) result.push_back(text);
-    }
-    result.insert(result.end(), with.begin(), with.end());
-    return result;
 }
 
 // The demo, started with its standard error going to a file (and the environment given, else this one's).

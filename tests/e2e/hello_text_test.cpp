@@ -18,6 +18,7 @@
 #include "platform/text.h"
 #include "platform/text/font.h"
 #include "platform/text/text_layout.h"
+#include "support/environment.h"
 #include "support/temp_folder.h"
 #include "support/x_windows.h"
 
@@ -27,7 +28,6 @@
 using namespace lawyer2d;
 using namespace std::chrono_literals;
 
-extern char** environ;
 
 namespace {
 
@@ -60,6 +60,23 @@ Box GreetingBox() {
     return box;
 }
 
+// Starts the example with its standard error going to a file, in the
+// environment given; 0 when it could not start.
+pid_t StartHelloText(const std::string& errors, const std::vector<std::string>& environment) {
+    std::vector<char*> envp;
+    for (const std::string& entry : environment) envp.push_back(const_cast<char*>(entry.c_str()));
+    envp.push_back(nullptr);
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
+    posix_spawn_file_actions_addopen(&actions, 2, errors.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    pid_t pid = 0;
+    const char* argv[] = {HELLO_TEXT_EXECUTABLE, nullptr};
+    const bool started = posix_spawn(&pid, argv[0], &actions, nullptr, const_cast<char**>(argv), envp.data()) == 0;
+    posix_spawn_file_actions_destroy(&actions);
+    return started ? pid : 0;
+}
+
 std::string ReadText(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
     return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
@@ -72,14 +89,8 @@ TEST(HelloText, ShowsItsGreetingWhereTheFontsMetricsPutIt) {
     ASSERT_TRUE(ReleaseHeldKeys());
     TempFolder folder;
     const std::string errors = folder / "stderr.txt";
-    pid_t pid = 0;
-    const char* argv[] = {HELLO_TEXT_EXECUTABLE, nullptr};
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
-    posix_spawn_file_actions_addopen(&actions, 2, errors.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-    ASSERT_EQ(posix_spawn(&pid, argv[0], &actions, nullptr, const_cast<char**>(argv), environ), 0);
-    posix_spawn_file_actions_destroy(&actions);
+    const pid_t pid = StartHelloText(errors, EnvironmentWith({}, {}));
+    ASSERT_NE(pid, 0);
     struct Ender {
         pid_t pid;
         bool ended = false;
@@ -142,23 +153,8 @@ TEST(HelloText, ShowsItsGreetingWhereTheFontsMetricsPutIt) {
 TEST(HelloText, WithoutADisplayItEndsWithTheMessageAndItsCause) {
     TempFolder folder;
     const std::string errors = folder / "stderr.txt";
-    std::vector<std::string> environment;
-    for (char** entry = environ; *entry; ++entry) {
-        const std::string text = *entry;
-        const std::string name = text.substr(0, text.find('='));
-        if (name != "DISPLAY" && name != "WAYLAND_DISPLAY" && name != "SDL_VIDEODRIVER") environment.push_back(text);
-    }
-    std::vector<char*> envp;
-    for (std::string& entry : environment) envp.push_back(entry.data());
-    envp.push_back(nullptr);
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
-    posix_spawn_file_actions_addopen(&actions, 2, errors.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-    pid_t pid = 0;
-    const char* argv[] = {HELLO_TEXT_EXECUTABLE, nullptr};
-    ASSERT_EQ(posix_spawn(&pid, argv[0], &actions, nullptr, const_cast<char**>(argv), envp.data()), 0);
-    posix_spawn_file_actions_destroy(&actions);
+    const pid_t pid = StartHelloText(errors, EnvironmentWith({"DISPLAY", "WAYLAND_DISPLAY", "SDL_VIDEODRIVER"}, {}));
+    ASSERT_NE(pid, 0);
     int status = 0;
     ASSERT_EQ(waitpid(pid, &status, 0), pid);
     ASSERT_TRUE(WIFEXITED(status));

@@ -161,7 +161,6 @@ TEST(DecodeBrokenFiles, OversizedFilesAreRefusedUnread) {
     EXPECT_EQ(LastLoadFailure(), path + ": the file is larger than the 512 MiB a picture file may be");
 }
 
-
 // The chunks' CRCs cover the compressed pixels, so a stream whose own
 // checksum of the inflated bytes is wrong still gives the pixels it holds.
 TEST(DecodeBrokenFiles, AWrongZlibChecksumUnderMatchingChunkChecksumsStillDecodes) {
