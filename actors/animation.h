@@ -18,7 +18,7 @@ public:
     std::int32_t frame = 0;
     std::int32_t playing = 0; // 1 while playing
     float speed = 1.0f;
-    std::int32_t loop = 0;    // 1: start again after the last frame
+    std::int32_t loop = 0; // 1: start again after the last frame
     float frameTime = 1.0f / 30.0f;
     float timer = 0.0f;
     std::vector<std::int32_t> frames; // indices into pile, in playing order

@@ -91,7 +91,8 @@ void Lawyer::Render(std::int32_t offsetX, std::int32_t offsetY) {
     if (angle >= 360) angle -= 360;
     if (moving != 0) {
         if (const AnimationPtr run = RunAnimation(angle))
-            run->Draw(TruncateToInt32(static_cast<double>(x) + offsetX), TruncateToInt32(static_cast<double>(y) + offsetY));
+            run->Draw(TruncateToInt32(static_cast<double>(x) + offsetX),
+                      TruncateToInt32(static_cast<double>(y) + offsetY));
         return;
     }
     const char* still = StillName(angle);

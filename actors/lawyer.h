@@ -29,7 +29,7 @@ public:
     std::int32_t angle = 0; // whole degrees, 0 right, 90 down, 180 left, 270 up
     float speed = 400.0f;
     std::weak_ptr<Scene> scene; // the Scene that owns this Lawyer; not owned back
-    std::int32_t moving = 0;    // 1 when a movement key was held this frame
+    std::int32_t moving = 0; // 1 when a movement key was held this frame
 
     // A Lawyer standing at (x, y) facing right, its pictures loaded and its
     // run animations playing.
@@ -39,7 +39,7 @@ public:
 
     virtual void CreateAnims();
     virtual void Update();
-    virtual void Draw(std::int32_t x, std::int32_t y);   // with the offset (x, y); calls Render
+    virtual void Draw(std::int32_t x, std::int32_t y); // with the offset (x, y); calls Render
     virtual void Render(std::int32_t x, std::int32_t y);
     virtual void Move();
 

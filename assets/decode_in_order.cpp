@@ -36,10 +36,10 @@ struct Work {
 
     std::mutex mutex;
     std::condition_variable decoded; // a result came in
-    std::condition_variable room;    // a result was taken, a file let in, a reservation freed, or the work stops
+    std::condition_variable room; // a result was taken, a file let in, a reservation freed, or the work stops
     std::vector<std::optional<DecodedPicture>> results;
     std::vector<std::exception_ptr> errors;
-    std::size_t next = 0;  // the next file a worker takes
+    std::size_t next = 0; // the next file a worker takes
     std::size_t taken = 0; // files the caller has taken
     std::size_t released = 0; // files whose reservation is freed (the caller is done with them)
     std::vector<std::uint64_t> reservations;
@@ -101,7 +101,6 @@ struct Work {
             results[i] = std::move(result);
             errors[i] = error;
             if (i == taken) decoded.notify_one(); // the caller waits for no other
-
         }
     }
 
@@ -133,8 +132,8 @@ void DecodeInOrder(const std::vector<std::string>& paths, const PictureDecoding&
                    const std::function<void()>& meanwhile) {
     DecodeInOrder(
         paths, kDecodeBudgetBytes,
-        [&how](const std::string& path, const AdmitDecode& admit) { return DecodePictureFile(path, how, admit); },
-        take, meanwhile);
+        [&how](const std::string& path, const AdmitDecode& admit) { return DecodePictureFile(path, how, admit); }, take,
+        meanwhile);
 }
 
 void DecodeInOrder(const std::vector<std::string>& paths, std::uint64_t budgetBytes, const DecodeOne& decode,

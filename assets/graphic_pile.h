@@ -46,8 +46,7 @@ public:
                             const PictureDecoding& how);
     // Appends the picture of the file at `path` resampled to width x height,
     // its handle at the top-left corner.
-    virtual void AddResized(const std::string& name, const std::string& path, std::int32_t width,
-                            std::int32_t height);
+    virtual void AddResized(const std::string& name, const std::string& path, std::int32_t width, std::int32_t height);
 
     // Writes every entry's name to standard output, entry 0 first.
     virtual void ListNames();
@@ -57,7 +56,7 @@ private:
     void CatchUpIndex();
 
     std::unordered_map<std::string, std::int32_t> index_; // name -> its lowest index
-    std::size_t indexed_ = 0;                              // entries taken into index_
+    std::size_t indexed_ = 0; // entries taken into index_
 
     // A failed load raises before anything is appended, so the pile stays as it was.
     void Append(const std::string& name, TImagePtr picture);

@@ -61,9 +61,8 @@ void LoadFolder(const std::string& folder, GraphicPile& pile) {
 }
 
 void LoadFolderResized(const std::string& folder, GraphicPile& pile, std::int32_t width, std::int32_t height) {
-    ForEachPicture(folder, [&](const std::string& name, const std::string& path) {
-        pile.AddResized(name, path, width, height);
-    });
+    ForEachPicture(
+        folder, [&](const std::string& name, const std::string& path) { pile.AddResized(name, path, width, height); });
 }
 
 } // namespace lawyer2d

@@ -17,9 +17,9 @@ namespace lawyer2d {
 // the calling thread, in the listing order, through the pile's AddDecoded:
 // the pile, the file that stops the load and its error are those that adding
 // them one by one with AddFromFile gives.
-void LoadFolder(const std::string& folder, GraphicPile& pile);                 // AddFromFile: centred handles
+void LoadFolder(const std::string& folder, GraphicPile& pile); // AddFromFile: centred handles
 void LoadFolderResized(const std::string& folder, GraphicPile& pile, std::int32_t width,
-                       std::int32_t height);                                 // AddResized: width x height
+                       std::int32_t height); // AddResized: width x height
 
 // Why the folder gave no pictures, for a person to read: it does not exist,
 // is not a folder, cannot be read, or holds no entry with one of the three

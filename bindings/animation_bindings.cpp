@@ -84,9 +84,8 @@ const Field<Animation> kFields[] = {
 };
 
 const luaL_Reg kMethods[] = {
-    {"Create", Guarded<Create>}, {"ZeroPad", Guarded<ZeroPad>}, {"Update", Guarded<Update>},
-    {"Draw", Guarded<Draw>},     {"Play", Guarded<Play>},       {"Stop", Guarded<Stop>},
-    {"Copy", Guarded<Copy>},     {nullptr, nullptr},
+    {"Create", Guarded<Create>}, {"ZeroPad", Guarded<ZeroPad>}, {"Update", Guarded<Update>}, {"Draw", Guarded<Draw>},
+    {"Play", Guarded<Play>},     {"Stop", Guarded<Stop>},       {"Copy", Guarded<Copy>},     {nullptr, nullptr},
 };
 
 } // namespace

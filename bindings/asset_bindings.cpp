@@ -82,14 +82,10 @@ const Field<GraphicPile> kFields[] = {
 };
 
 const luaL_Reg kMethods[] = {
-    {"Create", Guarded<Create>},
-    {"GetByName", Guarded<GetByName>},
-    {"GetByIndex", Guarded<GetByIndex>},
-    {"IndexOf", Guarded<IndexOf>},
-    {"AddFromFile", Guarded<AddFromFile>},
-    {"AddResized", Guarded<AddResized>},
-    {"ListNames", Guarded<ListNames>},
-    {nullptr, nullptr},
+    {"Create", Guarded<Create>},           {"GetByName", Guarded<GetByName>},
+    {"GetByIndex", Guarded<GetByIndex>},   {"IndexOf", Guarded<IndexOf>},
+    {"AddFromFile", Guarded<AddFromFile>}, {"AddResized", Guarded<AddResized>},
+    {"ListNames", Guarded<ListNames>},     {nullptr, nullptr},
 };
 
 } // namespace

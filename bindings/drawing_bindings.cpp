@@ -45,8 +45,8 @@ int CreateColor(lua_State* s) {
     return 1;
 }
 int CreateStyle(lua_State* s) {
-    PushObject(s, DrawStyle::Create(ArgInt(s, 1), ArgInt(s, 2), ArgInt(s, 3), ArgInt(s, 4), ArgFloat(s, 5),
-                                    ArgInt(s, 6)));
+    PushObject(s,
+               DrawStyle::Create(ArgInt(s, 1), ArgInt(s, 2), ArgInt(s, 3), ArgInt(s, 4), ArgFloat(s, 5), ArgInt(s, 6)));
     return 1;
 }
 int ApplyStyle(lua_State* s) {
@@ -54,9 +54,12 @@ int ApplyStyle(lua_State* s) {
     return 0;
 }
 
-#define LAWYER2D_INT_FIELD(Type, member)                                                  \
-    {#member, [](lua_State* s, Type& o) { lua_pushinteger(s, o.member); },                \
-     [](lua_State* s, Type& o) { o.member = ArgInt(s, 3); }}
+#define LAWYER2D_INT_FIELD(Type, member)                                                                               \
+    {                                                                                                                  \
+#member, [](lua_State * s, Type & o) { lua_pushinteger(s, o.member); },                                        \
+                                                                             [](lua_State * s,                         \
+                                                                                Type & o) { o.member = ArgInt(s, 3); } \
+    }
 
 const Field<Color> kColorFields[] = {
     LAWYER2D_INT_FIELD(Color, r),
@@ -81,9 +84,12 @@ const luaL_Reg kColorMethods[] = {
 };
 
 const luaL_Reg kStyleMethods[] = {
-    {"Create", Guarded<CreateStyle>},     {"Load", Guarded<Load<DrawStyle>>},
-    {"Apply", Guarded<ApplyStyle>},       {"Set", Guarded<Set<DrawStyle>>},
-    {"Save", Guarded<Save<DrawStyle>>},   {"Copy", Guarded<Copy<DrawStyle>>},
+    {"Create", Guarded<CreateStyle>},
+    {"Load", Guarded<Load<DrawStyle>>},
+    {"Apply", Guarded<ApplyStyle>},
+    {"Set", Guarded<Set<DrawStyle>>},
+    {"Save", Guarded<Save<DrawStyle>>},
+    {"Copy", Guarded<Copy<DrawStyle>>},
     {nullptr, nullptr},
 };
 

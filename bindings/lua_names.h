@@ -11,10 +11,10 @@
 
 namespace lawyer2d::bindings {
 
-#define LAWYER2D_LUA_NAME(Type)                       \
-    template <>                                       \
-    struct LuaName<Type> {                            \
-        static constexpr const char* value = #Type;   \
+#define LAWYER2D_LUA_NAME(Type)                                                                                        \
+    template <>                                                                                                        \
+    struct LuaName<Type> {                                                                                             \
+        static constexpr const char* value = #Type;                                                                    \
     };
 
 LAWYER2D_LUA_NAME(TImage)

@@ -99,10 +99,10 @@ int Guarded(lua_State* state) {
 }
 
 // Argument readers: Lua's argument error for a wrong type.
-std::int32_t ArgInt(lua_State* state, int index);       // a number, cut toward zero, saturated; NaN refused
-float ArgFloat(lua_State* state, int index);            // a number, rounded to single precision
-std::string ArgText(lua_State* state, int index);       // a text (or a number), zero bytes kept
-bool ArgFlag(lua_State* state, int index);              // a boolean, or a number (non-zero is true)
+std::int32_t ArgInt(lua_State* state, int index); // a number, cut toward zero, saturated; NaN refused
+float ArgFloat(lua_State* state, int index); // a number, rounded to single precision
+std::string ArgText(lua_State* state, int index); // a text (or a number), zero bytes kept
+bool ArgFlag(lua_State* state, int index); // a boolean, or a number (non-zero is true)
 std::int32_t OptInt(lua_State* state, int index, std::int32_t fallback);
 
 // A whole number within +-2^53 is pushed as a Lua integer, others as floats,

@@ -84,8 +84,7 @@ int LoadPictureLua(lua_State* s) {
         if (!*pixels) luaL_argerror(s, 1, "object already collected");
         return PushPicture(s, LoadPicture(**pixels, flags));
     }
-    if (lua_type(s, 1) != LUA_TSTRING && lua_type(s, 1) != LUA_TNUMBER)
-        luaL_typeerror(s, 1, "text or TPixmap");
+    if (lua_type(s, 1) != LUA_TSTRING && lua_type(s, 1) != LUA_TNUMBER) luaL_typeerror(s, 1, "text or TPixmap");
     return PushPicture(s, LoadPicture(ArgText(s, 1), flags));
 }
 int CentreHandleLua(lua_State* s) {

@@ -92,7 +92,8 @@ std::shared_ptr<DrawStyle> LoadStyle() {
     }
     const Color& color = *saved->color;
     for (int channel : {color.r, color.g, color.b})
-        if (channel < 0 || channel > 255) return UseDefault("is damaged: a colour channel of " + std::to_string(channel));
+        if (channel < 0 || channel > 255)
+            return UseDefault("is damaged: a colour channel of " + std::to_string(channel));
     style->color = saved->color;
     return style;
 }

@@ -29,8 +29,8 @@ int main() {
         std::printf("%d pictures in the pile\n", pile->count);
 
         // Direction d (0 right, then clockwise in steps of 45 degrees) and its series.
-        const char* series[] = {"Run Right", "Run Down Right", "Run Down",    "Run Down Left",
-                                "Run Left",  "Run Up Left",    "Run Up",      "Run Up Right"};
+        const char* series[] = {"Run Right", "Run Down Right", "Run Down", "Run Down Left",
+                                "Run Left",  "Run Up Left",    "Run Up",   "Run Up Right"};
         std::vector<AnimationPtr> runs;
         for (const char* name : series) {
             runs.push_back(Animation::Create(name, pile, 1, 1.0f / 30.0f));
@@ -46,7 +46,10 @@ int main() {
             const bool hold = MouseDown(kMouseLeft) != 0;
             SetBlendMode(kBlendAlpha);
             for (std::size_t d = 0; d < runs.size(); ++d) {
-                if (hold) runs[d]->Stop(); else runs[d]->Play();
+                if (hold)
+                    runs[d]->Stop();
+                else
+                    runs[d]->Play();
                 runs[d]->Update();
                 const int angle = static_cast<int>(d) * 45;
                 runs[d]->Draw(320 + static_cast<int>(170 * CosDegrees(angle)),

@@ -19,9 +19,9 @@
 // clock. A single pattern match that backtracks without end is not bounded:
 // libFuzzer's -timeout reports it.
 
+#include <chrono>
 #include <cstddef>
 #include <cstdint>
-#include <chrono>
 #include <cstdlib>
 #include <string>
 
@@ -42,7 +42,7 @@ using namespace lawyer2d;
 
 namespace {
 
-constexpr int kHookEvery = 100;          // VM instructions between hook calls
+constexpr int kHookEvery = 100; // VM instructions between hook calls
 constexpr int kInstructionBudget = 1000; // hook calls, so 100,000 instructions
 constexpr auto kTimeBudget = std::chrono::milliseconds(10);
 constexpr std::size_t kMemoryBudget = 4u << 20;

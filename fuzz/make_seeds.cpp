@@ -89,9 +89,11 @@ void Pictures(const fs::path& folder) {
 
     WritePicture(folder / "baseline.jpg", EncodeJpeg({.width = 16, .height = 12, .samples = JpegSamples(16, 12, 3)}));
     WritePicture(folder / "progressive.jpg",
-              EncodeJpeg({.width = 16, .height = 12, .progressive = true, .samples = JpegSamples(16, 12, 3)}));
-    WritePicture(folder / "grey.jpg", EncodeJpeg({.width = 8, .height = 8, .components = 1, .samples = JpegSamples(8, 8, 1)}));
-    WritePicture(folder / "cmyk.jpg", EncodeJpeg({.width = 8, .height = 8, .components = 4, .samples = JpegSamples(8, 8, 4)}));
+                 EncodeJpeg({.width = 16, .height = 12, .progressive = true, .samples = JpegSamples(16, 12, 3)}));
+    WritePicture(folder / "grey.jpg",
+                 EncodeJpeg({.width = 8, .height = 8, .components = 1, .samples = JpegSamples(8, 8, 1)}));
+    WritePicture(folder / "cmyk.jpg",
+                 EncodeJpeg({.width = 8, .height = 8, .components = 4, .samples = JpegSamples(8, 8, 4)}));
 
     WritePicture(folder / "rgb24.bmp", EncodeBmp(small, 24));
     WritePicture(folder / "rgba32-topdown.bmp", EncodeBmp(small, 32, true));
@@ -113,20 +115,18 @@ void Records(const fs::path& folder) {
 }
 
 void Scripts(const fs::path& folder) {
-    WriteFile(folder / "functions.lua",
-              "function f(n, s, b)\n"
-              "  local t = {}\n"
-              "  for i = 1, 10 do t[#t + 1] = string.format('%d:%s', i, s) end\n"
-              "  return table.concat(t, ','), n * 2, not b\n"
-              "end\n"
-              "local x = f(3, 'a', true)\n"
-              "return #x\n");
-    WriteFile(folder / "errors.lua",
-              "local ok, e = pcall(error, {code = 1})\n"
-              "assert(not ok and type(e) == 'table')\n"
-              "print(pcall(error))\n"
-              "print(select('#', echo(1, 'two', 3.5, 4)))\n"
-              "error(setmetatable({}, {__tostring = function() return 'boxed' end}))\n");
+    WriteFile(folder / "functions.lua", "function f(n, s, b)\n"
+                                        "  local t = {}\n"
+                                        "  for i = 1, 10 do t[#t + 1] = string.format('%d:%s', i, s) end\n"
+                                        "  return table.concat(t, ','), n * 2, not b\n"
+                                        "end\n"
+                                        "local x = f(3, 'a', true)\n"
+                                        "return #x\n");
+    WriteFile(folder / "errors.lua", "local ok, e = pcall(error, {code = 1})\n"
+                                     "assert(not ok and type(e) == 'table')\n"
+                                     "print(pcall(error))\n"
+                                     "print(select('#', echo(1, 'two', 3.5, 4)))\n"
+                                     "error(setmetatable({}, {__tostring = function() return 'boxed' end}))\n");
     WriteFile(folder / "toolkit.lua",
               "local still = pile:GetByName('Still')\n"
               "DrawPicture(still, 1.5, -2, 0) CentreHandle(still) still.handleX = 0/0\n"
@@ -141,9 +141,8 @@ void Scripts(const fs::path& folder) {
               "local font = LoadFont('', 12) if font then DrawText(font, 'a\\tb\\n\\255', 0, 0) end\n"
               "SetDrawAlpha(0/0) KeyIsDown(1e10) ConfirmDialog(string.rep('x', 100), 1)\n"
               "f = function(n) pile = nil collectgarbage() return still.width + n end\n");
-    WriteFile(folder / "host.lua",
-              "local a, b, c = echo('7', 8.25, 2^40)\n"
-              "if a == '7' then raise() end\n");
+    WriteFile(folder / "host.lua", "local a, b, c = echo('7', 8.25, 2^40)\n"
+                                   "if a == '7' then raise() end\n");
     WriteFile(folder / "coroutines.lua",
               "local co = coroutine.wrap(function(a) local b = coroutine.yield(a + 1) return b * 2 end)\n"
               "print(co(1), co(20))\n"
@@ -162,8 +161,10 @@ void Scripts(const fs::path& folder) {
 // Text in several scripts, lines and tabs, and a few malformed sequences.
 void Texts(const fs::path& folder) {
     WriteFile(folder / "hello.txt", "Hello, Lawyer\nAVATAR To\tWAVE\r\n");
-    WriteFile(folder / "scripts.txt", "\xC3\xA9t\xC3\xA9 \xCE\xB1\xCE\xB2\xCE\xB3 \xD0\xB4\xD0\xB0 \xE2\x82\xAC \xF0\x9F\x98\x80");
-    WriteFile(folder / "malformed.txt", "\x80\xC0\xAF\xE2\x82" "A\xED\xA0\x80\xF4\x90\x80\x80\xF5\xFF\xF0\x9F\x98");
+    WriteFile(folder / "scripts.txt",
+              "\xC3\xA9t\xC3\xA9 \xCE\xB1\xCE\xB2\xCE\xB3 \xD0\xB4\xD0\xB0 \xE2\x82\xAC \xF0\x9F\x98\x80");
+    WriteFile(folder / "malformed.txt", "\x80\xC0\xAF\xE2\x82"
+                                        "A\xED\xA0\x80\xF4\x90\x80\x80\xF5\xFF\xF0\x9F\x98");
 }
 
 } // namespace

@@ -11,7 +11,7 @@ namespace lawyer2d {
 struct TPixmap {
     int width = 0;
     int height = 0;
-    bool hasAlpha = false;          // the source file carried an alpha channel or tRNS
+    bool hasAlpha = false; // the source file carried an alpha channel or tRNS
     std::vector<std::uint8_t> rgba; // width * height * 4 bytes
 
     bool Empty() const { return width <= 0 || height <= 0; }
@@ -45,7 +45,7 @@ using TImagePtr = std::shared_ptr<TImage>;
 // LoadPicture flags. -1 asks for the runtime's current defaults, which
 // OpenGraphics resets to masked | filtered.
 enum PictureFlags : int {
-    kPictureMasked = 1,   // without an alpha channel, pure black becomes transparent
+    kPictureMasked = 1, // without an alpha channel, pure black becomes transparent
     kPictureFiltered = 2, // bilinear filtering when drawn scaled or at sub-pixel positions
     kPictureDefaults = -1,
 };

@@ -58,8 +58,7 @@ TPixmap ResizePixels(const TPixmap& pixels, int width, int height) {
                                   STBIR_COLORSPACE_LINEAR, nullptr);
     if (!done) {
         SetLoadFailure("there is not enough memory to resize " + std::to_string(pixels.width) + " x " +
-                       std::to_string(pixels.height) + " to " + std::to_string(width) + " x " +
-                       std::to_string(height));
+                       std::to_string(pixels.height) + " to " + std::to_string(width) + " x " + std::to_string(height));
         return {};
     }
     ClearLoadFailure();

@@ -85,17 +85,13 @@ void SetDrawAlpha(float alpha) {
 void SetLineWidth(float width) { CurrentBackend().SetLineWidth(width); }
 void SetLineSmooth(bool on) { CurrentBackend().SetLineSmooth(on); }
 
-void DrawRectangle(float x, float y, float width, float height) {
-    CurrentBackend().DrawRectangle(x, y, width, height);
-}
+void DrawRectangle(float x, float y, float width, float height) { CurrentBackend().DrawRectangle(x, y, width, height); }
 
 void DrawLineSegment(float x1, float y1, float x2, float y2, int lastPixel) {
     CurrentBackend().DrawLineSegment(x1, y1, x2, y2, lastPixel);
 }
 
-void DrawPicture(const TImage& image, float x, float y, int frame) {
-    CurrentBackend().DrawPicture(image, x, y, frame);
-}
+void DrawPicture(const TImage& image, float x, float y, int frame) { CurrentBackend().DrawPicture(image, x, y, frame); }
 
 TImagePtr LoadPicture(const TPixmap& pixels, int flags) {
     flags = ResolveFlags(flags);

@@ -19,8 +19,8 @@ namespace lawyer2d {
 void OpenGraphics(int width, int height, int depth, int hertz); // depth 0: a window; else full screen
 // The window's title, now or when it opens; until set, the executable's name.
 void SetWindowTitle(const std::string& title);
-void PresentFrame();                                            // shows the back buffer, paces to hertz
-void ClearFrame();                                              // fills the back buffer with the clear colour
+void PresentFrame(); // shows the back buffer, paces to hertz
+void ClearFrame(); // fills the back buffer with the clear colour
 
 // Drawing state. Colours are 0..255 per channel; the draw colour tints
 // everything drawn, the draw alpha multiplies it.
@@ -32,7 +32,7 @@ void SetDrawColor(int r, int g, int b);
 void SetBlendMode(int mode);
 void SetDrawAlpha(float alpha); // clamped to 0..1 (NaN counts as 0)
 void SetLineWidth(float width);
-void SetLineSmooth(bool on);    // GL_LINE_SMOOTH; does nothing before a window is open
+void SetLineSmooth(bool on); // GL_LINE_SMOOTH; does nothing before a window is open
 
 // Primitives, in float window pixels, (0, 0) top-left, y down.
 void DrawRectangle(float x, float y, float width, float height);
@@ -49,7 +49,7 @@ TImagePtr LoadPicture(const TPixmap& pixels, int flags = kPictureDefaults);
 // larger than the graphics system's pages frees its pixels as it goes up.
 TImagePtr LoadPicture(TPixmap&& pixels, int flags = kPictureDefaults);
 void CentreHandle(TImage& image); // handle = (width / 2, height / 2)
-TPixmap LoadPixels(const std::string& path);                        // empty on failure
+TPixmap LoadPixels(const std::string& path); // empty on failure
 // ResizePixels: each axis that shrinks averages the area a new pixel covers
 // (thin lines fade in, they never vanish between samples); each axis that
 // grows is bilinear. Colours are weighted by alpha, so hidden colours never

@@ -65,9 +65,9 @@ int CreateTemporaryBeside(const std::string& target, std::string& temporary) {
     // Short enough that the longest file name still leaves room for the suffix.
     const std::string name = path.filename().string().substr(0, 200);
     for (int attempt = 0; attempt < 100; ++attempt) {
-        const std::string candidate = (path.parent_path() / ("." + name + ".save-" + std::to_string(getpid()) + "-" +
-                                                             std::to_string(counter++)))
-                                          .string();
+        const std::string candidate =
+            (path.parent_path() / ("." + name + ".save-" + std::to_string(getpid()) + "-" + std::to_string(counter++)))
+                .string();
         const int fd = open(candidate.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
         if (fd >= 0) {
             temporary = candidate;

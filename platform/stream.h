@@ -95,7 +95,7 @@ private:
     std::FILE* file_ = nullptr;
     bool writing_ = false;
     bool failed_ = false;
-    std::string target_;    // the file Close() replaces; empty when written in place
+    std::string target_; // the file Close() replaces; empty when written in place
     std::string temporary_; // the file written until then
     int exceptionsAtOpen_ = 0;
 };

@@ -6,10 +6,10 @@
 #include <optional>
 
 #include "actors/delta_time.h"
+#include "platform/runtime.h"
 #include "play/error_screen.h"
 #include "play/folder_watch.h"
 #include "play/game_script.h"
-#include "platform/runtime.h"
 
 namespace lawyer2d {
 namespace {

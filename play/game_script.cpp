@@ -130,7 +130,8 @@ int WindowStep(lua_State* state) {
         if (lua_type(state, -1) != LUA_TSTRING) return luaL_error(state, "window.title must be a text");
         request.title = lua_tostring(state, -1);
     }
-    if (request.width < 1 || request.height < 1) return luaL_error(state, "window.width and window.height must be at least 1");
+    if (request.width < 1 || request.height < 1)
+        return luaL_error(state, "window.width and window.height must be at least 1");
     return 0;
 }
 
@@ -140,8 +141,8 @@ std::string TakeTraceback(lua_State* state) {
     if (state == nullptr || !lua_checkstack(state, 1)) return traceback;
     if (lua_rawgetp(state, LUA_REGISTRYINDEX, &kTracebackKey) == LUA_TSTRING) traceback = lua_tostring(state, -1);
     // The last lines are the runner's own wrapper and call, not the game's.
-    for (std::size_t last = traceback.rfind("\n\t[C]: "); last != std::string::npos && last > 0 &&
-                                                            traceback.find('\n', last + 1) == std::string::npos;
+    for (std::size_t last = traceback.rfind("\n\t[C]: ");
+         last != std::string::npos && last > 0 && traceback.find('\n', last + 1) == std::string::npos;
          last = traceback.rfind("\n\t[C]: ")) {
         traceback.erase(last);
     }
@@ -165,9 +166,7 @@ bool GameScript::Fail(ScriptFailure why) {
     return false;
 }
 
-bool GameScript::FailFromEngine() {
-    return Fail({engine->LastError(), TakeTraceback(engine->luaState)});
-}
+bool GameScript::FailFromEngine() { return Fail({engine->LastError(), TakeTraceback(engine->luaState)}); }
 
 bool GameScript::Start() {
     engine->Start();

@@ -13,7 +13,9 @@ using namespace lawyer2d;
 
 int main(int argc, char** argv) {
     if (argc != 2 || std::strcmp(argv[1], "--help") == 0) {
-        std::fprintf(stderr, "usage: play FOLDER\n  runs FOLDER/main.lua; F5 or saving a .lua file of FOLDER starts it afresh\n");
+        std::fprintf(
+            stderr,
+            "usage: play FOLDER\n  runs FOLDER/main.lua; F5 or saving a .lua file of FOLDER starts it afresh\n");
         return 2;
     }
     try {

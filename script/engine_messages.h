@@ -12,6 +12,6 @@ inline constexpr const char* kBadResultCount = "ScriptEngine: Result count below
 inline constexpr const char* kStillRunning = "ScriptEngine: Cannot close the Lua state while a script runs in it";
 inline constexpr const char* kUnknownException = "ScriptEngine: A registered function threw an unknown exception";
 
-}  // namespace script_detail
+} // namespace script_detail
 
 } // namespace lawyer2d

@@ -111,18 +111,10 @@ int CallStep(lua_State* state) {
     for (int i = 0; i < count; ++i) {
         const ScriptArgument* const argument = arguments.Get(i);
         switch (argument == nullptr ? -1 : argument->kind) {
-        case 0:
-            PushNumberValue(state, argument->numberValue);
-            break;
-        case 1:
-            lua_pushlstring(state, argument->textValue.data(), argument->textValue.size());
-            break;
-        case 2:
-            lua_pushboolean(state, argument->boolValue != 0);
-            break;
-        default:
-            lua_pushnil(state);
-            break;
+        case 0: PushNumberValue(state, argument->numberValue); break;
+        case 1: lua_pushlstring(state, argument->textValue.data(), argument->textValue.size()); break;
+        case 2: lua_pushboolean(state, argument->boolValue != 0); break;
+        default: lua_pushnil(state); break;
         }
     }
     lua_call(state, count, context->resultCount);
@@ -131,7 +123,7 @@ int CallStep(lua_State* state) {
 
 struct NameContext {
     const std::string* name;
-    int dropped;  // the reference of a name let go, or LUA_NOREF
+    int dropped; // the reference of a name let go, or LUA_NOREF
     int kept;
     bool interned;
 };
@@ -154,7 +146,7 @@ int NameStep(lua_State* state) {
     return 0;
 }
 
-}  // namespace
+} // namespace
 
 void ScriptEngine::ClearCall() {
     arguments.clear();
@@ -182,8 +174,8 @@ void ScriptEngine::ClearCall() {
 
 // Queues in kept storage inline; growing it is left to a call at the end, so
 // that the usual path needs no stack frame.
-[[gnu::always_inline]] inline void ScriptEngine::QueueArgument(std::int32_t kind, double number,
-                                                               std::int32_t boolean, const std::string* text) {
+[[gnu::always_inline]] inline void ScriptEngine::QueueArgument(std::int32_t kind, double number, std::int32_t boolean,
+                                                               const std::string* text) {
     if (ScriptArgument* const kept = arguments.AppendInPlace()) {
         Fill(*kept, kind, number, boolean, text);
         return;
@@ -196,17 +188,11 @@ void ScriptEngine::ClearCall() {
     Fill(arguments.AppendMore(), kind, number, boolean, text);
 }
 
-void ScriptEngine::AddTextArg(const std::string& text) {
-    QueueArgument(1, 0.0, 0, &text);
-}
+void ScriptEngine::AddTextArg(const std::string& text) { QueueArgument(1, 0.0, 0, &text); }
 
-void ScriptEngine::AddNumberArg(double value) {
-    QueueArgument(0, value, 0, nullptr);
-}
+void ScriptEngine::AddNumberArg(double value) { QueueArgument(0, value, 0, nullptr); }
 
-void ScriptEngine::AddBoolArg(std::int32_t value) {
-    QueueArgument(2, 0.0, value, nullptr);
-}
+void ScriptEngine::AddBoolArg(std::int32_t value) { QueueArgument(2, 0.0, value, nullptr); }
 
 [[gnu::always_inline]] inline bool ScriptEngine::KeepResult(lua_State* state) {
     int isNumber = 0;
@@ -254,7 +240,7 @@ void ScriptEngine::AddBoolArg(std::int32_t value) {
         Fail(kNoRoom);
         return 0;
     }
-    int function = base + 1;  // where the function lands
+    int function = base + 1; // where the function lands
     if (callName->interned && !globalsMetatableSeen) {
         // lua_getglobal raises only when it allocates the name's string or
         // calls the globals' __index. Neither can happen here: Lua finds the
@@ -348,7 +334,8 @@ int ScriptEngine::FinishCall(lua_State* state, int base, int status, int resultC
         lua_settop(state, base);
         return 0;
     }
-    const bool kept = !(resultCount > 0 || (resultCount == LUA_MULTRET && lua_gettop(state) > base)) || KeepResult(state);
+    const bool kept =
+        !(resultCount > 0 || (resultCount == LUA_MULTRET && lua_gettop(state) > base)) || KeepResult(state);
     lua_settop(state, base);
     return kept ? 1 : 0;
 }
@@ -393,7 +380,7 @@ void ScriptEngine::ForgetCallNames() {
     }
     CallName made{std::move(kept), context.kept, context.interned};
     if (!full) {
-        callNames.push_back(std::move(made));  // room was reserved: cannot throw
+        callNames.push_back(std::move(made)); // room was reserved: cannot throw
         return &callNames.back();
     }
     CallName& replaced = callNames[nextCallName];
@@ -402,20 +389,12 @@ void ScriptEngine::ForgetCallNames() {
     return &replaced;
 }
 
-std::int32_t ScriptEngine::ResultKind() {
-    return resultKind;
-}
+std::int32_t ScriptEngine::ResultKind() { return resultKind; }
 
-double ScriptEngine::ResultNumber() {
-    return resultNumber;
-}
+double ScriptEngine::ResultNumber() { return resultNumber; }
 
-std::int32_t ScriptEngine::ResultBool() {
-    return resultBool;
-}
+std::int32_t ScriptEngine::ResultBool() { return resultBool; }
 
-std::string ScriptEngine::ResultText() {
-    return resultText;
-}
+std::string ScriptEngine::ResultText() { return resultText; }
 
 } // namespace lawyer2d

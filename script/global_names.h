@@ -33,6 +33,6 @@ inline void GetGlobal(lua_State* state, const std::string& name) {
     }
 }
 
-}  // namespace script_detail
+} // namespace script_detail
 
 } // namespace lawyer2d

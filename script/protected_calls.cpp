@@ -29,15 +29,11 @@ void AttachEngine(lua_State* state, ScriptEngine* engine) {
 
 namespace {
 
-ScriptEngine* EngineOf(lua_State* state) {
-    return *static_cast<ScriptEngine**>(lua_getextraspace(state));
-}
+ScriptEngine* EngineOf(lua_State* state) { return *static_cast<ScriptEngine**>(lua_getextraspace(state)); }
 
-}  // namespace
+} // namespace
 
-void NoteGlobalsMetatable(lua_State* state) {
-    ScriptEngineAccess::NoteGlobalsMetatable(EngineOf(state));
-}
+void NoteGlobalsMetatable(lua_State* state) { ScriptEngineAccess::NoteGlobalsMetatable(EngineOf(state)); }
 
 int RegisteredFunctionTrampoline(lua_State* state) {
     auto function = lua_tocfunction(state, lua_upvalueindex(1));
@@ -57,7 +53,7 @@ int RegisteredFunctionTrampoline(lua_State* state) {
     return lua_error(state);
 }
 
-}  // namespace script_detail
+} // namespace script_detail
 
 int ScriptEngine::Protected(lua_State* state, lua_CFunction step, void* context, int resultCount) {
     lua_pushcfunction(state, step);
@@ -69,9 +65,7 @@ int ScriptEngine::Protected(lua_CFunction step, void* context, int resultCount) 
     return Protected(luaState, step, context, resultCount);
 }
 
-void ScriptEngine::RethrowPending(int base) {
-    RethrowPending(luaState, base);
-}
+void ScriptEngine::RethrowPending(int base) { RethrowPending(luaState, base); }
 
 // Sets the stack back to `base` before the RuntimeError leaves, so the state
 // stays balanced for whoever catches it.

@@ -30,7 +30,7 @@ void NoteGlobalsMetatable(lua_State* state);
 // standard exception becomes a Lua error with its message.
 int RegisteredFunctionTrampoline(lua_State* state);
 
-}  // namespace script_detail
+} // namespace script_detail
 
 // Inline: the call path runs through it once per call.
 inline int ScriptEngine::Call(lua_State* state, int argumentCount, int resultCount) {
@@ -40,8 +40,6 @@ inline int ScriptEngine::Call(lua_State* state, int argumentCount, int resultCou
     return status;
 }
 
-inline int ScriptEngine::Call(int argumentCount, int resultCount) {
-    return Call(luaState, argumentCount, resultCount);
-}
+inline int ScriptEngine::Call(int argumentCount, int resultCount) { return Call(luaState, argumentCount, resultCount); }
 
 } // namespace lawyer2d

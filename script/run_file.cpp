@@ -47,7 +47,7 @@ int AlertStep(lua_State* state) {
     return 1;
 }
 
-}  // namespace
+} // namespace
 
 void ScriptEngine::ReportFileError() {
     // The error value is on top; it stays there for RecordError.

@@ -15,7 +15,7 @@ public:
     std::int32_t kind = 0;
     double numberValue = 0.0;
     std::string textValue;
-    std::int32_t boolValue = 0;  // 0 is false, any other value true
+    std::int32_t boolValue = 0; // 0 is false, any other value true
 };
 
 } // namespace lawyer2d

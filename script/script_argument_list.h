@@ -85,9 +85,7 @@ public:
     const ScriptArgument* Values() const noexcept { return shared ? nullptr : values.data(); }
 
     // Argument `index` (below size()); null for a null object.
-    const ScriptArgument* Get(size_type index) const noexcept {
-        return shared ? objects[index].get() : &values[index];
-    }
+    const ScriptArgument* Get(size_type index) const noexcept { return shared ? objects[index].get() : &values[index]; }
 
 private:
     static constexpr size_type kKept = 64;
@@ -113,7 +111,7 @@ private:
             }
         }
         shared = true;
-        room = 0;  // from now on AppendMore appends objects
+        room = 0; // from now on AppendMore appends objects
     }
 
     void PushObject(value_type argument) {
@@ -135,10 +133,10 @@ private:
         room = values.size();
     }
 
-    std::vector<ScriptArgument> values;       // the arguments while not shared
-    mutable std::vector<value_type> objects;  // the arguments while shared
+    std::vector<ScriptArgument> values; // the arguments while not shared
+    mutable std::vector<value_type> objects; // the arguments while shared
     size_type count = 0;
-    mutable size_type room = 0;  // how many values AppendInPlace may fill
+    mutable size_type room = 0; // how many values AppendInPlace may fill
     mutable bool shared = false;
 };
 

@@ -64,11 +64,9 @@ int RegisterStep(lua_State* state) {
     return 0;
 }
 
-}  // namespace
+} // namespace
 
-ScriptEngine::ScriptEngine() {
-    Start();
-}
+ScriptEngine::ScriptEngine() { Start(); }
 
 ScriptEngine::~ScriptEngine() {
     if (luaState != nullptr) {
@@ -77,9 +75,7 @@ ScriptEngine::~ScriptEngine() {
     }
 }
 
-std::shared_ptr<ScriptEngine> ScriptEngine::Create() {
-    return std::make_shared<ScriptEngine>();
-}
+std::shared_ptr<ScriptEngine> ScriptEngine::Create() { return std::make_shared<ScriptEngine>(); }
 
 void ScriptEngine::Start() {
     if (!CloseState()) {
@@ -211,21 +207,13 @@ std::int32_t ScriptEngine::Execute() {
     return 1;
 }
 
-std::string ScriptEngine::LastError() {
-    return lastError;
-}
+std::string ScriptEngine::LastError() { return lastError; }
 
-std::int32_t ScriptEngine::ErrorCode() {
-    return errorCode;
-}
+std::int32_t ScriptEngine::ErrorCode() { return errorCode; }
 
-void ScriptEngine::Shutdown() {
-    CloseState();
-}
+void ScriptEngine::Shutdown() { CloseState(); }
 
-std::int32_t ScriptEngine::IsStarted() {
-    return started;
-}
+std::int32_t ScriptEngine::IsStarted() { return started; }
 
 void ScriptEngine::Fail(const std::string& message) {
     lastError = message;

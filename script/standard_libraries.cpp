@@ -11,12 +11,11 @@ namespace script_detail {
 namespace {
 
 const luaL_Reg kLibraries[] = {
-    {LUA_GNAME, luaopen_base},          {LUA_COLIBNAME, luaopen_coroutine},
-    {LUA_TABLIBNAME, luaopen_table},
+    {LUA_GNAME, luaopen_base},        {LUA_COLIBNAME, luaopen_coroutine}, {LUA_TABLIBNAME, luaopen_table},
 #ifndef SCRIPT_WITHOUT_SYSTEM_LIBRARIES
-    {LUA_IOLIBNAME, luaopen_io},        {LUA_OSLIBNAME, luaopen_os},
+    {LUA_IOLIBNAME, luaopen_io},      {LUA_OSLIBNAME, luaopen_os},
 #endif
-    {LUA_STRLIBNAME, luaopen_string},   {LUA_MATHLIBNAME, luaopen_math},
+    {LUA_STRLIBNAME, luaopen_string}, {LUA_MATHLIBNAME, luaopen_math},
 };
 
 // Lua runs precompiled chunks unchecked, and a damaged one crashes it, so the
@@ -63,7 +62,7 @@ int SetMetatableWatchingGlobals(lua_State* state) {
     return lua_tocfunction(state, lua_upvalueindex(1))(state);
 }
 
-}  // namespace
+} // namespace
 
 int OpenLibrariesStep(lua_State* state) {
     for (const auto& library : kLibraries) {
@@ -83,6 +82,6 @@ int OpenLibrariesStep(lua_State* state) {
     return 0;
 }
 
-}  // namespace script_detail
+} // namespace script_detail
 
 } // namespace lawyer2d

@@ -16,6 +16,6 @@ namespace script_detail {
 // os are left out, so that the scripts run there cannot touch the machine.
 int OpenLibrariesStep(lua_State* state);
 
-}  // namespace script_detail
+} // namespace script_detail
 
 } // namespace lawyer2d

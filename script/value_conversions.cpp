@@ -30,10 +30,8 @@ std::string ValueText(lua_State* state, int index) {
         const char* bytes = lua_tolstring(state, index, &length);
         return std::string(bytes, length);
     }
-    case LUA_TNUMBER:
-        return NumberText(state, index);
-    default:
-        return std::string();
+    case LUA_TNUMBER: return NumberText(state, index);
+    default: return std::string();
     }
 }
 
@@ -47,7 +45,7 @@ bool CopyText(lua_State* state, int index, std::string& out) noexcept {
     }
 }
 
-}  // namespace script_detail
+} // namespace script_detail
 
 using script_detail::NumberText;
 using script_detail::PushNumberValue;

@@ -53,6 +53,6 @@ std::string NumberText(lua_State* state, int index);
 // NumberText and nothing on the stack is changed. Other values give "".
 std::string ValueText(lua_State* state, int index);
 
-}  // namespace script_detail
+} // namespace script_detail
 
 } // namespace lawyer2d

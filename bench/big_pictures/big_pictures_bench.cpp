@@ -129,8 +129,8 @@ int main() {
         {"progressive arithmetic 4:4:4", 3, true, true, true},
         {"progressive arithmetic CMYK", 4, true, true, true},
     };
-    std::printf("empty pile alone: %.0f MB, with a window: %.0f MB\n", PeakOf([] { return IntoAPile("", false); }).first,
-                PeakOf([] { return IntoAPile("", true); }).first);
+    std::printf("empty pile alone: %.0f MB, with a window: %.0f MB\n",
+                PeakOf([] { return IntoAPile("", false); }).first, PeakOf([] { return IntoAPile("", true); }).first);
     bool held = true;
     std::mt19937 noise(1);
     for (const Kind& kind : kinds) {
@@ -163,17 +163,24 @@ int main() {
         held = held && within && textureWithin && status != 3 && textureStatus != 3;
         std::printf("%-30s (%2.0f MB file): pile %4.0f MB (%s, %s), bare libjpeg %4.0f MB; as a texture on "
                     "the real backend %4.0f MB (%s)\n",
-                    kind.name, fileMB, peak, status == 0 ? "added" : status == 2 ? "refused" : "FAILED",
+                    kind.name, fileMB, peak,
+                    status == 0   ? "added"
+                    : status == 2 ? "refused"
+                                  : "FAILED",
                     within ? "within 600 MB" : "ABOVE 600 MB", floor, withTexture,
-                    textureStatus == 3 ? "FAILED" : textureWithin ? "within 600 MB" : "ABOVE 600 MB");
+                    textureStatus == 3 ? "FAILED"
+                    : textureWithin    ? "within 600 MB"
+                                       : "ABOVE 600 MB");
     }
     const auto [folderPeak, folderStatus] = PeakOf([&] { return FolderIntoAPile(bigFolder.Path().string()); });
     const bool folderWithin = folderPeak <= kGoalMB && folderStatus == 0;
     held = held && folderWithin;
-    std::printf("a folder of three %s pictures through LoadFolder: pile %4.0f MB (%s, %s)\n", kinds[0].name,
-                folderPeak, folderStatus == 0 ? "added" : folderStatus == 2 ? "refused" : "FAILED",
+    std::printf("a folder of three %s pictures through LoadFolder: pile %4.0f MB (%s, %s)\n", kinds[0].name, folderPeak,
+                folderStatus == 0   ? "added"
+                : folderStatus == 2 ? "refused"
+                                    : "FAILED",
                 folderWithin ? "within 600 MB" : "ABOVE 600 MB");
-    std::printf("goal (every picture within %.0f MB peak, in a pile and as a texture, and a folder of them): %s\n", kGoalMB,
-                held ? "holds" : "MISSED");
+    std::printf("goal (every picture within %.0f MB peak, in a pile and as a texture, and a folder of them): %s\n",
+                kGoalMB, held ? "holds" : "MISSED");
     return 0;
 }

@@ -148,7 +148,8 @@ int main() {
         const std::function<void(int)> frames[] = {
             [&](int f) {
                 for (int i = 0; i < n; ++i)
-                    DrawPicture(*pictures[static_cast<std::size_t>(s.kind[i])], static_cast<float>(Wrap(s.x[i] + s.vx[i] * f, 672) - 16),
+                    DrawPicture(*pictures[static_cast<std::size_t>(s.kind[i])],
+                                static_cast<float>(Wrap(s.x[i] + s.vx[i] * f, 672) - 16),
                                 static_cast<float>(Wrap(s.y[i] + s.vy[i] * f, 544) - 16), 0);
             },
             [&](int f) {
@@ -171,7 +172,8 @@ int main() {
                 ClearFrame();
                 frames[kind](round + 3);
                 PresentFrame();
-                const double took = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+                const double took =
+                    std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
                 if (round >= 0) ms[kind].push_back(took);
             }
         }

@@ -30,7 +30,8 @@ std::string NameOf(int i) { return "Picture " + std::to_string(i); }
 GraphicPilePtr BigPile() {
     auto pile = GraphicPile::Create();
     for (int i = 0; i < kEntries; ++i) {
-        pile->names.push_back(i < kEntries - kFrames ? NameOf(i) : "Run Up" + Animation::ZeroPad(i - (kEntries - kFrames)));
+        pile->names.push_back(i < kEntries - kFrames ? NameOf(i)
+                                                     : "Run Up" + Animation::ZeroPad(i - (kEntries - kFrames)));
         pile->pictures.push_back(std::make_shared<TImage>());
         ++pile->count;
     }
@@ -68,7 +69,8 @@ public:
     void ReportRuns(const std::vector<Run>& runs) override {
         for (const Run& run : runs)
             if (run.run_type == Run::RT_Iteration && !run.error_occurred)
-                ns[run.benchmark_name()] = run.GetAdjustedRealTime() / benchmark::GetTimeUnitMultiplier(run.time_unit) * 1e9;
+                ns[run.benchmark_name()] =
+                    run.GetAdjustedRealTime() / benchmark::GetTimeUnitMultiplier(run.time_unit) * 1e9;
         ConsoleReporter::ReportRuns(runs);
     }
 };
@@ -85,8 +87,9 @@ int main(int argc, char** argv) {
     auto& ns = reporter.ns;
     if (ns.count("BM_GetByNameLast") && ns.count("BM_BareMapFind")) {
         const double get = ns["BM_GetByNameLast"];
-        std::printf("\nGetByName of the last of %d names: %.1f ns, %.2f x a bare hash-map find (goal: under 100 ns): %s\n",
-                    kEntries, get, get / ns["BM_BareMapFind"], get < 100.0 ? "met" : "missed");
+        std::printf(
+            "\nGetByName of the last of %d names: %.1f ns, %.2f x a bare hash-map find (goal: under 100 ns): %s\n",
+            kEntries, get, get / ns["BM_BareMapFind"], get < 100.0 ? "met" : "missed");
     }
     if (ns.count("BM_AnimationCreate16"))
         std::printf("Animation::Create of %d frames in a pile of %d: %.2f us\n", kFrames, kEntries,

@@ -44,8 +44,9 @@ void WriteFile(const fs::path& path, const std::string& text) {
 
 // The game's script at `version`: `base` with a draw() that reports its first frame.
 std::string Version(const std::string& base, int version) {
-    return base + "\nlocal drawGame = draw\nlocal said = false\nfunction draw()\n  if drawGame then drawGame() end\n"
-                  "  if not said then said = true PrintLine('frame " +
+    return base +
+           "\nlocal drawGame = draw\nlocal said = false\nfunction draw()\n  if drawGame then drawGame() end\n"
+           "  if not said then said = true PrintLine('frame " +
            std::to_string(version) + "') end\nend\n";
 }
 

@@ -2,9 +2,9 @@
 
 #include <algorithm>
 #include <chrono>
-#include <memory>
 #include <cstdio>
 #include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -127,17 +127,11 @@ void CallBenchmark(benchmark::State& state) {
     }
 }
 
-void BareCApiCall(benchmark::State& state) {
-    CallBenchmark<BareCaller>(state);
-}
+void BareCApiCall(benchmark::State& state) { CallBenchmark<BareCaller>(state); }
 
-void BareRegistryCall(benchmark::State& state) {
-    CallBenchmark<RegistryCaller>(state);
-}
+void BareRegistryCall(benchmark::State& state) { CallBenchmark<RegistryCaller>(state); }
 
-void EngineCall(benchmark::State& state) {
-    CallBenchmark<EngineCaller>(state);
-}
+void EngineCall(benchmark::State& state) { CallBenchmark<EngineCaller>(state); }
 
 // The seconds `calls` calls take; 0 on a failure.
 template <typename Caller>
@@ -162,7 +156,7 @@ template <typename Bare>
 double PairedRatio(int pairs, int callsPerBatch) {
     Bare bare;
     EngineCaller engine;
-    BatchSeconds(bare, callsPerBatch);  // warm both up
+    BatchSeconds(bare, callsPerBatch); // warm both up
     BatchSeconds(engine, callsPerBatch);
     std::vector<double> ratios;
     for (int pair = 0; pair < pairs; ++pair) {
@@ -186,9 +180,7 @@ double PairedRatio(int pairs, int callsPerBatch) {
 
 // The machine may be shared: each benchmark runs several times and the
 // fastest run is the figure (other load only ever adds time).
-double Fastest(const std::vector<double>& times) {
-    return *std::min_element(times.begin(), times.end());
-}
+double Fastest(const std::vector<double>& times) { return *std::min_element(times.begin(), times.end()); }
 
 constexpr int kRepetitions = 15;
 constexpr int kPairs = 301;
@@ -228,7 +220,7 @@ private:
     std::map<std::string, double> fastest;
 };
 
-}  // namespace
+} // namespace
 
 // The repetitions of the two benchmarks run interleaved in a random order, so
 // that a change of load on a shared machine falls on both alike; a flag given

@@ -118,7 +118,8 @@ struct Positions {
                 } else {
                     // Sub-pixel, wrapping 16 px past every edge.
                     out[0] = std::fmod(x[i] + vx[i] * f + 10 * kWidth, static_cast<float>(kWidth + kSide)) - kSide / 2;
-                    out[1] = std::fmod(y[i] + vy[i] * f + 10 * kHeight, static_cast<float>(kHeight + kSide)) - kSide / 2;
+                    out[1] =
+                        std::fmod(y[i] + vy[i] * f + 10 * kHeight, static_cast<float>(kHeight + kSide)) - kSide / 2;
                 }
             }
     }
@@ -357,7 +358,8 @@ public:
         context_ = SDL_GL_GetCurrentContext(); // the renderer's own, made current as it was made
         const std::vector<std::uint8_t> atlas = AtlasPixels(pixmaps);
         for (int filtered = 0; filtered < 2; ++filtered) {
-            textures_[filtered] = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, 128, 128);
+            textures_[filtered] =
+                SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, 128, 128);
             SDL_UpdateTexture(textures_[filtered], nullptr, atlas.data(), 128 * 4);
             SDL_SetTextureBlendMode(textures_[filtered], SDL_BLENDMODE_BLEND);
             SDL_SetTextureScaleMode(textures_[filtered], filtered ? SDL_ScaleModeLinear : SDL_ScaleModeNearest);
@@ -422,7 +424,7 @@ struct Measure {
     int count;
     bool cpuOnly;
     std::vector<std::vector<double>> ms[2]; // per scene: [program][round]; empty where a program does not draw it
-    std::size_t fastestBare[2] = {0, 0};    // per scene: the bare way with the lowest median
+    std::size_t fastestBare[2] = {0, 0}; // per scene: the bare way with the lowest median
 };
 
 } // namespace
@@ -493,7 +495,8 @@ int main(int argc, char** argv) {
         for (std::size_t i = 0; i < ms.size() && i < baseline.size(); ++i) r.push_back(ms[i] / baseline[i]);
         return SpreadOf(r);
     };
-    std::printf("programs take turns (each timed frame after one of its own), %d rounds at 10,000 and %d at 50,000; ratios paired within a round: "
+    std::printf("programs take turns (each timed frame after one of its own), %d rounds at 10,000 and %d at 50,000; "
+                "ratios paired within a round: "
                 "median [quartiles]\n",
                 RoundsFor(10000, passes), RoundsFor(50000, passes));
     bool sceneA = true, sceneP = true, scenePToA = true, cpu = true;
@@ -529,7 +532,8 @@ int main(int argc, char** argv) {
         std::printf("  scene P: ours <= 1.10 x the fastest bare GL way: %s\n", sceneP ? "met" : "missed");
         std::printf("  scene P: ours <= 1.60 x scene A's fastest bare GL way: %s\n", scenePToA ? "met" : "missed");
     }
-    if (only != "frames") std::printf("  CPU alone: ours <= 1.10 x the fastest bare GL way: %s\n", cpu ? "met" : "missed");
+    if (only != "frames")
+        std::printf("  CPU alone: ours <= 1.10 x the fastest bare GL way: %s\n", cpu ? "met" : "missed");
     programs.clear();
     SDL_Quit();
     return 0;

@@ -18,10 +18,10 @@
 // Also timed: one frame of the Scene, clear, Update, Draw and PresentFrame
 // (the batch is drawn there) on an unpaced window.
 
-#include <benchmark/benchmark.h>
-#include <sched.h>
 #include <SDL.h>
 #include <SDL_opengl.h>
+#include <benchmark/benchmark.h>
+#include <sched.h>
 #include <spawn.h>
 #include <sys/wait.h>
 #include <time.h>
@@ -96,8 +96,8 @@ double SecondsOf(Work work) {
 std::vector<std::string> PicturePaths() {
     std::vector<std::string> paths;
     for (const std::string& entry : ListFolder(kFolder, 1))
-        if (entry.size() > 4 && (entry.compare(entry.size() - 4, 4, ".png") == 0 ||
-                                 entry.compare(entry.size() - 4, 4, ".jpg") == 0))
+        if (entry.size() > 4 &&
+            (entry.compare(entry.size() - 4, 4, ".png") == 0 || entry.compare(entry.size() - 4, 4, ".jpg") == 0))
             paths.push_back(std::string(kFolder) + "/" + entry);
     return paths;
 }
@@ -320,7 +320,7 @@ void BM_BareWindowStartToFirstFrame(benchmark::State& state) {
 
 struct Paired {
     double ratio = 0.0, low = 0.0, high = 0.0; // median and range of the pairs' ratios
-    double ours = 0.0, theirs = 0.0;           // median seconds of each
+    double ours = 0.0, theirs = 0.0; // median seconds of each
 };
 
 // `pairs` runs of each, taken in turn (which goes first alternates); the
@@ -357,7 +357,8 @@ public:
     void ReportRuns(const std::vector<Run>& runs) override {
         for (const Run& run : runs)
             if (run.run_type == Run::RT_Iteration && !run.error_occurred)
-                seconds[run.benchmark_name()] = run.GetAdjustedRealTime() / benchmark::GetTimeUnitMultiplier(run.time_unit);
+                seconds[run.benchmark_name()] =
+                    run.GetAdjustedRealTime() / benchmark::GetTimeUnitMultiplier(run.time_unit);
         ConsoleReporter::ReportRuns(runs);
     }
 };

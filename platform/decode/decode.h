@@ -14,9 +14,9 @@ namespace lawyer2d {
 // single pixel row; a damaged, truncated or oversized file gives an empty
 // pixmap, never an exception.
 struct DecodeLimits {
-    int maxSide = 16384;                 // pixels on either side
+    int maxSide = 16384; // pixels on either side
     std::int64_t maxPixels = 64'000'000; // width * height
-    bool sideSetByGraphics = false;      // maxSide is the OpenGL texture limit (for the wording of refusals)
+    bool sideSetByGraphics = false; // maxSide is the OpenGL texture limit (for the wording of refusals)
 };
 
 // Why a picture of width x height is refused under the limits, in words for a

@@ -7,8 +7,8 @@
 #include <algorithm>
 #include <climits>
 #include <cstring>
-#include <mutex>
 #include <memory>
+#include <mutex>
 #include <string>
 
 #include "decoders.h"
@@ -72,8 +72,7 @@ TPixmap DecodeBmp(const std::uint8_t* data, std::size_t size, const DecodeLimits
     }
     const std::int64_t rows = header.height < 0 ? -header.height : header.height;
     if (!SizeAllowed(header.width, rows, limits, why)) return {};
-    if (header.compression == kBiRgb || header.compression == kBiBitfields ||
-        header.compression == kBiAlphaBitfields) {
+    if (header.compression == kBiRgb || header.compression == kBiBitfields || header.compression == kBiAlphaBitfields) {
         const std::int64_t stride = (header.width * header.bitsPerPixel + 31) / 32 * 4;
         if (header.pixelOffset > size || stride * rows > static_cast<std::int64_t>(size - header.pixelOffset)) {
             why = "BMP data ends early";

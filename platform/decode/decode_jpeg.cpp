@@ -45,9 +45,9 @@ constexpr std::uint64_t kWorkingBytes = std::uint64_t{16} << 20;
 struct JpegErrors {
     jpeg_error_mgr manager;
     std::jmp_buf jump;
-    int damage;      // warnings that mean the data is corrupt or cut short
+    int damage; // warnings that mean the data is corrupt or cut short
     int failureCode; // the message code of the error, or of the first damage warning
-    bool tooLarge;   // the header's size is beyond the limits
+    bool tooLarge; // the header's size is beyond the limits
     bool endedEarly; // the data stopped before the picture was complete
     std::uint64_t needsBytes; // set when decoding would hold more than kMaxDecodeBytes
 };
@@ -160,9 +160,7 @@ bool ReadHeader(JpegState& state, std::size_t fileBytes, const DecodeLimits& lim
         cinfo->out_color_space = JCS_CMYK;
         state.cmyk = true;
         break;
-    default:
-        state.errors.failureCode = JERR_CONVERSION_NOTIMPL;
-        return false;
+    default: state.errors.failureCode = JERR_CONVERSION_NOTIMPL; return false;
     }
     jpeg_start_decompress(cinfo);
     return cinfo->output_components == 4 && cinfo->output_width == cinfo->image_width &&
@@ -225,22 +223,22 @@ std::string FailureReason(JpegState& state, const DecodeLimits& limits) {
     if (state.errors.needsBytes)
         return "decoding this JPEG would take " + std::to_string(state.errors.needsBytes >> 20) +
                " MiB, more than the " + std::to_string(kMaxDecodeBytes >> 20) + " MiB one picture may use" +
-               (state.cinfo.progressive_mode ? " (a progressive file keeps every coefficient until its last scan)" : "");
+               (state.cinfo.progressive_mode ? " (a progressive file keeps every coefficient until its last scan)"
+                                             : "");
     switch (state.errors.failureCode) {
     case JERR_INPUT_EMPTY:
     case JERR_INPUT_EOF:
     case JWRN_JPEG_EOF: return "JPEG data ends early";
     case JERR_OUT_OF_MEMORY:
-    case JERR_TOO_LITTLE_DATA:
-        return "the JPEG needs more memory than this toolkit gives one picture";
-    case JERR_BAD_SCAN_SCRIPT:
-        return "the JPEG's scans are damaged or more than " + std::to_string(kMaxScans);
+    case JERR_TOO_LITTLE_DATA: return "the JPEG needs more memory than this toolkit gives one picture";
+    case JERR_BAD_SCAN_SCRIPT: return "the JPEG's scans are damaged or more than " + std::to_string(kMaxScans);
     case JERR_ARITH_NOTIMPL:
     case JERR_NOT_COMPILED:
     case JERR_NOTIMPL:
     case JERR_SOF_UNSUPPORTED:
     case JERR_BAD_PRECISION:
-    case JERR_CONVERSION_NOTIMPL: return "a kind of JPEG this toolkit does not read (lossless, 12-bit or an unusual colour space)";
+    case JERR_CONVERSION_NOTIMPL:
+        return "a kind of JPEG this toolkit does not read (lossless, 12-bit or an unusual colour space)";
     case JERR_IMAGE_TOO_BIG:
     case JERR_WIDTH_OVERFLOW: return "the JPEG claims a size too large to decode";
     case 0:

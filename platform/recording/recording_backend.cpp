@@ -34,7 +34,9 @@ void RecordingBackend::PresentFrame() {
 
 void RecordingBackend::SetWindowTitle(const std::string& title) { Record("SetWindowTitle", {}, title); }
 void RecordingBackend::ClearFrame() { Record("ClearFrame"); }
-void RecordingBackend::SetClearColor(int r, int g, int b) { Record("SetClearColor", {double(r), double(g), double(b)}); }
+void RecordingBackend::SetClearColor(int r, int g, int b) {
+    Record("SetClearColor", {double(r), double(g), double(b)});
+}
 void RecordingBackend::SetDrawColor(int r, int g, int b) { Record("SetDrawColor", {double(r), double(g), double(b)}); }
 void RecordingBackend::SetBlendMode(int mode) { Record("SetBlendMode", {double(mode)}); }
 void RecordingBackend::SetDrawAlpha(float alpha) { Record("SetDrawAlpha", {alpha}); }
@@ -76,7 +78,8 @@ std::int32_t RecordingBackend::Milliseconds() {
     } else {
         reading = clockNow;
         // Wrap-around like the real 32-bit clock, without signed overflow.
-        clockNow = static_cast<std::int32_t>(static_cast<std::uint32_t>(clockNow) + static_cast<std::uint32_t>(clockStep));
+        clockNow =
+            static_cast<std::int32_t>(static_cast<std::uint32_t>(clockNow) + static_cast<std::uint32_t>(clockStep));
     }
     Record("Milliseconds", {double(reading)});
     return reading;

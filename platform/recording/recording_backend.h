@@ -32,7 +32,7 @@ class RecordingBackend : public Backend {
 public:
     // --- the record
     std::vector<RecordedCall> calls;
-    std::vector<std::string> Ops() const;                         // every op name, in order
+    std::vector<std::string> Ops() const; // every op name, in order
     std::vector<RecordedCall> CallsTo(const std::string& op) const; // the calls of one op
     void ClearCalls() { calls.clear(); }
 
@@ -42,15 +42,15 @@ public:
     std::deque<std::int32_t> clockReadings;
     std::int32_t clockNow = 0;
     std::int32_t clockStep = 0;
-    std::set<int> keysDown;         // KeyIsDown answers 1 for these
-    std::map<int, int> keyHits;     // KeyWasHit answers and then forgets these counts
-    std::set<int> buttonsDown;      // MouseDown answers 1 for these
+    std::set<int> keysDown; // KeyIsDown answers 1 for these
+    std::map<int, int> keyHits; // KeyWasHit answers and then forgets these counts
+    std::set<int> buttonsDown; // MouseDown answers 1 for these
     int mouseX = 0;
     int mouseY = 0;
-    std::deque<int> dialogAnswers;  // ConfirmDialog answers these in turn, then defaultDialogAnswer
+    std::deque<int> dialogAnswers; // ConfirmDialog answers these in turn, then defaultDialogAnswer
     int defaultDialogAnswer = 0;
-    int maxPictureSize = 0;         // MaxPictureSize's answer; 0 = no limit
-    bool failOpenGraphics = false;  // OpenGraphics throws "Unable to set graphics mode"
+    int maxPictureSize = 0; // MaxPictureSize's answer; 0 = no limit
+    bool failOpenGraphics = false; // OpenGraphics throws "Unable to set graphics mode"
     std::function<void()> onPresent; // run inside every PresentFrame, after it is recorded
 
     // --- Backend

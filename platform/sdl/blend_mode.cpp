@@ -24,9 +24,7 @@ void ApplyBlendMode(int mode) {
         glEnable(GL_BLEND);
         glBlendFunc(GL_DST_COLOR, GL_ZERO);
         break;
-    default:
-        glDisable(GL_BLEND);
-        break;
+    default: glDisable(GL_BLEND); break;
     }
 }
 

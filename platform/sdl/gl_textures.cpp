@@ -46,8 +46,7 @@ bool GlTexture::Allocate(int w, int h, int& x, int& y) {
         if (nextShelfY_ + h > height) {
             // No new shelf fits: take any shelf with room, however wasteful.
             for (Shelf& shelf : shelves_)
-                if (shelf.height >= h && shelf.x + w <= width && (!best || shelf.height < best->height))
-                    best = &shelf;
+                if (shelf.height >= h && shelf.x + w <= width && (!best || shelf.height < best->height)) best = &shelf;
             if (!best) return false;
         } else {
             shelves_.push_back({nextShelfY_, h, 0});

@@ -97,9 +97,9 @@ public:
     DeferredPicture(std::weak_ptr<GlLink> link, TPixmap pixels, int flags)
         : GlStore(std::move(link)), pixels(std::move(pixels)), flags(flags) {}
 
-    TPixmap pixels;  // emptied once uploaded
+    TPixmap pixels; // emptied once uploaded
     int flags;
-    bool failed = false;              // could not be uploaded; draws nothing
+    bool failed = false; // could not be uploaded; draws nothing
     std::shared_ptr<GlStore> uploaded; // once uploaded: its page or its tiles
     float u0 = 0.0f, v0 = 0.0f, u1 = 1.0f, v1 = 1.0f; // where it lies on its page
 };

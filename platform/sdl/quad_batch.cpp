@@ -22,10 +22,9 @@ constexpr float kLineOffset = 0.5f - 1.0f / 64.0f;
 } // namespace
 
 std::uint32_t QuadBatch::PackColour(int r, int g, int b, int a) {
-    const std::uint8_t bytes[4] = {static_cast<std::uint8_t>(std::clamp(r, 0, 255)),
-                                   static_cast<std::uint8_t>(std::clamp(g, 0, 255)),
-                                   static_cast<std::uint8_t>(std::clamp(b, 0, 255)),
-                                   static_cast<std::uint8_t>(std::clamp(a, 0, 255))};
+    const std::uint8_t bytes[4] = {
+        static_cast<std::uint8_t>(std::clamp(r, 0, 255)), static_cast<std::uint8_t>(std::clamp(g, 0, 255)),
+        static_cast<std::uint8_t>(std::clamp(b, 0, 255)), static_cast<std::uint8_t>(std::clamp(a, 0, 255))};
     std::uint32_t packed;
     std::memcpy(&packed, bytes, 4);
     return packed;

@@ -99,8 +99,7 @@ public:
 
     // An axis-aligned quad from (x0, y0) to (x1, y1) showing the texture
     // from (u0, v0) to (u1, v1), trimmed to the window.
-    void AddQuad(float x0, float y0, float x1, float y1, float u0, float v0, float u1, float v1,
-                 std::uint32_t colour) {
+    void AddQuad(float x0, float y0, float x1, float y1, float u0, float v0, float u1, float v1, std::uint32_t colour) {
         if (!AddPlainQuad(x0, y0, x1, y1, u0, v0, u1, v1, colour))
             AddQuadOutOfLine(x0, y0, x1, y1, u0, v0, u1, v1, colour);
     }

@@ -14,9 +14,9 @@
 #include "blend_mode.h"
 #include "confirm_dialog.h"
 #include "gl_driver_preload.h"
-#include "video_system.h"
 #include "platform/runtime_error.h"
 #include "platform/text/text_layout.h"
+#include "video_system.h"
 
 namespace lawyer2d {
 
@@ -102,7 +102,8 @@ void SdlBackend::OpenGraphics(int width, int height, int depth, int hertz) {
     }
     const bool fullScreen = depth != 0;
     if (!window_) {
-        if (std::string why = GraphicsAddressSpaceShortfall(); !why.empty()) throw RuntimeError(kOpenError, std::move(why));
+        if (std::string why = GraphicsAddressSpaceShortfall(); !why.empty())
+            throw RuntimeError(kOpenError, std::move(why));
         SDL_GL_ResetAttributes();
         SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_COMPATIBILITY);
         SDL_GL_SetAttribute(SDL_GL_RED_SIZE, 8);
@@ -114,11 +115,11 @@ void SdlBackend::OpenGraphics(int width, int height, int depth, int hertz) {
         SDL_ClearError();
         Uint32 flags = SDL_WINDOW_OPENGL;
         if (fullScreen) flags |= SDL_WINDOW_FULLSCREEN;
-        window_ = SDL_CreateWindow(title_.empty() ? WindowTitle().c_str() : title_.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width,
-                                   height, flags);
+        window_ = SDL_CreateWindow(title_.empty() ? WindowTitle().c_str() : title_.c_str(), SDL_WINDOWPOS_CENTERED,
+                                   SDL_WINDOWPOS_CENTERED, width, height, flags);
         if (!window_) {
-            const std::string doing = "SDL could not make a " + std::to_string(width) + " x " +
-                                      std::to_string(height) + " OpenGL window";
+            const std::string doing =
+                "SDL could not make a " + std::to_string(width) + " x " + std::to_string(height) + " OpenGL window";
             throw RuntimeError(kOpenError, SdlReason(doing.c_str()));
         }
         context_ = SDL_GL_CreateContext(window_);
@@ -178,7 +179,8 @@ void SdlBackend::OpenGraphics(int width, int height, int depth, int hertz) {
     glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
     glClear(GL_COLOR_BUFFER_BIT);
     if (const GLenum error = glGetError(); error != GL_NO_ERROR)
-        throw RuntimeError(kOpenError, "OpenGL reported error " + std::to_string(error) + " while the window was set up");
+        throw RuntimeError(kOpenError,
+                           "OpenGL reported error " + std::to_string(error) + " while the window was set up");
 }
 
 // One transparent quad, drawn in the state OpenGraphics leaves (blend mode 1,
@@ -383,8 +385,7 @@ std::vector<std::uint8_t> SdlBackend::ReadPixels(int x, int y, int width, int he
     std::vector<std::uint8_t> flipped(row * height), out(row * height);
     glReadBuffer(GL_BACK);
     glReadPixels(x, height_ - y - height, width, height, GL_RGBA, GL_UNSIGNED_BYTE, flipped.data());
-    for (int r = 0; r < height; ++r)
-        std::memcpy(out.data() + row * r, flipped.data() + row * (height - 1 - r), row);
+    for (int r = 0; r < height; ++r) std::memcpy(out.data() + row * r, flipped.data() + row * (height - 1 - r), row);
     return out;
 }
 

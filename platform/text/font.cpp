@@ -30,14 +30,10 @@ int WholePixels(FT_Pos value, int limit, bool up = false) {
 
 std::string OpenFailure(FT_Error error) {
     switch (error) {
-    case FT_Err_Cannot_Open_Resource:
-        return "the file cannot be opened";
-    case FT_Err_Unknown_File_Format:
-        return "not a font file (or one damaged beyond reading)";
-    case FT_Err_Out_Of_Memory:
-        return "out of memory while reading the font";
-    default:
-        return "the font file is damaged (FreeType error " + std::to_string(error) + ")";
+    case FT_Err_Cannot_Open_Resource: return "the file cannot be opened";
+    case FT_Err_Unknown_File_Format: return "not a font file (or one damaged beyond reading)";
+    case FT_Err_Out_Of_Memory: return "out of memory while reading the font";
+    default: return "the font file is damaged (FreeType error " + std::to_string(error) + ")";
     }
 }
 
@@ -138,10 +134,9 @@ int TFont::Kerning(const Glyph& left, const Glyph& right) const {
         if (*entry != kUnknown) return *entry;
     }
     FT_Vector delta{};
-    const int kerning =
-        FT_Get_Kerning(face_, left.index, right.index, FT_KERNING_DEFAULT, &delta) == 0
-            ? WholePixels(delta.x, kMaxEms * pixelSize_)
-            : 0;
+    const int kerning = FT_Get_Kerning(face_, left.index, right.index, FT_KERNING_DEFAULT, &delta) == 0
+                            ? WholePixels(delta.x, kMaxEms * pixelSize_)
+                            : 0;
     if (entry) *entry = static_cast<std::int16_t>(kerning); // within 8 em of at most 1024 pixels
     return kerning;
 }

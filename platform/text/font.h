@@ -1,9 +1,9 @@
 #pragma once
 
 #include <array>
+#include <cstdint>
 #include <memory>
 #include <string>
-#include <cstdint>
 #include <unordered_map>
 #include <vector>
 
@@ -21,13 +21,13 @@ namespace lawyer2d {
 class TFont {
 public:
     struct Glyph {
-        unsigned int index = 0;     // the face's glyph index
-        int advance = 0;            // how far the pen moves
-        int left = 0;               // the bitmap's left edge, right of the pen
-        int top = 0;                // the bitmap's top row, above the baseline
-        int width = 0, height = 0;  // the bitmap's size; 0 for a blank glyph such as the space
-        int slot = 0;               // the order in which the font first met it
-        TImagePtr picture;          // made by the picture owner (see AdoptPictureOwner)
+        unsigned int index = 0; // the face's glyph index
+        int advance = 0; // how far the pen moves
+        int left = 0; // the bitmap's left edge, right of the pen
+        int top = 0; // the bitmap's top row, above the baseline
+        int width = 0, height = 0; // the bitmap's size; 0 for a blank glyph such as the space
+        int slot = 0; // the order in which the font first met it
+        TImagePtr picture; // made by the picture owner (see AdoptPictureOwner)
     };
 
     static constexpr int kMaxPixelSize = 1024;
@@ -44,8 +44,8 @@ public:
     const std::string& Path() const { return path_; }
     int PixelSize() const { return pixelSize_; }
     int LineHeight() const { return lineHeight_; } // baseline to baseline
-    int Ascent() const { return ascent_; }         // above the baseline
-    int Descent() const { return descent_; }       // below the baseline, positive
+    int Ascent() const { return ascent_; } // above the baseline
+    int Descent() const { return descent_; } // below the baseline, positive
     bool HasKerning() const { return hasKerning_; }
 
     // The glyph that draws a code point: its own, else the font's U+FFFD,
@@ -75,9 +75,9 @@ private:
     FT_LibraryRec_* library_ = nullptr; // one library a font: fonts share no FreeType state
     FT_FaceRec_* face_ = nullptr;
 
-    mutable std::unordered_map<unsigned int, Glyph> byIndex_;    // node-based: references stay valid
+    mutable std::unordered_map<unsigned int, Glyph> byIndex_; // node-based: references stay valid
     mutable std::unordered_map<char32_t, Glyph*> byCodePoint_;
-    mutable std::array<Glyph*, 128> ascii_{};                    // the common case without hashing
+    mutable std::array<Glyph*, 128> ascii_{}; // the common case without hashing
     // Kerning between the first kKernedSlots glyphs met, looked up once.
     static constexpr int kKernedSlots = 128;
     mutable std::vector<std::int16_t> kerning_;

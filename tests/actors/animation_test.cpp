@@ -60,12 +60,18 @@ TEST(Animation, FramesGoOnWithFourDigitNumbers) {
 }
 
 TEST(Animation, NoFrameZeroIsAnError) {
-    ExpectRuntimeError(kMissingAnimationError, [] { Animation::Create("Walk", PileOf({"Walk001", "Walk002"}), 1, 0.1f); },
-                       "no picture named \"Walk000\" in the pile");
-    ExpectRuntimeError(kMissingAnimationError, [] { Animation::Create("Walk", GraphicPile::Create(), 1, 0.1f); },
-                       "no picture named \"Walk000\" in the pile");
-    ExpectRuntimeError(kMissingAnimationError, [] { Animation::Create("Walk", nullptr, 1, 0.1f); },
-                       "the animation \"Walk\" was given no pile");
+    ExpectRuntimeError(
+        kMissingAnimationError,
+        [] {
+            Animation::Create("Walk", PileOf({"Walk001", "Walk002"}), 1, 0.1f);
+        },
+        "no picture named \"Walk000\" in the pile");
+    ExpectRuntimeError(
+        kMissingAnimationError, [] { Animation::Create("Walk", GraphicPile::Create(), 1, 0.1f); },
+        "no picture named \"Walk000\" in the pile");
+    ExpectRuntimeError(
+        kMissingAnimationError, [] { Animation::Create("Walk", nullptr, 1, 0.1f); },
+        "the animation \"Walk\" was given no pile");
 }
 
 TEST(Animation, AdvancesOneFrameWhenTheTimerPassesTheFrameTime) {
@@ -76,7 +82,7 @@ TEST(Animation, AdvancesOneFrameWhenTheTimerPassesTheFrameTime) {
     const Case cases[] = {
         {0.016f, {0, 0, 1, 1, 1, 2, 2, 2, 3}}, // 0.048 > 1/30: every third Update
         {0.017f, {0, 1, 1, 2, 2, 3, 3, 4, 4}}, // 0.034 > 1/30: every second
-        {1.0f, {1, 2, 3, 4, 5, 6, 7, 8, 9}},   // one frame per call however long the frame
+        {1.0f, {1, 2, 3, 4, 5, 6, 7, 8, 9}}, // one frame per call however long the frame
         {0.0f, {0, 0, 0, 0, 0, 0, 0, 0, 0}},
     };
     for (const Case& c : cases) {
@@ -185,8 +191,10 @@ TEST(Animation, WithoutFramesUpdateAndDrawRaise) {
     plain.Update(); // stopped: nothing to do
     plain.Play();
     const std::string noFrames = "the animation has no frames (it was not made by Animation::Create)";
-    ExpectRuntimeError(kMissingAnimationError, [&] { plain.Update(); }, noFrames);
-    ExpectRuntimeError(kMissingAnimationError, [&] { plain.Draw(0, 0); }, noFrames);
+    ExpectRuntimeError(
+        kMissingAnimationError, [&] { plain.Update(); }, noFrames);
+    ExpectRuntimeError(
+        kMissingAnimationError, [&] { plain.Draw(0, 0); }, noFrames);
     auto animation = Animation::Create("Walk", WalkPile(2), 1, 1.0f / 30);
     animation->frame = 2;
     EXPECT_THROW(animation->Draw(0, 0), RuntimeError);

@@ -16,7 +16,7 @@
 
 using namespace lawyer2d;
 
-inline const std::vector<std::string> kStillNames = {"Face Right", "Face Up Right", "Face Up",   "Face Up Left",
+inline const std::vector<std::string> kStillNames = {"Face Right", "Face Up Right",  "Face Up",   "Face Up Left",
                                                      "Face Left",  "Face Down Left", "Face Down", "Face Down Right"};
 inline const std::vector<std::string> kRunNames = {"Run Up",       "Run Down",    "Run Left",       "Run Right",
                                                    "Run Up Right", "Run Up Left", "Run Down Right", "Run Down Left"};

@@ -48,8 +48,9 @@ TEST(Lawyer, CreateAnimsStartsEightLoopingRuns) {
         EXPECT_EQ(runs[i]->playing, 1);
         EXPECT_EQ(runs[i]->frame, 0);
     }
-    ExpectRuntimeError(kMissingAnimationError, [] { Stage missingRun(LawyerPictureNames(0)); },
-                       "no picture named \"Run Up000\" in the pile");
+    ExpectRuntimeError(
+        kMissingAnimationError, [] { Stage missingRun(LawyerPictureNames(0)); },
+        "no picture named \"Run Up000\" in the pile");
 }
 
 TEST(Lawyer, KeysChooseTheDirection) {
@@ -247,7 +248,8 @@ TEST(Lawyer, WithoutFaceRightTheFirstFrameRaises) {
     Stage stage(LawyerPictureNames(2, "Face Right"));
     deltaTime = 0.5f;
     stage.lawyer->Update();
-    ExpectRuntimeError(kByNameError, [&] { stage.lawyer->Draw(0, 0); }, "no picture named \"Face Right\" in the pile");
+    ExpectRuntimeError(
+        kByNameError, [&] { stage.lawyer->Draw(0, 0); }, "no picture named \"Face Right\" in the pile");
 }
 
 TEST(Lawyer, PlainLawyerNeitherCrashesNorMoves) {

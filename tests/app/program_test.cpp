@@ -78,12 +78,12 @@ TEST(Program, StartsUpThenDrawsEachFrameBeforeClearing) {
 TEST(Program, DeltaTimeIsTheTimeSinceTheLastFramesSecondReading) {
     ProgramStage stage;
     stage.backend->clockReadings = {
-        1000,                   // start-up
-        1500, 1501,             // frame 1: everything since start-up, loading included
-        1501, 1517,             // frame 2: the same millisecond
-        1534, 2147483640,       // frame 3: 17 ms since the second reading, not the first
-        -2147483640, 0,         // frame 4: 16 ms across the wrap of the 32-bit clock
-        100,                    // frame 5: 100 ms
+        1000, // start-up
+        1500,        1501, // frame 1: everything since start-up, loading included
+        1501,        1517, // frame 2: the same millisecond
+        1534,        2147483640, // frame 3: 17 ms since the second reading, not the first
+        -2147483640, 0, // frame 4: 16 ms across the wrap of the 32-bit clock
+        100, // frame 5: 100 ms
     };
     stage.Script({5}, {1});
     EXPECT_EQ(RunProgram(), 0);

@@ -35,9 +35,10 @@ TEST(Scene, CreateStopsOnAMissingRunOrABrokenPicture) {
     {
         TempFolder folder; // no "Lawyer Anims" at all
         WorkingFolder inside(folder.Path());
-        ExpectRuntimeError(kMissingAnimationError, [] { Scene::Create(); },
-                           "no picture named \"Run Up000\" in the pile; the folder \"Lawyer Anims\" (in " +
-                               std::filesystem::current_path().string() + ") does not exist");
+        ExpectRuntimeError(
+            kMissingAnimationError, [] { Scene::Create(); },
+            "no picture named \"Run Up000\" in the pile; the folder \"Lawyer Anims\" (in " +
+                std::filesystem::current_path().string() + ") does not exist");
     }
     {
         TempFolder folder;
@@ -45,15 +46,16 @@ TEST(Scene, CreateStopsOnAMissingRunOrABrokenPicture) {
         std::erase(names, "Run Down Left000");
         WriteLawyerFolder(folder, names);
         WorkingFolder inside(folder.Path());
-        ExpectRuntimeError(kMissingAnimationError, [] { Scene::Create(); },
-                           "no picture named \"Run Down Left000\" in the pile");
+        ExpectRuntimeError(
+            kMissingAnimationError, [] { Scene::Create(); }, "no picture named \"Run Down Left000\" in the pile");
     }
     {
         TempFolder folder;
         WriteLawyerFolder(folder, LawyerPictureNames(2));
         folder.Write("Lawyer Anims/Broken.png", std::string("\x89PNG\r\n\x1a\n broken", 15));
         WorkingFolder inside(folder.Path());
-        ExpectRuntimeError(kLoadError, [] { Scene::Create(); }, "Lawyer Anims/Broken.png: PNG data ends early");
+        ExpectRuntimeError(
+            kLoadError, [] { Scene::Create(); }, "Lawyer Anims/Broken.png: PNG data ends early");
     }
 }
 
@@ -68,9 +70,9 @@ TEST(Scene, DrawSetsAlphaBlendingAndShiftsTheLawyer) {
     scene->Update();
     scene->Draw(0, 0);
     scene->Draw(15, -40);
-    EXPECT_EQ(backend->Ops(), (std::vector<std::string>{"KeyIsDown", "KeyIsDown", "KeyIsDown", "KeyIsDown",
-                                                        "KeyIsDown", "KeyIsDown", "KeyIsDown", "KeyIsDown",
-                                                        "SetBlendMode", "DrawPicture", "SetBlendMode", "DrawPicture"}));
+    EXPECT_EQ(backend->Ops(), (std::vector<std::string>{"KeyIsDown", "KeyIsDown", "KeyIsDown", "KeyIsDown", "KeyIsDown",
+                                                        "KeyIsDown", "KeyIsDown", "KeyIsDown", "SetBlendMode",
+                                                        "DrawPicture", "SetBlendMode", "DrawPicture"}));
     EXPECT_EQ(backend->calls[8].args, (std::vector<double>{3}));
     EXPECT_EQ(backend->calls[9].args, (std::vector<double>{320, 240, 0}));
     EXPECT_EQ(backend->calls[9].image, scene->lawyer->pile->GetByName("Face Right").get());

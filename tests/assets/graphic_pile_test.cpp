@@ -4,8 +4,8 @@
 #include <optional>
 
 #include "assets/graphic_pile.h"
-#include "platform/runtime_error.h"
 #include "platform/recording/recording_backend.h"
+#include "platform/runtime_error.h"
 #include "support/picture_files.h"
 #include "support/temp_folder.h"
 
@@ -50,8 +50,10 @@ TEST(GraphicPile, EmptyPileHoldsNothing) {
     auto pile = GraphicPile::Create();
     EXPECT_EQ(pile->IndexOf(""), -1);
     EXPECT_EQ(pile->IndexOf("Face Right"), -1);
-    ExpectError(kByNameError, [&] { pile->GetByName("Face Right"); }, "no picture named \"Face Right\" in the pile");
-    ExpectError(kByIndexError, [&] { pile->GetByIndex(0); }, "index 0 asked of an empty pile");
+    ExpectError(
+        kByNameError, [&] { pile->GetByName("Face Right"); }, "no picture named \"Face Right\" in the pile");
+    ExpectError(
+        kByIndexError, [&] { pile->GetByIndex(0); }, "index 0 asked of an empty pile");
     testing::internal::CaptureStdout();
     pile->ListNames();
     EXPECT_EQ(testing::internal::GetCapturedStdout(), "");
@@ -62,8 +64,9 @@ TEST(GraphicPile, IndexBounds) {
     EXPECT_EQ(pile->GetByIndex(0), pile->pictures[0]);
     EXPECT_EQ(pile->GetByIndex(2), pile->pictures[2]);
     for (std::int32_t index : {-1, 3, INT_MIN, INT_MAX})
-        ExpectError(kByIndexError, [&] { pile->GetByIndex(index); },
-                    "index " + std::to_string(index) + " is outside the pile's 3 pictures (0 to 2)");
+        ExpectError(
+            kByIndexError, [&] { pile->GetByIndex(index); },
+            "index " + std::to_string(index) + " is outside the pile's 3 pictures (0 to 2)");
 }
 
 TEST(GraphicPile, NamesCompareExactlyAndTheFirstWins) {
@@ -142,9 +145,7 @@ TEST(GraphicPile, FailedAddsLeaveThePileAsItWas) {
     std::vector<unsigned char> cut = EncodeRgbaPng(SolidPixmap(16, 16, 9, 9, 9));
     cut.resize(cut.size() / 2);
     const std::string bad[] = {
-        folder / "missing.png",
-        folder.Write("text.png", std::string("not a picture")),
-        folder.Write("cut.png", cut),
+        folder / "missing.png", folder.Write("text.png", std::string("not a picture")), folder.Write("cut.png", cut),
         folder.Path().string(), // a folder
     };
     auto pile = PileOf({"kept"});
@@ -154,7 +155,8 @@ TEST(GraphicPile, FailedAddsLeaveThePileAsItWas) {
         ExpectUnchanged(*pile, {"kept"});
     }
     // Sizes that cannot be resampled to.
-    const std::pair<int, int> sizes[] = {{0, 8}, {8, 0}, {-1, 8}, {8, -5}, {INT_MIN, INT_MIN}, {100000, 8}, {8, INT_MAX}};
+    const std::pair<int, int> sizes[] = {{0, 8},      {8, 0},      {-1, 8}, {8, -5}, {INT_MIN, INT_MIN},
+                                         {100000, 8}, {8, INT_MAX}};
     for (const auto& [width, height] : sizes) {
         // Copied into the lambda by name: clang 14 cannot capture a structured binding.
         ExpectError(kLoadError, [&, w = width, h = height] { pile->AddResized("x", good, w, h); });

@@ -8,8 +8,8 @@
 
 #include "assets/load_folder.h"
 #include "platform/files.h"
-#include "platform/runtime_error.h"
 #include "platform/recording/recording_backend.h"
+#include "platform/runtime_error.h"
 #include "support/picture_files.h"
 #include "support/temp_folder.h"
 
@@ -145,9 +145,10 @@ TEST(LoadFolder, DecodingOnWorkersGivesWhatLoadingOneByOneGives) {
 
 TEST(LoadFolder, TakesOnlyTheThreeSuffixesExactly) {
     TempFolder folder;
-    const char* accepted[] = {"Face Up.png", "Run Up000.png", "x.tar.png", ".png", "a.png", "a.jpg", "b.gif", "c d .jpg"};
-    const char* skipped[] = {"A.PNG", "b.Png", "c.jPg", "d.GIF", "e.jpeg", "f.pngx", "g.png.txt", "h.bmp",
-                             "i", "png", "pn", "jpg", "readme.txt", "j.png ", "k.pn"};
+    const char* accepted[] = {"Face Up.png", "Run Up000.png", "x.tar.png", ".png",
+                              "a.png",       "a.jpg",         "b.gif",     "c d .jpg"};
+    const char* skipped[] = {"A.PNG", "b.Png", "c.jPg", "d.GIF", "e.jpeg",     "f.pngx", "g.png.txt", "h.bmp",
+                             "i",     "png",   "pn",    "jpg",   "readme.txt", "j.png ", "k.pn"};
     for (const char* name : accepted) folder.Write(name, std::string("x"));
     for (const char* name : skipped) folder.Write(name, std::string("x"));
     std::filesystem::create_directory(folder / "folder.txt");

@@ -19,9 +19,7 @@ protected:
         ASSERT_TRUE(RegisterToolkit(*engine)) << engine->LastError();
         ASSERT_EQ(lua_gettop(engine->luaState), 0);
     }
-    void TearDown() override {
-        EXPECT_EQ(lua_gettop(engine->luaState), 0) << "values left on the Lua stack";
-    }
+    void TearDown() override { EXPECT_EQ(lua_gettop(engine->luaState), 0) << "values left on the Lua stack"; }
 
     // Runs a script that must work (its asserts included).
     void Run(const std::string& text) {

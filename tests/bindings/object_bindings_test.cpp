@@ -76,15 +76,17 @@ TEST_F(ObjectBindingsTest, ToolkitFailuresAreLuaErrorsWithTheExactMessage) {
     };
     Run("pile = GraphicPile.Create() LoadFolder(folder, pile)");
     for (const Case& c : cases) {
-        const std::string script = std::string("local ok, message = pcall(function() ") + c.call +
-                                   " end) assert(not ok) return message";
+        const std::string script =
+            std::string("local ok, message = pcall(function() ") + c.call + " end) assert(not ok) return message";
         ASSERT_EQ(engine->LoadScript("function F() " + script + " end"), 1);
         ASSERT_EQ(engine->Execute(), 1);
         engine->ClearCall();
         ASSERT_EQ(engine->CallFunction("F", 1), 1) << engine->LastError();
         ASSERT_EQ(engine->ResultKind(), 1) << c.call;
-        if (c.message) EXPECT_EQ(engine->ResultText(), c.message) << c.call;
-        else EXPECT_THAT(engine->ResultText(), testing::HasSubstr("missing.col")) << c.call;
+        if (c.message)
+            EXPECT_EQ(engine->ResultText(), c.message) << c.call;
+        else
+            EXPECT_THAT(engine->ResultText(), testing::HasSubstr("missing.col")) << c.call;
     }
     // Uncaught, the engine keeps the same message.
     EXPECT_EQ(Failure("pile:GetByName('Nobody')"), kByNameError);

@@ -54,7 +54,7 @@ TEST(ColorBarPicking, ColumnsExcludeTheLeftBoundAndIncludeTheRight) {
     const Picker w100{10, 20, 100, 100};
     const int row = 20 + 50; // level 127
     CheckPicks({
-        {w90, 10, row, C, C, C},   // the left edge
+        {w90, 10, row, C, C, C}, // the left edge
         {w90, 11, row, 127, C, C}, // x + 1
         {w90, 40, row, 127, C, C}, // x + 30
         {w90, 41, row, C, 127, C}, // x + 31
@@ -76,10 +76,10 @@ TEST(ColorBarPicking, RowsIncludeBothBoundsAndMapToLevels) {
     const Picker p{10, 20, 90, 100};
     const int red = 25, green = 55, blue = 85;
     CheckPicks({
-        {p, red, 20, 255, C, C},  // top row
+        {p, red, 20, 255, C, C}, // top row
         {p, green, 21, C, 252, C}, // 252.45 truncated
-        {p, blue, 70, C, C, 127},  // 127.5 truncated
-        {p, red, 120, 0, C, C},    // bottom row
+        {p, blue, 70, C, C, 127}, // 127.5 truncated
+        {p, red, 120, 0, C, C}, // bottom row
         {p, red, 121, C, C, C},
         {p, green, 19, C, C, C},
     });

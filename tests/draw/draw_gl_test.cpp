@@ -79,8 +79,8 @@ TEST(DrawGl, ColorBarsCoverTheirColumnsRowsAndMarkers) {
             const char want = expected(x, y);
             const char got = seen(&pixels[(std::size_t(y) * width + x) * 4]);
             if (want != '?' && want != got)
-                wrong.push_back("(" + std::to_string(x) + ", " + std::to_string(y) + ") " + want + " expected, " +
-                                got + " seen");
+                wrong.push_back("(" + std::to_string(x) + ", " + std::to_string(y) + ") " + want + " expected, " + got +
+                                " seen");
         }
     EXPECT_TRUE(wrong.empty()) << wrong.size() << " pixels differ, first: " << wrong.front();
 }

@@ -7,8 +7,8 @@
 
 #include "draw/draw_style.h"
 #include "platform/recording/recording_backend.h"
-#include "recorded_call.h"
 #include "platform/runtime.h"
+#include "recorded_call.h"
 
 using namespace lawyer2d;
 

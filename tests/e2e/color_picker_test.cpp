@@ -1,5 +1,5 @@
-#include <gmock/gmock.h>
 #include <fcntl.h>
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <spawn.h>
@@ -48,7 +48,7 @@ std::string PickerRecord(int r, int g, int b) {
 
 struct PickerRun {
     std::optional<int> status; // nothing when it did not end
-    std::string errors;        // what it wrote on standard error
+    std::string errors; // what it wrote on standard error
 };
 
 // Runs a copy of the picker in `folder` through the shell command `command`
@@ -66,8 +66,7 @@ PickerRun RunPicker(const TempFolder& folder, const std::string& command) {
     posix_spawn_file_actions_adddup2(&actions, pipeEnds[1], 2);
     posix_spawn_file_actions_addclose(&actions, pipeEnds[0]);
     pid_t pid = 0;
-    const bool started =
-        posix_spawn(&pid, "/bin/sh", &actions, nullptr, const_cast<char**>(argv), environ) == 0;
+    const bool started = posix_spawn(&pid, "/bin/sh", &actions, nullptr, const_cast<char**>(argv), environ) == 0;
     posix_spawn_file_actions_destroy(&actions);
     close(pipeEnds[1]);
     if (!started) {
@@ -92,7 +91,8 @@ PickerRun RunPicker(const TempFolder& folder, const std::string& command) {
         waitpid(pid, nullptr, 0);
     }
     char buffer[4096];
-    for (ssize_t got; (got = read(pipeEnds[0], buffer, sizeof buffer)) > 0;) run.errors.append(buffer, static_cast<std::size_t>(got));
+    for (ssize_t got; (got = read(pipeEnds[0], buffer, sizeof buffer)) > 0;)
+        run.errors.append(buffer, static_cast<std::size_t>(got));
     close(pipeEnds[0]);
     return run;
 }
@@ -117,9 +117,9 @@ TEST(ColorPicker, StartsWithTheDefaultWhenTheStyleCannotBeUsedAndKeepsItWhenSavi
          saved},
         {"a short file", [](const TempFolder& f) { f.Write("color-picker.style", std::string("\1\2\3\4\5")); },
          "./color-picker", 0, HasSubstr("color-picker.style is damaged: 5 bytes"), orange},
-        {"a channel out of range",
-         [](const TempFolder& f) { f.Write("color-picker.style", PickerRecord(1000, 0, 0)); }, "./color-picker", 0,
-         HasSubstr("is damaged: a colour channel of 1000; starting with the default colour"), orange},
+        {"a channel out of range", [](const TempFolder& f) { f.Write("color-picker.style", PickerRecord(1000, 0, 0)); },
+         "./color-picker", 0, HasSubstr("is damaged: a colour channel of 1000; starting with the default colour"),
+         orange},
         {"a folder", [](const TempFolder& f) { fs::create_directory(f.Path() / "color-picker.style"); },
          "./color-picker", 255,
          testing::AllOf(HasSubstr("color-picker.style is a folder; starting with the default colour"),
@@ -142,10 +142,13 @@ TEST(ColorPicker, StartsWithTheDefaultWhenTheStyleCannotBeUsedAndKeepsItWhenSavi
         EXPECT_EQ(run.status, std::optional<int>(c.status));
         EXPECT_THAT(run.errors, c.errors);
         const std::string style = folder / "color-picker.style";
-        if (fs::is_regular_file(style)) EXPECT_EQ(ReadText(style), c.afterwards);
-        else EXPECT_TRUE(fs::exists(fs::symlink_status(style))); // the folder or FIFO is still there
+        if (fs::is_regular_file(style))
+            EXPECT_EQ(ReadText(style), c.afterwards);
+        else
+            EXPECT_TRUE(fs::exists(fs::symlink_status(style))); // the folder or FIFO is still there
         std::vector<std::string> entries;
-        for (const auto& entry : fs::directory_iterator(folder.Path())) entries.push_back(entry.path().filename().string());
+        for (const auto& entry : fs::directory_iterator(folder.Path()))
+            entries.push_back(entry.path().filename().string());
         std::sort(entries.begin(), entries.end());
         EXPECT_EQ(entries, (std::vector<std::string>{"color-picker", "color-picker.style"}));
     }

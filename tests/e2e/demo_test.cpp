@@ -19,8 +19,8 @@
 #include <vector>
 
 #include "platform/runtime.h"
-#include "support/sanitizer.h"
 #include "support/environment.h"
+#include "support/sanitizer.h"
 #include "support/temp_folder.h"
 #include "support/x_windows.h"
 
@@ -244,7 +244,8 @@ TEST(Demo, LoadFailuresEndItWithTheirMessageAndCause) {
              folder.Write("Lawyer Anims/Face Up.png", damaged);
          },
          [](const TempFolder&) {
-             return std::string("Couldnt load image! might not exist!\nLawyer Anims/Face Up.png: PNG data ends early\n");
+             return std::string(
+                 "Couldnt load image! might not exist!\nLawyer Anims/Face Up.png: PNG data ends early\n");
          }},
     };
     for (const Case& c : cases) {
@@ -276,8 +277,8 @@ public:
         posix_spawn_file_actions_init(&actions);
         posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
         posix_spawn_file_actions_adddup2(&actions, fds[1], 3);
-        const char* argv[] = {"Xvfb", "-displayfd", "3", "-extension", "GLX", "-nolisten", "tcp", "-screen", "0",
-                              "640x480x24", nullptr};
+        const char* argv[] = {"Xvfb", "-displayfd", "3", "-extension", "GLX",  "-nolisten",
+                              "tcp",  "-screen",    "0", "640x480x24", nullptr};
         started_ = posix_spawnp(&pid_, "Xvfb", &actions, nullptr, const_cast<char**>(argv), environ) == 0;
         posix_spawn_file_actions_destroy(&actions);
         close(fds[1]);
@@ -434,8 +435,8 @@ TEST(Demo, UnderAnAddressSpaceLimitItFailsCleanlyAndSaysWhy) {
     for (int megabytes : {100, 200, 300}) {
         SCOPED_TRACE(testing::Message() << "--as=" << megabytes << "M");
         TempFolder folder;
-        const std::string start = folder.Write(
-            "start", "#!/bin/sh\nulimit -v " + std::to_string(megabytes * 1024) + " && exec '" DEMO_EXECUTABLE "'\n");
+        const std::string start = folder.Write("start", "#!/bin/sh\nulimit -v " + std::to_string(megabytes * 1024) +
+                                                            " && exec '" DEMO_EXECUTABLE "'\n");
         fs::permissions(start, fs::perms::owner_all);
         Demo demo(start, folder / "stderr.txt");
         ASSERT_TRUE(demo.Started());

@@ -28,7 +28,6 @@
 using namespace lawyer2d;
 using namespace std::chrono_literals;
 
-
 namespace {
 
 struct Box {
@@ -122,7 +121,8 @@ TEST(HelloText, ShowsItsGreetingWhereTheFontsMetricsPutIt) {
          bright.Empty() && !ender.Ended(last) && std::chrono::steady_clock::now() < until;
          std::this_thread::sleep_for(50ms)) {
         const std::string grabErrors = folder / "screen-grab.txt";
-        const std::string grab = std::string(SCREEN_GRAB) + " '" + shot + "' " + window + " > /dev/null 2> '" + grabErrors + "'";
+        const std::string grab =
+            std::string(SCREEN_GRAB) + " '" + shot + "' " + window + " > /dev/null 2> '" + grabErrors + "'";
         if (std::system(grab.c_str()) != 0) {
             last = "screen-grab failed: " + ReadText(grabErrors);
             continue;

@@ -76,7 +76,8 @@ TEST(BadFolders, UnicodeAndBlanksInNamesAreKeptExactly) {
 // returns what went wrong, or "" when all is well.
 std::string WithoutRoot(const TempFolder& folder, const std::function<std::string()>& check) {
     if (geteuid() != 0) return check();
-    std::filesystem::permissions(folder.Path(), std::filesystem::perms::owner_all | std::filesystem::perms::others_exec);
+    std::filesystem::permissions(folder.Path(),
+                                 std::filesystem::perms::owner_all | std::filesystem::perms::others_exec);
     std::fflush(nullptr);
     const pid_t child = fork();
     if (child < 0) return "fork failed";
@@ -101,7 +102,8 @@ TEST(BadFolders, UnreadableFileRaisesTheLoadErrorAndUnreadableFolderAddsNothing)
     folder.Write("closed/open.png", EncodeRgbaPng(SolidPixmap(2, 2, 1, 2, 3)));
     std::filesystem::permissions(secret, std::filesystem::perms::none);
     std::filesystem::permissions(folder.Path() / "closed", std::filesystem::perms::none);
-    std::filesystem::permissions(folder.Path() / "files", std::filesystem::perms::others_read | std::filesystem::perms::others_exec,
+    std::filesystem::permissions(folder.Path() / "files",
+                                 std::filesystem::perms::others_read | std::filesystem::perms::others_exec,
                                  std::filesystem::perm_options::add);
     const std::string files = (folder.Path() / "files").string();
     const std::string closed = (folder.Path() / "closed").string();
@@ -132,8 +134,9 @@ TEST(BadFolders, TheEntryThatStopsLoadingIsNamedWithItsReason) {
         std::function<void(const std::string& path)> make;
         std::string why;
     };
-    const std::string gif = "GIF89a\x01\x00\x01\x00\x80\x00\x00\x00\x00\x00\xff\xff\xff,\x00\x00\x00\x00\x01\x00\x01\x00\x00"
-                            "\x02\x02\x44\x01\x00;";
+    const std::string gif =
+        "GIF89a\x01\x00\x01\x00\x80\x00\x00\x00\x00\x00\xff\xff\xff,\x00\x00\x00\x00\x01\x00\x01\x00\x00"
+        "\x02\x02\x44\x01\x00;";
     const Case cases[] = {
         {"Run Up003.png",
          [](const std::string& path) {
@@ -154,7 +157,8 @@ TEST(BadFolders, TheEntryThatStopsLoadingIsNamedWithItsReason) {
          "a folder, not a picture file"},
         {"pipe.png", [](const std::string& path) { ASSERT_EQ(mkfifo(path.c_str(), 0600), 0); },
          "not a regular file (a pipe, socket or device)"},
-        {"empty.jpg", [](const std::string& path) { std::fclose(std::fopen(path.c_str(), "wb")); }, "the file is empty"},
+        {"empty.jpg", [](const std::string& path) { std::fclose(std::fopen(path.c_str(), "wb")); },
+         "the file is empty"},
     };
     for (const Case& c : cases) {
         TempFolder folder;

@@ -44,9 +44,13 @@ Bytes JpegClaiming(Bytes file, std::uint16_t width, std::uint16_t height) {
 // decoding either would hold every coefficient beside the pixels, more memory
 // than one picture may take.
 Bytes HugeProgressiveJpeg(int components) {
-    return JpegClaiming(EncodeJpeg({.width = 16, .height = 16, .components = components, .progressive = true,
+    return JpegClaiming(EncodeJpeg({.width = 16,
+                                    .height = 16,
+                                    .components = components,
+                                    .progressive = true,
                                     .samples = std::vector<std::uint8_t>(16 * 16 * components, 77),
-                                    .arithmetic = true, .fullChroma = true}),
+                                    .arithmetic = true,
+                                    .fullChroma = true}),
                         8000, 8000);
 }
 
@@ -106,10 +110,14 @@ std::vector<Case> Cases() {
     badCrc[29] ^= 0x01; // the IHDR's CRC
 
     PngOptions deep{.width = 5, .height = 5, .colorType = PNG_COLOR_TYPE_RGB, .bitDepth = 16, .interlaced = true};
-    for (int i = 0; i < 25; ++i) deep.samples.insert(deep.samples.end(), {0x1234, 0xABCD, static_cast<std::uint16_t>(i * 2000)});
+    for (int i = 0; i < 25; ++i)
+        deep.samples.insert(deep.samples.end(), {0x1234, 0xABCD, static_cast<std::uint16_t>(i * 2000)});
     deep.transparent = png_color_16{0, 0x1234, 0xABCD, 0, 0}; // the first pixel's colour exactly
 
-    PngOptions palette{.width = 4, .height = 2, .colorType = PNG_COLOR_TYPE_PALETTE, .bitDepth = 8,
+    PngOptions palette{.width = 4,
+                       .height = 2,
+                       .colorType = PNG_COLOR_TYPE_PALETTE,
+                       .bitDepth = 8,
                        .samples = {1, 0, 2, 1, 0, 0, 2, 2}};
     palette.palette = {{250, 0, 0}, {0, 250, 0}, {0, 0, 250}};
     palette.paletteAlpha = {255, 64};
@@ -129,24 +137,34 @@ std::vector<Case> Cases() {
     const Bytes hugeCmyk = HugeProgressiveJpeg(4);
     return {
         {"zero bytes.png", {}, {}, "the file is empty"},
-        {"png cut in signature.png", Prefix(png, 4), {},
+        {"png cut in signature.png",
+         Prefix(png, 4),
+         {},
          "not a picture file this toolkit reads (it reads PNG, JPEG, BMP and TGA)"},
         {"png cut after header.png", Prefix(png, 33), {}, "PNG data ends early"},
         {"png cut in data.png", Prefix(png, png.size() / 2), {}, "PNG data ends early"},
         {"png cut before end.png", Prefix(png, png.size() - 12), {}, "PNG data ends early"},
         {"jpeg cut in tables.jpg", Prefix(jpeg, 100), {}, "JPEG data ends early"},
         {"jpeg cut in data.jpg", Prefix(jpeg, jpeg.size() * 3 / 4), {}, "JPEG data ends early"},
-        {"png 100000 by 100000.png", PngClaiming(100000, 100000), {},
+        {"png 100000 by 100000.png",
+         PngClaiming(100000, 100000),
+         {},
          "100000 x 100000 is larger than the 16384 pixels a side this toolkit reads"},
-        {"png 1 by 4000000000.png", PngClaiming(1, 4000000000u), {},
+        {"png 1 by 4000000000.png",
+         PngClaiming(1, 4000000000u),
+         {},
          "1 x 4000000000 is larger than the 16384 pixels a side this toolkit reads"},
         {"png bad crc.png", badCrc, {}, "the PNG data is damaged (a checksum does not match)"},
         {"png 16-bit interlaced trns.png", EncodePng(deep), Decoded{5, 5, {0x12, 0xAB, 0, 0}}},
         {"png palette trns.png", EncodePng(palette), Decoded{4, 2, {0, 250, 0, 64}}},
         {"jpeg progressive.jpg",
-         EncodeJpeg({.width = 32, .height = 24, .progressive = true, .samples = Samples(SolidPixmap(32, 24, 200, 100, 50), 3)}),
+         EncodeJpeg({.width = 32,
+                     .height = 24,
+                     .progressive = true,
+                     .samples = Samples(SolidPixmap(32, 24, 200, 100, 50), 3)}),
          Decoded{32, 24, {200, 100, 50, 255}, 3}},
-        {"jpeg grey.jpg", EncodeJpeg({.width = 8, .height = 8, .components = 1, .samples = std::vector<std::uint8_t>(64, 90)}),
+        {"jpeg grey.jpg",
+         EncodeJpeg({.width = 8, .height = 8, .components = 1, .samples = std::vector<std::uint8_t>(64, 90)}),
          Decoded{8, 8, {90, 90, 90, 255}, 2}},
         {"jpeg cmyk.jpg", EncodeJpeg({.width = 16, .height = 8, .components = 4, .samples = cmyk}),
          Decoded{16, 8, {255, 255, 255, 255}, 2}},
@@ -162,7 +180,8 @@ void ExpectPixel(const TPixmap& pixels, const Decoded& expected, const std::stri
     ASSERT_EQ(pixels.width, expected.width) << name;
     ASSERT_EQ(pixels.height, expected.height) << name;
     ASSERT_EQ(pixels.rgba.size(), static_cast<std::size_t>(expected.width) * expected.height * 4) << name;
-    for (int c = 0; c < 4; ++c) EXPECT_NEAR(pixels.rgba[c], expected.first[c], expected.tolerance) << name << " channel " << c;
+    for (int c = 0; c < 4; ++c)
+        EXPECT_NEAR(pixels.rgba[c], expected.first[c], expected.tolerance) << name << " channel " << c;
 }
 
 TEST(BadPictureFiles, LoadPixelsDecodesOrGivesNothing) {
@@ -256,9 +275,11 @@ TEST(BadPictureFiles, AddResizedSaysWhyItCannotResize) {
     const Case cases[] = {
         {good, 0, 5, good + ": cannot resize to 0 x 5: both sides must be at least 1 pixel"},
         {good, 7, -1, good + ": cannot resize to 7 x -1: both sides must be at least 1 pixel"},
-        {good, 16385, 2, good + ": cannot resize to 16385 x 2: 16385 x 2 is larger than the 16384 pixels a side this toolkit reads"},
+        {good, 16385, 2,
+         good + ": cannot resize to 16385 x 2: 16385 x 2 is larger than the 16384 pixels a side this toolkit reads"},
         {good, 10000, 10000,
-         good + ": cannot resize to 10000 x 10000: 10000 x 10000 is more than the 64000000 pixels this toolkit reads in one picture"},
+         good + ": cannot resize to 10000 x 10000: 10000 x 10000 is more than the 64000000 pixels this toolkit reads "
+                "in one picture"},
         {cut, 2, 2, cut + ": PNG data ends early"},
         {folder / "missing.png", 2, 2, folder / "missing.png" + ": no such file"},
     };

@@ -147,10 +147,12 @@ TEST(BadRecords, ASaveThatCannotBeWrittenKeepsTheOldRecord) {
     const Case cases[] = {
         {"Color", [](Stream& s) { Color::Create(1, 2, 3)->Save(s); }, 12},
         {"DrawStyle", [](Stream& s) { DrawStyle::Create(1, 2, 3, 4, 0.5f, 1)->Save(s); }, 24},
-        {"two DrawStyles", [](Stream& s) {
+        {"two DrawStyles",
+         [](Stream& s) {
              DrawStyle::Create(1, 2, 3, 4, 0.5f, 1)->Save(s);
              DrawStyle::Create(5, 6, 7, 3, 1.0f, 0)->Save(s);
-         }, 48},
+         },
+         48},
     };
     for (const Case& c : cases) {
         for (rlim_t limit : {rlim_t{0}, rlim_t{4}, rlim_t{c.size - 1}}) {

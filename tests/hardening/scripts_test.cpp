@@ -1,5 +1,5 @@
-#include <gmock/gmock.h>
 #include <fcntl.h>
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
@@ -59,26 +59,39 @@ std::vector<Case> Cases() {
         {"unfinished string", "s = 'no end", {LUA_ERRSYNTAX}, HasSubstr("unfinished string")},
         {"error object that is a table", "error({code = 1})", {LUA_ERRRUN}, Eq("")},
         {"error with no message", "error()", {LUA_ERRRUN}, Eq("")},
-        {"deep recursion", "local function f(n) return 1 + f(n + 1) end\nf(1)", {LUA_ERRRUN},
+        {"deep recursion",
+         "local function f(n) return 1 + f(n + 1) end\nf(1)",
+         {LUA_ERRRUN},
          HasSubstr("stack overflow")},
-        {"deep recursion through C", "local t = setmetatable({}, {__index = function(t, k) return t[k] end})\nreturn t.x",
-         {LUA_ERRRUN}, HasSubstr("stack overflow")},
+        {"deep recursion through C",
+         "local t = setmetatable({}, {__index = function(t, k) return t[k] end})\nreturn t.x",
+         {LUA_ERRRUN},
+         HasSubstr("stack overflow")},
         {"100 MB by table.concat",
          "local s = string.rep('x', 1e6) local t = {} for i = 1, 100 do t[#t + 1] = s end s = table.concat(t)\n"
          "assert(#s == 100000000)",
-         {LUA_OK, LUA_ERRMEM}, AnyOf(Eq(""), HasSubstr("not enough memory"))},
-        {"128 MB by doubling", "local s = 'x' for i = 1, 27 do s = s .. s end assert(#s == 2^27)", {LUA_OK, LUA_ERRMEM},
+         {LUA_OK, LUA_ERRMEM},
+         AnyOf(Eq(""), HasSubstr("not enough memory"))},
+        {"128 MB by doubling",
+         "local s = 'x' for i = 1, 27 do s = s .. s end assert(#s == 2^27)",
+         {LUA_OK, LUA_ERRMEM},
          AnyOf(Eq(""), HasSubstr("not enough memory"))},
         {"precompiled chunk through load",
          "local f, message = load(string.dump(function(a, b) return a + b end))\nassert(f == nil) error(message)",
-         {LUA_ERRRUN}, HasSubstr("attempt to load a binary chunk")},
+         {LUA_ERRRUN},
+         HasSubstr("attempt to load a binary chunk")},
         {"damaged precompiled chunks", kDamagedChunks, {LUA_OK}, Eq("")},
-        {"precompiled file through dofile and loadfile", kPrecompiledFile, {LUA_ERRRUN},
+        {"precompiled file through dofile and loadfile",
+         kPrecompiledFile,
+         {LUA_ERRRUN},
          HasSubstr("attempt to load a binary chunk")},
         {"text chunks still load",
          "assert(load('return x', 'n', 't', {x = 5})() == 5 and load('return 1')() == 1 and load(function() end))",
-         {LUA_OK}, Eq("")},
-        {"a string beyond Lua's limit", "local s = string.rep('x', 2^41)", {LUA_ERRRUN},
+         {LUA_OK},
+         Eq("")},
+        {"a string beyond Lua's limit",
+         "local s = string.rep('x', 2^41)",
+         {LUA_ERRRUN},
          HasSubstr("resulting string too large")},
     };
 }
@@ -176,7 +189,8 @@ TEST(BadScripts, AHugeErrorMessageUnderAMemoryLimitIsAMemoryFailure) {
         int status = 0;
         ASSERT_EQ(waitpid(child, &status, 0), child);
         ASSERT_TRUE(WIFEXITED(status)) << "ended by signal " << WTERMSIG(status);
-        EXPECT_EQ(WEXITSTATUS(status), 0) << "1 Execute, 2 CallFunction, 4 RunFile, 8 setup, 100 an exception left the engine";
+        EXPECT_EQ(WEXITSTATUS(status), 0)
+            << "1 Execute, 2 CallFunction, 4 RunFile, 8 setup, 100 an exception left the engine";
     }
 }
 

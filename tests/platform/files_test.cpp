@@ -52,12 +52,9 @@ TEST(ListFolder, ListsFilesAndSubfoldersWithoutFolderPart) {
         int skipDots;
         std::vector<std::string> names;
     } cases[] = {
-        {base, 1, expected},
-        {base + "/", 1, expected},
-        {base + "\\", 1, expected},
-        {base, 0, {".", "..", "a", "b.png", "sub.png"}},
-        {base + "/missing", 1, {}},
-        {base + "/a", 1, {}}, // a file, not a folder
+        {base, 1, expected},        {base + "/", 1, expected},
+        {base + "\\", 1, expected}, {base, 0, {".", "..", "a", "b.png", "sub.png"}},
+        {base + "/missing", 1, {}}, {base + "/a", 1, {}}, // a file, not a folder
     };
     for (const Case& c : cases) EXPECT_EQ(Sorted(ListFolder(c.path, c.skipDots)), c.names) << c.path;
 }

@@ -36,7 +36,8 @@ TEST(Runtime, ClockDifferenceSurvivesA32BitWrap) {
     backend->clockReadings = {2147483600, -2147483596}; // 100 ms across the wrap
     const std::int32_t before = Milliseconds();
     const std::int32_t after = Milliseconds();
-    const auto elapsed = static_cast<std::int32_t>(static_cast<std::uint32_t>(after) - static_cast<std::uint32_t>(before));
+    const auto elapsed =
+        static_cast<std::int32_t>(static_cast<std::uint32_t>(after) - static_cast<std::uint32_t>(before));
     EXPECT_EQ(elapsed, 100);
 }
 
@@ -74,8 +75,8 @@ namespace {
 class BufferNotingBackend : public RecordingBackend {
 public:
     struct Made {
-        bool taken;                      // given by move, for the backend to free as it likes
-        const std::uint8_t* buffer;      // where the pixels were
+        bool taken; // given by move, for the backend to free as it likes
+        const std::uint8_t* buffer; // where the pixels were
         std::vector<std::uint8_t> rgba;
     };
     std::vector<Made> made;

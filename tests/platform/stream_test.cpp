@@ -4,8 +4,8 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
-#include <stdexcept>
 #include <limits>
+#include <stdexcept>
 
 #include "platform/runtime_error.h"
 #include "platform/stream.h"

@@ -47,13 +47,15 @@ TEST(Utf8, DecodesWellFormedTextAndReplacesEveryMalformedSequence) {
         {"\xE2\x82\xAC", {0x20AC}},
         {"\xF0\x9F\x98\x80", {0x1F600}},
         {"\xF4\x8F\xBF\xBF", {0x10FFFF}},
-        {"\x80", {R}},                         // a stray continuation byte
-        {"\xE2\x82" "A", {R, 'A'}},            // cut short: one replacement, then on
-        {"\xF0\x9F\x98", {R}},                 // cut short by the end of the text
-        {"\xC0\xAF", {R, R}},                  // overlong
-        {"\xE0\x80\xAF", {R, R, R}},           // overlong
-        {"\xED\xA0\x80", {R, R, R}},           // a surrogate
-        {"\xF4\x90\x80\x80", {R, R, R, R}},    // past U+10FFFF
+        {"\x80", {R}}, // a stray continuation byte
+        {"\xE2\x82"
+         "A",
+         {R, 'A'}}, // cut short: one replacement, then on
+        {"\xF0\x9F\x98", {R}}, // cut short by the end of the text
+        {"\xC0\xAF", {R, R}}, // overlong
+        {"\xE0\x80\xAF", {R, R, R}}, // overlong
+        {"\xED\xA0\x80", {R, R, R}}, // a surrogate
+        {"\xF4\x90\x80\x80", {R, R, R, R}}, // past U+10FFFF
         {"\xF5\xFF", {R, R}},
     };
     for (const auto& c : cases) EXPECT_EQ(Decode(c.bytes), c.codePoints) << c.bytes;
@@ -100,11 +102,11 @@ TEST(Text, WidthIsTheSumOfAdvancesAndKerningOfTheWidestLine) {
         {"", 0},
         {"AV", av},
         {"To", to},
-        {"AV\nA", av},                              // the widest line
+        {"AV\nA", av}, // the widest line
         {"A\nAV", av},
         {"A\nV", static_cast<float>(std::max(advance('A'), advance('V')))}, // no kerning across lines
         {"\t", static_cast<float>(4 * advance(' '))},
-        {"A\rV", av},                               // '\r' is skipped
+        {"A\rV", av}, // '\r' is skipped
     };
     for (const auto& c : cases) EXPECT_EQ(TextWidth(font, c.text), c.width) << c.text;
 }

@@ -51,7 +51,8 @@ struct Stage {
     // How many times the game drew its marker, a rectangle at (1, 2).
     int Markers() {
         int count = 0;
-        for (const RecordedCall& call : backend->CallsTo("DrawRectangle")) count += call.args[0] == 1 && call.args[1] == 2;
+        for (const RecordedCall& call : backend->CallsTo("DrawRectangle"))
+            count += call.args[0] == 1 && call.args[1] == 2;
         return count;
     }
 };
@@ -94,7 +95,8 @@ TEST(Runner, AFailureShowsTheErrorScreenWithItsPlaceAndTraceback) {
     };
     const Case cases[] = {
         {"syntax error", "function draw() DrawRectangle(1, 2, 3, 4)\nlocal = 5", "main.lua:2:", false},
-        {"runtime error", "function update()\n  local t = nil\n  return t.x\nend", "main.lua:3: attempt to index", true},
+        {"runtime error", "function update()\n  local t = nil\n  return t.x\nend", "main.lua:3: attempt to index",
+         true},
         {"toolkit error", "function load()\n  GraphicPile.Create():GetByName('x')\nend",
          std::string("main.lua:2: ") + kByNameError, true},
         {"picture not loaded", "function load()\n  GraphicPile.Create():AddFromFile('x', 'missing.png')\nend",
@@ -133,7 +135,9 @@ TEST(Runner, AFailureShowsTheErrorScreenWithItsPlaceAndTraceback) {
 TEST(Runner, ASavedChangeStartsTheScriptAfreshAndAFixBringsItBack) {
     Stage stage;
     stage.Write("count = 0 " + std::string(kGame));
-    stage.atFrame[2] = [&] { stage.Write("function draw() DrawRectangle(1, 2, 3, 4) end\nfunction update() oops( end"); };
+    stage.atFrame[2] = [&] {
+        stage.Write("function draw() DrawRectangle(1, 2, 3, 4) end\nfunction update() oops( end");
+    };
     stage.atFrame[4] = [&] { stage.Write(kGame); };
     EXPECT_EQ(stage.Run(6), 0);
     ASSERT_EQ(stage.failures.size(), 1u);

@@ -25,16 +25,16 @@ struct Step {
 };
 
 std::vector<Step> Sequence() {
-    const std::set<int> directions[] = {{kUp},   {kUp, kRight},   {kRight}, {kDown, kRight}, {kDown},
-                                        {kDown, kLeft}, {kLeft}, {kUp, kLeft},  {kUp, kDown}, {kLeft, kRight}};
+    const std::set<int> directions[] = {{kUp},          {kUp, kRight}, {kRight},     {kDown, kRight}, {kDown},
+                                        {kDown, kLeft}, {kLeft},       {kUp, kLeft}, {kUp, kDown},    {kLeft, kRight}};
     std::vector<Step> steps;
     for (const auto& keys : directions) {
         for (int i = 0; i < 4; ++i) steps.push_back({keys});
         steps.push_back({}); // standing, facing where it ran
     }
-    steps.push_back({{}, true});        // declined
+    steps.push_back({{}, true}); // declined
     steps.push_back({{kRight}});
-    steps.push_back({{kRight}, true});  // confirmed
+    steps.push_back({{kRight}, true}); // confirmed
     return steps;
 }
 

@@ -35,9 +35,9 @@ TEST_F(EngineTest, OpensOnlyTheChosenLibraries) {
         const char* name;
         const char* type;
     } cases[] = {
-        {"coroutine", "table"}, {"table", "table"}, {"io", "table"},    {"os", "table"},
+        {"coroutine", "table"}, {"table", "table"}, {"io", "table"},       {"os", "table"},
         {"string", "table"},    {"math", "table"},  {"print", "function"}, {"pcall", "function"},
-        {"debug", "nil"},       {"package", "nil"}, {"utf8", "nil"},    {"require", "nil"},
+        {"debug", "nil"},       {"package", "nil"}, {"utf8", "nil"},       {"require", "nil"},
     };
     for (const auto& c : cases) {
         ASSERT_EQ(CallWithText("kind", c.name), 1) << engine->LastError();
@@ -181,11 +181,11 @@ TEST_F(EngineTest, WholeNumbersCrossAsIntegers) {
         {2.5, "float 2.5"},
         {0.5, "float 0.5"},
         {1e-300, "float 1e-300"},
-        {4503599627370497.0, "integer 4503599627370497"},     // 2^52 + 1
-        {4503599627370495.5, "float 4.5035996273705e+15"},    // 2^52 - 0.5
-        {9007199254740992.0, "integer 9007199254740992"},     // 2^53
+        {4503599627370497.0, "integer 4503599627370497"}, // 2^52 + 1
+        {4503599627370495.5, "float 4.5035996273705e+15"}, // 2^52 - 0.5
+        {9007199254740992.0, "integer 9007199254740992"}, // 2^53
         {-9007199254740992.0, "integer -9007199254740992"},
-        {9007199254740994.0, "float 9.007199254741e+15"},     // 2^53 + 2
+        {9007199254740994.0, "float 9.007199254741e+15"}, // 2^53 + 2
         {1e300, "float 1e+300"},
         {std::numeric_limits<double>::infinity(), "float inf"},
         {-std::numeric_limits<double>::infinity(), "float -inf"},
@@ -214,14 +214,14 @@ TEST_F(EngineTest, ResultKinds) {
         int boolean;
     } cases[] = {
         {"return 7.5", 1, 0, 7.5, "", 0},
-        {"return '12'", 1, 0, 12.0, "", 0},  // a numeric text is a number
+        {"return '12'", 1, 0, 12.0, "", 0}, // a numeric text is a number
         {"return 'twelve'", 1, 1, 0.0, "twelve", 0},
         {"return true", 1, 2, 0.0, "", 1},
         {"return false", 1, 2, 0.0, "", 0},
         {"return nil", 1, -1, 0.0, "", 0},
         {"return", 1, -1, 0.0, "", 0},
         {"return {}", 1, -1, 0.0, "", 0},
-        {"return 1, 'two'", 2, 1, 0.0, "two", 0},   // the topmost result is kept
+        {"return 1, 'two'", 2, 1, 0.0, "two", 0}, // the topmost result is kept
         {"return 1, 'two'", LUA_MULTRET, 1, 0.0, "two", 0},
         {"return", LUA_MULTRET, -1, 0.0, "", 0},
         {"return 5", 0, -1, 0.0, "", 0},
@@ -374,7 +374,8 @@ TEST_F(EngineTest, ReusedArgumentsCarryOnlyTheirOwnValues) {
         end)");
     // Each argument: "t:x" the text x, "b:1"/"b:0" a boolean, else a number.
     std::vector<std::vector<std::string>> shapes = {
-        {"1", "2", "3"}, {"t:a", "b:1"}, {"4", "t:", "b:0", "5.5", "6"}, {}, {"7"}, {"t:z", "t:y", "8"}, {}, {"b:1", "9"},
+        {"1", "2", "3"}, {"t:a", "b:1"}, {"4", "t:", "b:0", "5.5", "6"}, {}, {"7"}, {"t:z", "t:y", "8"}, {},
+        {"b:1", "9"},
     };
     for (int i = 0; i < 100; ++i) {
         shapes[6].push_back(std::to_string(i));
@@ -417,7 +418,7 @@ TEST_F(EngineTest, ANullArgumentPassesNil) {
     ASSERT_EQ(engine->CallFunction("describe", 1), 1) << engine->LastError();
     EXPECT_EQ(engine->ResultText(), "2:nil");
     engine->ClearCall();
-    engine->AddNumberArg(1);  // takes the null's place with an object of its own
+    engine->AddNumberArg(1); // takes the null's place with an object of its own
     ASSERT_EQ(engine->CallFunction("describe", 1), 1) << engine->LastError();
     EXPECT_EQ(engine->ResultText(), "1:1");
 }
@@ -491,10 +492,8 @@ TEST_F(EngineTest, CallsEveryFrameDoNotGrowTheStack) {
 // and registration fail cleanly with its messages.
 TEST_F(EngineTest, HostileGlobalsMetatableFailsCleanly) {
     const std::string ways[] = {
-        "setmetatable(_G, hostile)",
-        "local set = setmetatable set(_G, hostile)",
-        "pcall(setmetatable, _G, hostile)",
-        "coroutine.wrap(function() setmetatable(_G, hostile) end)()",
+        "setmetatable(_G, hostile)",           "local set = setmetatable set(_G, hostile)",
+        "pcall(setmetatable, _G, hostile)",    "coroutine.wrap(function() setmetatable(_G, hostile) end)()",
         "load('setmetatable(_G, hostile)')()",
     };
     for (const std::string& way : ways) {
@@ -503,7 +502,8 @@ TEST_F(EngineTest, HostileGlobalsMetatableFailsCleanly) {
         Run(R"(hostile = {
             __index = function(_, name) error("no global " .. name, 0) end,
             __newindex = function(_, name) error("read-only " .. name, 0) end}
-            function arm() )" + way + " end");
+            function arm() )" +
+            way + " end");
         EXPECT_EQ(engine->CallFunction("missing", 1), 0);
         EXPECT_THAT(engine->LastError(), HasSubstr("attempt to call a nil value"));
         ASSERT_EQ(engine->CallFunction("arm", 0), 1) << engine->LastError();
@@ -572,4 +572,4 @@ TEST(DerivedEngineTest, RecordErrorOverrideSeesEveryFailure) {
     EXPECT_EQ(lua_gettop(engine.luaState), 0);
 }
 
-}  // namespace
+} // namespace

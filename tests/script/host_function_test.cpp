@@ -141,8 +141,8 @@ TEST_F(HostFunctionTest, ToolkitRuntimeErrorLeavesTheEngine) {
     const std::string message = "GraphicPile: No picture named Run Up999";
     const char* const scripts[] = {
         "fatal()",
-        "pcall(fatal)",                                    // a script cannot catch it
-        "coroutine.resume(coroutine.create(fatal))",       // nor a coroutine swallow it
+        "pcall(fatal)", // a script cannot catch it
+        "coroutine.resume(coroutine.create(fatal))", // nor a coroutine swallow it
     };
     for (const char* script : scripts) {
         engine->lastError = "before";
@@ -228,4 +228,4 @@ TEST_F(HostFunctionTest, RegisteredFunctionsCallBackIntoTheScript) {
     EXPECT_THAT(engine->LastError(), HasSubstr("stack overflow"));
 }
 
-}  // namespace
+} // namespace

@@ -26,10 +26,10 @@ protected:
 
 struct FailingFile {
     const char* name;
-    const char* text;  // null: the file does not exist
+    const char* text; // null: the file does not exist
     int code;
-    const char* message;  // how lastError begins, after the path
-    const char* alerted;  // what _ALERT receives: the text, or the error value's type
+    const char* message; // how lastError begins, after the path
+    const char* alerted; // what _ALERT receives: the text, or the error value's type
 };
 
 const FailingFile kFailingFiles[] = {
@@ -116,4 +116,4 @@ TEST_F(RunFileTest, ToolkitRuntimeErrorLeavesRunFile) {
     EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
 }
 
-}  // namespace
+} // namespace

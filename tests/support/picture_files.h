@@ -83,7 +83,7 @@ struct PngOptions {
     bool interlaced = false;
     std::vector<std::uint16_t> samples{};
     std::vector<png_color> palette{};
-    std::vector<png_byte> paletteAlpha{};      // tRNS of a palette file
+    std::vector<png_byte> paletteAlpha{}; // tRNS of a palette file
     std::optional<png_color_16> transparent{}; // tRNS of a grey or RGB file
 };
 
@@ -264,7 +264,7 @@ inline std::vector<unsigned char> EncodeBmp(const TPixmap& pixels, int bitsPerPi
         PutLe(out, 0x000000FF, 4);
         PutLe(out, 0xFF000000, 4);
         PutLe(out, 0x73524742, 4); // "sRGB"
-        out.resize(pixelOffset, 0);      // end points and gamma: unused
+        out.resize(pixelOffset, 0); // end points and gamma: unused
     }
     for (int row = 0; row < pixels.height; ++row) {
         const int y = topDown ? row : pixels.height - 1 - row;

@@ -72,17 +72,24 @@ inline std::string WaitForWindow(const std::string& title, std::chrono::millisec
 class DialogAnswerer {
 public:
     DialogAnswerer(const std::string& key, std::chrono::milliseconds limit, const std::string& handover = {}) {
-        const std::string wait =
-            handover.empty() ? std::string()
-                             : "touch '" + handover + "/seen'; "
-                               "while [ ! -e '" + handover + "/go' ] && [ $(date +%s) -le $end ]; do sleep 0.05; done; ";
+        const std::string wait = handover.empty()
+                                     ? std::string()
+                                     : "touch '" + handover +
+                                           "/seen'; "
+                                           "while [ ! -e '" +
+                                           handover + "/go' ] && [ $(date +%s) -le $end ]; do sleep 0.05; done; ";
         const std::string script =
-            "end=$(( $(date +%s) + " + std::to_string(limit.count() / 1000 + 1) + " )); seen=; "
+            "end=$(( $(date +%s) + " + std::to_string(limit.count() / 1000 + 1) +
+            " )); seen=; "
             "while [ $(date +%s) -le $end ]; do "
             "  id=$(xwininfo -root -tree 2>/dev/null | awk '/\"Confirm\":/ { print $1; exit }'); "
             "  if [ -n \"$id\" ]; then "
-            "    if [ -z \"$seen\" ]; then seen=1; " + wait + "fi; "
-            "    xdotool windowfocus --sync \"$id\" key " + key + " 2>/dev/null; "
+            "    if [ -z \"$seen\" ]; then seen=1; " +
+            wait +
+            "fi; "
+            "    xdotool windowfocus --sync \"$id\" key " +
+            key +
+            " 2>/dev/null; "
             "  elif [ -n \"$seen\" ]; then exit 0; fi; "
             "  sleep 0.2; "
             "done; exit 1";

@@ -23,7 +23,7 @@ namespace {
 namespace fs = std::filesystem;
 
 const std::vector<std::string> kDirections{"Right", "Down Right", "Down", "Down Left",
-                                           "Left", "Up Left", "Up", "Up Right"};
+                                           "Left",  "Up Left",    "Up",   "Up Right"};
 
 struct Result {
     int status = -1;
@@ -73,7 +73,8 @@ Png ReadPngFrom(FILE* file) {
         png_read_update_info(png, info);
         result.rgba.resize(static_cast<std::size_t>(result.width) * result.height * 4);
         std::vector<png_bytep> rows;
-        for (int y = 0; y < result.height; ++y) rows.push_back(&result.rgba[static_cast<std::size_t>(y) * result.width * 4]);
+        for (int y = 0; y < result.height; ++y)
+            rows.push_back(&result.rgba[static_cast<std::size_t>(y) * result.width * 4]);
         png_read_image(png, rows.data());
     }
     png_destroy_read_struct(&png, &info, nullptr);
@@ -219,8 +220,7 @@ TEST_F(LawyerArt, WritesTheSameBytesOnEveryRun) {
     ASSERT_EQ(RunTool(Quoted(again / "Lawyer Anims"), again).status, 0);
     const fs::path second = again.Path() / "Lawyer Anims";
     ASSERT_EQ(FileNames(second), FileNames(*folder_));
-    for (const std::string& name : FileNames(*folder_))
-        EXPECT_EQ(Bytes(second / name), Bytes(*folder_ / name)) << name;
+    for (const std::string& name : FileNames(*folder_)) EXPECT_EQ(Bytes(second / name), Bytes(*folder_ / name)) << name;
 }
 
 TEST_F(LawyerArt, ContactSheetHoldsEveryPicture) {

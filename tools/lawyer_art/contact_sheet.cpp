@@ -102,8 +102,7 @@ Surface ContactSheet(const std::vector<NamedPicture>& pictures, int scale) {
     for (int column = 0; column < columns; ++column) {
         char number[16];
         std::snprintf(number, sizeof number, "%03d", column - 1);
-        Label(cr, column == 0 ? "Face" : number, kLabelWidth + column * pitchX + cellWidth / 2.0, headerBaseline,
-              true);
+        Label(cr, column == 0 ? "Face" : number, kLabelWidth + column * pitchX + cellWidth / 2.0, headerBaseline, true);
     }
     for (std::size_t row = 0; row < rows.size(); ++row) {
         const double top = kHeaderHeight + static_cast<double>(row) * pitchY;

@@ -175,8 +175,7 @@ private:
         }
         // A pocket square on the left breast, two buttons below the opening.
         paint_.Fill(OnTorso({{-9.0, 15.6}, {-5.0, 15.6}, {-6.2, 17.6}, {-7.6, 17.2}}, 1.0), colours_.shirt);
-        for (double rise : {5.0, 0.0})
-            paint_.Fill(Mark(OnTorso({0.0, rise}, 1.0), {0.0, 1.0, 0.0}, 0.8), seam);
+        for (double rise : {5.0, 0.0}) paint_.Fill(Mark(OnTorso({0.0, rise}, 1.0), {0.0, 1.0, 0.0}, 0.8), seam);
     }
 
     void JacketBack() {
@@ -189,11 +188,10 @@ private:
     // --- limbs ---
 
     void LegPart(const Leg& leg) {
-        paint_.Solid(Capsule(Px(leg.heel), build_.heelRadius, Px(leg.toe), build_.toeRadius), colours_.shoe, 0.8,
-                     [&] {
-                         const Vec2 shine = Px(leg.toe + Vec3{0.0, -1.5, 1.4});
-                         paint_.Fill(Circle(shine, 1.0, 12), {1.0, 1.0, 1.0}, 0.35);
-                     });
+        paint_.Solid(Capsule(Px(leg.heel), build_.heelRadius, Px(leg.toe), build_.toeRadius), colours_.shoe, 0.8, [&] {
+            const Vec2 shine = Px(leg.toe + Vec3{0.0, -1.5, 1.4});
+            paint_.Fill(Circle(shine, 1.0, 12), {1.0, 1.0, 1.0}, 0.35);
+        });
         paint_.Solid({Capsule(Px(leg.root), build_.thighTop, Px(leg.joint), build_.knee),
                       Capsule(Px(leg.joint), build_.knee, Px(leg.end), build_.ankle)},
                      colours_.trousers);
@@ -220,7 +218,9 @@ private:
         const Vec3 up = level * -std::sin(swing) + Vec3{0.0, 0.0, std::cos(swing)};
         const Vec3 top = grip - up * build_.caseHandle;
         const double t = build_.caseThickness * 0.5, l = build_.caseLength * 0.5, h = build_.caseHeight;
-        const auto corner = [&](double i, double j, double k) { return top + across * (i * t) + along * (j * l) - up * (k * h); };
+        const auto corner = [&](double i, double j, double k) {
+            return top + across * (i * t) + along * (j * l) - up * (k * h);
+        };
 
         struct Face {
             Vec3 normal;
@@ -300,16 +300,14 @@ private:
             if (Facing(ear - centre) < 0.3) Ear(ear, centre);
 
         const Vec3 tip{0.0, -std::sin(Radians(kHairTipDegrees)), std::cos(Radians(kHairTipDegrees))};
-        const std::vector<Polygon> hair =
-            VisibleCap(view_, view_.World(centre), r, view_.World(tip), kHairReach);
+        const std::vector<Polygon> hair = VisibleCap(view_, view_.World(centre), r, view_.World(tip), kHairReach);
         paint_.Solid(Circle(Px(centre), r, 48), colours_.skin, 1.0, [&] {
             FaceFeatures(centre, r);
             paint_.FillRings(hair, colours_.hair);
         });
         // The nose stands out of the face.
         const Vec3 nose = centre + HeadDirection(0.0, -10.0) * (r + 0.3);
-        if (Facing(nose - centre) > 0.0)
-            paint_.Solid(Circle(Px(nose), 1.3, 16), colours_.skin, 0.45);
+        if (Facing(nose - centre) > 0.0) paint_.Solid(Circle(Px(nose), 1.3, 16), colours_.skin, 0.45);
 
         for (const Vec3& ear : {earLeft, earRight})
             if (Facing(ear - centre) >= 0.3) Ear(ear, centre);

@@ -23,9 +23,8 @@
 
 namespace {
 
-constexpr const char* kUsage =
-    "usage: lawyer-art FOLDER\n"
-    "       lawyer-art --contact-sheet SHEET.png [--scale N] [FOLDER]\n";
+constexpr const char* kUsage = "usage: lawyer-art FOLDER\n"
+                               "       lawyer-art --contact-sheet SHEET.png [--scale N] [FOLDER]\n";
 
 struct Options {
     std::optional<std::string> sheet;

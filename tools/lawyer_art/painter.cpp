@@ -20,13 +20,10 @@ Polygon Ellipse(Vec2 centre, Vec2 a, Vec2 b, int steps) {
     return shape;
 }
 
-Polygon Circle(Vec2 centre, double radius, int steps) {
-    return Ellipse(centre, {radius, 0.0}, {0.0, radius}, steps);
-}
+Polygon Circle(Vec2 centre, double radius, int steps) { return Ellipse(centre, {radius, 0.0}, {0.0, radius}, steps); }
 
 Polygon ConvexHull(std::vector<Vec2> points) {
-    std::sort(points.begin(), points.end(),
-              [](Vec2 a, Vec2 b) { return a.x < b.x || (a.x == b.x && a.y < b.y); });
+    std::sort(points.begin(), points.end(), [](Vec2 a, Vec2 b) { return a.x < b.x || (a.x == b.x && a.y < b.y); });
     if (points.size() < 3) return points;
     const auto cross = [](Vec2 o, Vec2 a, Vec2 b) { return (a.x - o.x) * (b.y - o.y) - (a.y - o.y) * (b.x - o.x); };
     Polygon hull(points.size() * 2);

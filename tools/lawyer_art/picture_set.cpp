@@ -14,9 +14,7 @@ namespace {
 // Where the figure's feet stand in every picture.
 constexpr Vec2 kGround{kPictureWidth / 2.0, kPictureHeight - 9.0};
 
-Surface NewPicture() {
-    return Surface(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, kPictureWidth, kPictureHeight));
-}
+Surface NewPicture() { return Surface(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, kPictureWidth, kPictureHeight)); }
 
 Surface DrawFigure(double degrees, const Pose& pose) {
     Surface picture = NewPicture();
@@ -54,9 +52,10 @@ const std::vector<Direction>& Directions() {
     // left and right are true mirror profiles; the briefcase then always hangs
     // on the side nearer the eye.
     static const std::vector<Direction> directions{
-        {"Right", 0.0, nullptr},       {"Down Right", 45.0, nullptr}, {"Down", 90.0, nullptr},
-        {"Down Left", 135.0, "Down Right"}, {"Left", 180.0, "Right"},   {"Up Left", 225.0, "Up Right"},
-        {"Up", 270.0, nullptr},        {"Up Right", 315.0, nullptr},
+        {"Right", 0.0, nullptr},  {"Down Right", 45.0, nullptr},
+        {"Down", 90.0, nullptr},  {"Down Left", 135.0, "Down Right"},
+        {"Left", 180.0, "Right"}, {"Up Left", 225.0, "Up Right"},
+        {"Up", 270.0, nullptr},   {"Up Right", 315.0, nullptr},
     };
     return directions;
 }

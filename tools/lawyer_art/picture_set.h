@@ -22,9 +22,9 @@ struct SurfaceRelease {
 using Surface = std::unique_ptr<cairo_surface_t, SurfaceRelease>;
 
 struct Direction {
-    const char* name;     // as in "Face <name>" and "Run <name>000"
-    double degrees;       // 0 right, 90 down, 180 left, 270 up
-    const char* mirrors;  // the direction whose pictures this one shows flipped, or none
+    const char* name; // as in "Face <name>" and "Run <name>000"
+    double degrees; // 0 right, 90 down, 180 left, 270 up
+    const char* mirrors; // the direction whose pictures this one shows flipped, or none
 };
 
 // The eight directions, clockwise from right.

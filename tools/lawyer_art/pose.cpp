@@ -76,14 +76,14 @@ struct LegKey {
     double thigh, knee;
 };
 constexpr LegKey kRunKeys[] = {
-    {25.0, 15.0},   // the heel lands ahead of the body
-    {5.0, 35.0},    // the knee gives under the weight
-    {-20.0, 20.0},  // the leg pushes off behind
-    {-30.0, 45.0},  // the toe leaves the ground
-    {-15.0, 95.0},  // the heel swings up behind
-    {15.0, 100.0},  // the knee comes through
-    {38.0, 60.0},   // the knee is up in front
-    {35.0, 20.0},   // the shin reaches out for the next landing
+    {25.0, 15.0}, // the heel lands ahead of the body
+    {5.0, 35.0}, // the knee gives under the weight
+    {-20.0, 20.0}, // the leg pushes off behind
+    {-30.0, 45.0}, // the toe leaves the ground
+    {-15.0, 95.0}, // the heel swings up behind
+    {15.0, 100.0}, // the knee comes through
+    {38.0, 60.0}, // the knee is up in front
+    {35.0, 20.0}, // the shin reaches out for the next landing
 };
 constexpr int kKeyCount = static_cast<int>(sizeof kRunKeys / sizeof kRunKeys[0]);
 

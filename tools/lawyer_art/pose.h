@@ -38,7 +38,7 @@ struct Build {
 struct Limb {
     Vec3 root; // hip or shoulder
     Vec3 joint; // knee or elbow
-    Vec3 end;   // ankle or wrist
+    Vec3 end; // ankle or wrist
 };
 
 struct Leg : Limb {
@@ -47,11 +47,11 @@ struct Leg : Limb {
 };
 
 struct Pose {
-    Vec3 hips;          // the hip centre, the bottom of the torso's axis
-    double lean = 0.0;  // forward tilt of the torso, radians
+    Vec3 hips; // the hip centre, the bottom of the torso's axis
+    double lean = 0.0; // forward tilt of the torso, radians
     Leg leftLeg, rightLeg;
-    Limb leftArm, rightArm;  // the right hand carries the briefcase
-    double caseSwing = 0.0;  // the briefcase's pitch about its handle, radians
+    Limb leftArm, rightArm; // the right hand carries the briefcase
+    double caseSwing = 0.0; // the briefcase's pitch about its handle, radians
 
     // A point on the torso's axis, `rise` pixels up from the hip centre.
     Vec3 Axis(double rise) const;

@@ -51,9 +51,7 @@ public:
     View(double facingDegrees, double tiltDegrees, Vec2 origin)
         : forward_{std::cos(Radians(facingDegrees)), -std::sin(Radians(facingDegrees)), 0.0},
           right_{-std::sin(Radians(facingDegrees)), -std::cos(Radians(facingDegrees)), 0.0},
-          sinTilt_(std::sin(Radians(tiltDegrees))),
-          cosTilt_(std::cos(Radians(tiltDegrees))),
-          origin_(origin) {}
+          sinTilt_(std::sin(Radians(tiltDegrees))), cosTilt_(std::cos(Radians(tiltDegrees))), origin_(origin) {}
 
     // A body-local point or direction in world coordinates.
     Vec3 World(Vec3 local) const { return right_ * local.x + forward_ * local.y + Vec3{0.0, 0.0, local.z}; }

@@ -97,8 +97,8 @@ TEST(ResizePixels, SizesOutOfRangeOrAnEmptySourceGiveEmpty) {
         bool empty;
     };
     const Case cases[] = {
-        {1, 1, false},   {16384, 1, false}, {1, 16384, false}, {0, 5, true},       {5, 0, true},
-        {-3, 5, true},   {16385, 1, true},  {1, 16385, true},  {8001, 8000, true}, {16384, 16384, true},
+        {1, 1, false}, {16384, 1, false}, {1, 16384, false}, {0, 5, true},       {5, 0, true},
+        {-3, 5, true}, {16385, 1, true},  {1, 16385, true},  {8001, 8000, true}, {16384, 16384, true},
     };
     for (const Case& c : cases) {
         const TPixmap resized = ResizePixels(source, c.width, c.height);

@@ -10,10 +10,10 @@
 #include <functional>
 #include <string>
 
-#include "support/gl_window.h"
-#include "support/picture_files.h"
 #include "platform/picture_loading.h"
 #include "platform/sdl/gl_textures.h"
+#include "support/gl_window.h"
+#include "support/picture_files.h"
 
 using namespace lawyer2d;
 
@@ -56,8 +56,7 @@ public:
         earlyLarge.reset();
     }
 };
-[[maybe_unused]] ::testing::Environment* const environment =
-    ::testing::AddGlobalTestEnvironment(new WindowEnvironment);
+[[maybe_unused]] ::testing::Environment* const environment = ::testing::AddGlobalTestEnvironment(new WindowEnvironment);
 
 class Drawing : public ::testing::Test {
 protected:
@@ -126,7 +125,7 @@ TEST_F(Drawing, WindowIsExactly640By512WithoutDepthOrStencil) {
 
 TEST_F(Drawing, InterruptAndTerminateSignalsKeepTheirDefaultAction) {
     for (int signal : {SIGINT, SIGTERM}) {
-        struct sigaction action{};
+        struct sigaction action {};
         ASSERT_EQ(sigaction(signal, nullptr, &action), 0);
         EXPECT_EQ(action.sa_handler, SIG_DFL) << "signal " << signal;
     }
@@ -156,7 +155,8 @@ TEST_F(Drawing, OpenGraphicsResetsTheStateAndClearsToBlack) {
 
     // Width 1, white, full alpha, mask mode.
     DrawLineSegment(10, 20, 40, 20, 1);
-    EXPECT_EQ(Coverage(0, 15, 50, 10), Expected(0, 15, 50, 10, [](int x, int y) { return y == 20 && x >= 10 && x <= 40; }));
+    EXPECT_EQ(Coverage(0, 15, 50, 10),
+              Expected(0, 15, 50, 10, [](int x, int y) { return y == 20 && x >= 10 && x <= 40; }));
     ExpectColour(PixelAt(20, 20), {255, 255, 255});
     TImagePtr picture = LoadPicture(Row({100, 200}, 255, 255, 255), 0);
     DrawPicture(*picture, 60, 60, 0);
@@ -175,14 +175,13 @@ TEST_F(Drawing, BlendModes) {
         std::array<int, 3> expected; // colour (200, 50, 0) at alpha 0.5 over (100, 100, 100)
     };
     const Case cases[] = {
-        {1, {200, 50, 0}},    // mask: alpha 0.5 is drawn, and overwrites
-        {2, {200, 50, 0}},    // solid
-        {3, {150, 75, 50}},   // alpha blend
+        {1, {200, 50, 0}}, // mask: alpha 0.5 is drawn, and overwrites
+        {2, {200, 50, 0}}, // solid
+        {3, {150, 75, 50}}, // alpha blend
         {4, {200, 125, 100}}, // additive
-        {5, {78, 20, 0}},     // multiply
-        {0, {200, 50, 0}},    // others act as solid
-        {6, {200, 50, 0}},
-        {-1, {200, 50, 0}},
+        {5, {78, 20, 0}}, // multiply
+        {0, {200, 50, 0}}, // others act as solid
+        {6, {200, 50, 0}},    {-1, {200, 50, 0}},
     };
     for (const Case& c : cases) {
         OpenGraphics(640, 512, 0, 0);
@@ -261,7 +260,7 @@ TEST_F(Drawing, RectangleCoversThePixelsWhoseCentresLieInside) {
         {2, 3, 5, 2, 2, 3, 6, 4},
         {2.25f, 3.75f, 2.5f, 2.5f, 2, 4, 4, 5},
         {2.6f, 2.6f, 0.3f, 0.3f, 1, 0, 0, 0}, // holds no pixel centre
-        {-3, -3, 4.2f, 4.2f, 0, 0, 0, 0},     // clipped at the window's corner
+        {-3, -3, 4.2f, 4.2f, 0, 0, 0, 0}, // clipped at the window's corner
     };
     for (const Case& c : cases) {
         ClearFrame();
@@ -283,15 +282,20 @@ TEST_F(Drawing, LineSegmentCoverage) {
         std::function<bool(int, int)> lit;
     };
     const Case cases[] = {
-        {"horizontal with last pixel", 10, 20, 40, 20, 1, 1, [](int x, int y) { return y == 20 && x >= 10 && x <= 40; }},
-        {"horizontal without last pixel", 10, 20, 40, 20, 0, 1, [](int x, int y) { return y == 20 && x >= 10 && x <= 39; }},
+        {"horizontal with last pixel", 10, 20, 40, 20, 1, 1,
+         [](int x, int y) { return y == 20 && x >= 10 && x <= 40; }},
+        {"horizontal without last pixel", 10, 20, 40, 20, 0, 1,
+         [](int x, int y) { return y == 20 && x >= 10 && x <= 39; }},
         {"width 2 covers the row and the one above", 10, 20, 40, 20, 1, 2,
          [](int x, int y) { return (y == 19 || y == 20) && x >= 10 && x <= 40; }},
-        {"width 3 is centred", 10, 20, 40, 20, 1, 3, [](int x, int y) { return y >= 19 && y <= 21 && x >= 10 && x <= 40; }},
+        {"width 3 is centred", 10, 20, 40, 20, 1, 3,
+         [](int x, int y) { return y >= 19 && y <= 21 && x >= 10 && x <= 40; }},
         {"fractional y rounds to the nearest row", 10, 20.3f, 40, 20.3f, 1, 1,
          [](int x, int y) { return y == 20 && x >= 10 && x <= 40; }},
-        {"fractional y past the half", 10, 20.7f, 40, 20.7f, 1, 1, [](int x, int y) { return y == 21 && x >= 10 && x <= 40; }},
-        {"width below 1 counts as 1", 10, 20, 40, 20, 1, 0.25f, [](int x, int y) { return y == 20 && x >= 10 && x <= 40; }},
+        {"fractional y past the half", 10, 20.7f, 40, 20.7f, 1, 1,
+         [](int x, int y) { return y == 21 && x >= 10 && x <= 40; }},
+        {"width below 1 counts as 1", 10, 20, 40, 20, 1, 0.25f,
+         [](int x, int y) { return y == 20 && x >= 10 && x <= 40; }},
         {"vertical", 5, 4, 5, 9, 1, 1, [](int x, int y) { return x == 5 && y >= 4 && y <= 9; }},
         {"upwards without last pixel", 5, 9, 5, 4, 0, 1, [](int x, int y) { return x == 5 && y >= 5 && y <= 9; }},
         {"diagonal", 10, 10, 14, 14, 1, 1, [](int x, int y) { return x == y && x >= 10 && x <= 14; }},
@@ -343,17 +347,15 @@ TEST_F(Drawing, PictureHandleLandsOnTheDrawingPosition) {
     picture->handleY = 2;
     DrawPicture(*picture, 20, 20, 0);
     ExpectColour(PixelAt(19, 18), {255, 0, 0});
-    EXPECT_EQ(Coverage(14, 14, 12, 12), Expected(14, 14, 12, 12, [](int x, int y) {
-                  return x >= 19 && x <= 22 && y >= 18 && y <= 21;
-              }));
+    EXPECT_EQ(Coverage(14, 14, 12, 12),
+              Expected(14, 14, 12, 12, [](int x, int y) { return x >= 19 && x <= 22 && y >= 18 && y <= 21; }));
 
     ClearFrame();
     CentreHandle(*picture);
     DrawPicture(*picture, 30, 30, 0);
     ExpectColour(PixelAt(28, 28), {255, 0, 0});
-    EXPECT_EQ(Coverage(24, 24, 12, 12), Expected(24, 24, 12, 12, [](int x, int y) {
-                  return x >= 28 && x <= 31 && y >= 28 && y <= 31;
-              }));
+    EXPECT_EQ(Coverage(24, 24, 12, 12),
+              Expected(24, 24, 12, 12, [](int x, int y) { return x >= 28 && x <= 31 && y >= 28 && y <= 31; }));
 }
 
 TEST_F(Drawing, NeighboursOnAnAtlasPageDoNotBleed) {
@@ -425,8 +427,12 @@ TEST_F(Drawing, PictureAcrossTheWindowsEdgeDrawsThePixelsItDrawsInside) {
         int shiftX, shiftY;
     };
     const Case cases[] = {
-        {"left", -8, 100, 200, 0},   {"right", 632, 100, -200, 0}, {"top", 100, -8, 0, 200},
-        {"bottom", 100, 504, 0, -200}, {"top-left corner", -8, -8, 200, 200}, {"bottom-right corner", 629, 501, -200, -200},
+        {"left", -8, 100, 200, 0},
+        {"right", 632, 100, -200, 0},
+        {"top", 100, -8, 0, 200},
+        {"bottom", 100, 504, 0, -200},
+        {"top-left corner", -8, -8, 200, 200},
+        {"bottom-right corner", 629, 501, -200, -200},
     };
     constexpr int kSide = 16;
     SetBlendMode(2);
@@ -436,7 +442,8 @@ TEST_F(Drawing, PictureAcrossTheWindowsEdgeDrawsThePixelsItDrawsInside) {
         for (const Case& c : cases)
             for (const float fraction : kOffsets) {
                 if (!OffsetSampledExactly(fraction, flags)) continue;
-                SCOPED_TRACE(std::string(c.edge) + (flags ? " bilinear" : " nearest") + " +" + std::to_string(fraction));
+                SCOPED_TRACE(std::string(c.edge) + (flags ? " bilinear" : " nearest") + " +" +
+                             std::to_string(fraction));
                 const float x = c.x + fraction, y = c.y + fraction;
                 const Reach r = ReachOf(x, y, kSide, kSide);
                 ClearFrame();
@@ -447,7 +454,8 @@ TEST_F(Drawing, PictureAcrossTheWindowsEdgeDrawsThePixelsItDrawsInside) {
                 const std::vector<std::uint8_t> inside =
                     TestWindow().ReadPixels(r.x + c.shiftX, r.y + c.shiftY, r.width, r.height);
                 EXPECT_EQ(across, inside);
-                EXPECT_GT(std::count_if(across.begin(), across.end(), [](std::uint8_t b) { return b != 0 && b != 255; }), 0)
+                EXPECT_GT(
+                    std::count_if(across.begin(), across.end(), [](std::uint8_t b) { return b != 0 && b != 255; }), 0)
                     << "some of the picture shows";
             }
     }
@@ -456,8 +464,12 @@ TEST_F(Drawing, PictureAcrossTheWindowsEdgeDrawsThePixelsItDrawsInside) {
 TEST_F(Drawing, PictureWhollyOutsideTheWindowDrawsNothingAndKeepsTheBatch) {
     TImagePtr picture = LoadPicture(SolidPixmap(8, 8, 255, 255, 255), 0);
     SetBlendMode(2);
-    for (const auto& [x, y] : {std::pair{-8.0f, 10.0f}, {640.0f, 10.0f}, {10.0f, -8.0f}, {10.0f, 512.0f},
-                              {-1e30f, 10.0f}, {std::nanf(""), 10.0f}})
+    for (const auto& [x, y] : {std::pair{-8.0f, 10.0f},
+                               {640.0f, 10.0f},
+                               {10.0f, -8.0f},
+                               {10.0f, 512.0f},
+                               {-1e30f, 10.0f},
+                               {std::nanf(""), 10.0f}})
         DrawPicture(*picture, x, y, 0);
     DrawPicture(*picture, 4, 4, 0);
     DrawRectangle(700, 20, -100, 4); // a rectangle given right to left, reaching into the window
@@ -474,16 +486,18 @@ TEST_F(Drawing, RunsOfTintsAndFadesDrawTheirOwnColours) {
         int r, g, b;
         float alpha;
     };
-    const Run runs[] = {{40, 128, 255, 0, 1.0f}, {1, 255, 255, 255, 0.5f}, {3, 0, 0, 255, 1.0f}, {2, 255, 255, 255, 1.0f},
-                        {40, 255, 255, 255, 0.5f}, {33, 255, 0, 0, 1.0f}, {1, 128, 128, 128, 0.25f}, {50, 255, 255, 255, 1.0f},
-                        {1, 0, 0, 255, 1.0f}, {40, 255, 255, 255, 1.0f}}; // the colour of the run before the single one
+    const Run runs[] = {{40, 128, 255, 0, 1.0f},   {1, 255, 255, 255, 0.5f},  {3, 0, 0, 255, 1.0f},
+                        {2, 255, 255, 255, 1.0f},  {40, 255, 255, 255, 0.5f}, {33, 255, 0, 0, 1.0f},
+                        {1, 128, 128, 128, 0.25f}, {50, 255, 255, 255, 1.0f}, {1, 0, 0, 255, 1.0f},
+                        {40, 255, 255, 255, 1.0f}}; // the colour of the run before the single one
     TImagePtr picture = LoadPicture(SolidPixmap(1, 1, 200, 100, 50), 0);
     SetBlendMode(3);
     int index = 0;
     for (const Run& run : runs) {
         SetDrawColor(run.r, run.g, run.b);
         SetDrawAlpha(run.alpha);
-        for (int i = 0; i < run.count; ++i, ++index) DrawPicture(*picture, static_cast<float>(index % 100), static_cast<float>(index / 100), 0);
+        for (int i = 0; i < run.count; ++i, ++index)
+            DrawPicture(*picture, static_cast<float>(index % 100), static_cast<float>(index / 100), 0);
     }
     SetDrawColor(255, 255, 255);
     SetDrawAlpha(1.0f);
@@ -492,9 +506,11 @@ TEST_F(Drawing, RunsOfTintsAndFadesDrawTheirOwnColours) {
     for (const Run& run : runs)
         for (int i = 0; i < run.count; ++i, ++index) {
             const int alpha = static_cast<int>(std::lround(run.alpha * 255.0f));
-            const int want[3] = {200 * run.r / 255 * alpha / 255, 100 * run.g / 255 * alpha / 255, 50 * run.b / 255 * alpha / 255};
+            const int want[3] = {200 * run.r / 255 * alpha / 255, 100 * run.g / 255 * alpha / 255,
+                                 50 * run.b / 255 * alpha / 255};
             for (int c = 0; c < 3; ++c)
-                EXPECT_NEAR(p[static_cast<std::size_t>(index) * 4 + c], want[c], 2) << "picture " << index << " channel " << c;
+                EXPECT_NEAR(p[static_cast<std::size_t>(index) * 4 + c], want[c], 2)
+                    << "picture " << index << " channel " << c;
         }
 }
 
@@ -583,8 +599,9 @@ TEST_F(Drawing, PictureInTilesDrawsThePixelsOfOnePicture) {
                 DrawPicture(*whole, x, y, 0);
                 const std::vector<std::uint8_t> want = TestWindow().ReadPixels(r.x, r.y, r.width, r.height);
                 for (const TImage* picture : drawn) {
-                    SCOPED_TRACE(std::string(flags ? "bilinear" : "nearest") + (picture == tiled.get() ? "" : ", made early") +
-                                 " at " + std::to_string(x) + ", " + std::to_string(y));
+                    SCOPED_TRACE(std::string(flags ? "bilinear" : "nearest") +
+                                 (picture == tiled.get() ? "" : ", made early") + " at " + std::to_string(x) + ", " +
+                                 std::to_string(y));
                     ClearFrame();
                     DrawPicture(*picture, x, y, 0);
                     EXPECT_TRUE(TestWindow().ReadPixels(r.x, r.y, r.width, r.height) == want);

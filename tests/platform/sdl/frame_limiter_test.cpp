@@ -35,7 +35,8 @@ std::vector<long> FrameEnds(FakeTime& time, Clock::duration period, const std::v
     for (Clock::duration w : work) {
         time.now += w;
         limiter.Wait();
-        ends.push_back(static_cast<long>(std::chrono::duration_cast<std::chrono::milliseconds>(time.now - start).count()));
+        ends.push_back(
+            static_cast<long>(std::chrono::duration_cast<std::chrono::milliseconds>(time.now - start).count()));
     }
     return ends;
 }

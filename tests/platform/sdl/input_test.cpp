@@ -135,11 +135,11 @@ TEST_F(Input, AutoRepeatIsNotAPress) {
 
 TEST_F(Input, VirtualKeyNumbers) {
     const std::pair<SDL_Keycode, int> keys[] = {
-        {SDLK_BACKSPACE, 8}, {SDLK_TAB, 9},      {SDLK_RETURN, 13},    {SDLK_KP_ENTER, 13}, {SDLK_LSHIFT, 16},
-        {SDLK_RCTRL, 17},    {SDLK_LALT, 18},    {SDLK_ESCAPE, 27},    {SDLK_SPACE, 32},    {SDLK_PAGEUP, 33},
-        {SDLK_PAGEDOWN, 34}, {SDLK_END, 35},     {SDLK_HOME, 36},      {SDLK_LEFT, 37},     {SDLK_UP, 38},
-        {SDLK_RIGHT, 39},    {SDLK_DOWN, 40},    {SDLK_INSERT, 45},    {SDLK_DELETE, 46},   {SDLK_0, 48},
-        {SDLK_9, 57},        {SDLK_a, 65},       {SDLK_z, 90},         {SDLK_F1, 112},      {SDLK_F12, 123},
+        {SDLK_BACKSPACE, 8}, {SDLK_TAB, 9},   {SDLK_RETURN, 13}, {SDLK_KP_ENTER, 13}, {SDLK_LSHIFT, 16},
+        {SDLK_RCTRL, 17},    {SDLK_LALT, 18}, {SDLK_ESCAPE, 27}, {SDLK_SPACE, 32},    {SDLK_PAGEUP, 33},
+        {SDLK_PAGEDOWN, 34}, {SDLK_END, 35},  {SDLK_HOME, 36},   {SDLK_LEFT, 37},     {SDLK_UP, 38},
+        {SDLK_RIGHT, 39},    {SDLK_DOWN, 40}, {SDLK_INSERT, 45}, {SDLK_DELETE, 46},   {SDLK_0, 48},
+        {SDLK_9, 57},        {SDLK_a, 65},    {SDLK_z, 90},      {SDLK_F1, 112},      {SDLK_F12, 123},
     };
     for (auto [sdlKey, number] : keys) {
         PushKey(sdlKey, true);
@@ -182,8 +182,7 @@ TEST_F(Input, CloseRequestCountsAsEscapeButQuitAloneDoesNot) {
 TEST_F(Input, MousePositionAndButtons) {
     const std::string id = XWindowId();
     ASSERT_EQ(Shell("xdotool mousemove --sync --window " + id + " 100 50"), 0);
-    EXPECT_TRUE(WaitFor([] { return MousePosX() == 100 && MousePosY() == 50; }))
-        << MousePosX() << "," << MousePosY();
+    EXPECT_TRUE(WaitFor([] { return MousePosX() == 100 && MousePosY() == 50; })) << MousePosX() << "," << MousePosY();
 
     for (int button : {1, 2, 3}) {
         ASSERT_EQ(Shell("xdotool mousedown " + std::to_string(button)), 0);

@@ -69,8 +69,8 @@ void ExpectGlyphAt(const TFont& font, const TFont::Glyph& glyph, int penX, int p
             const int want = inside ? coverage.Pixel(gx, gy)[3] : 0;
             const int value = got[(static_cast<std::size_t>(y) * w + x) * 4];
             if (std::abs(value - want) > 1 && wrong++ == 0)
-                first = "at (" + std::to_string(x0 + x) + ", " + std::to_string(y0 + y) + "): " +
-                        std::to_string(value) + " for " + std::to_string(want);
+                first = "at (" + std::to_string(x0 + x) + ", " + std::to_string(y0 + y) +
+                        "): " + std::to_string(value) + " for " + std::to_string(want);
         }
     EXPECT_EQ(wrong, 0) << "glyph " << glyph.index << ", first " << first;
 }
@@ -88,7 +88,7 @@ TEST_F(Text, AGlyphLandsWhereItsMetricsPutIt) {
     } cases[] = {
         {"H", 100.4f, 200.3f, 100, 200},
         {"g", 100.6f, 199.5f, 101, 200}, // a descender; the origin rounds to the nearest pixel
-        {"j", 20, 30, 20, 30},           // a glyph reaching left of its pen
+        {"j", 20, 30, 20, 30}, // a glyph reaching left of its pen
         {"\xC3\xA9", 300, 400, 300, 400},
     };
     for (const auto& c : cases) {
@@ -146,11 +146,11 @@ TEST_F(Text, TheDrawColourAndAlphaTintTextInEveryBlendMode) {
         std::array<int, 3> inside;
         bool clearOutsideInk;
     } cases[] = {
-        {1, {200, 80, 40}, true},    // mask: 0.6 passes and overwrites
-        {2, {200, 80, 40}, false},   // solid
-        {3, {160, 88, 64}, true},    // 0.6 of the colour over 0.4 of the background
-        {4, {220, 148, 124}, true},  // 0.6 of the colour added
-        {5, {78, 31, 16}, false},    // the background times the colour
+        {1, {200, 80, 40}, true}, // mask: 0.6 passes and overwrites
+        {2, {200, 80, 40}, false}, // solid
+        {3, {160, 88, 64}, true}, // 0.6 of the colour over 0.4 of the background
+        {4, {220, 148, 124}, true}, // 0.6 of the colour added
+        {5, {78, 31, 16}, false}, // the background times the colour
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.mode);
