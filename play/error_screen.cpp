@@ -1,6 +1,8 @@
 #include "play/error_screen.h"
 
+#include <algorithm>
 #include <cstdio>
+#include <string_view>
 
 #include "platform/runtime.h"
 
@@ -12,57 +14,76 @@ constexpr float kMargin = 16.0f;
 constexpr const char* kTitle = "The game's script failed.";
 constexpr const char* kHelp = "Save a .lua file of the game or press F5 to run it again; Escape quits.";
 
-bool Continues(const std::string& text, std::size_t at) {
+bool Continues(std::string_view text, std::size_t at) {
     return at < text.size() && (static_cast<unsigned char>(text[at]) & 0xC0) == 0x80;
 }
 
 // `at`, moved back to the start of the UTF-8 character it falls in.
-std::size_t CharacterStart(const std::string& text, std::size_t at) {
+std::size_t CharacterStart(std::string_view text, std::size_t at) {
     while (at > 0 && Continues(text, at)) --at;
     return at;
 }
 
 // The end of the first UTF-8 character.
-std::size_t FirstCharacterEnd(const std::string& text) {
+std::size_t FirstCharacterEnd(std::string_view text) {
     std::size_t end = 1;
     while (Continues(text, end)) ++end;
     return end;
 }
 
+// More bytes than a line `room` pixels wide can hold: a character of four
+// bytes at most, drawn at least a pixel wide. Measuring only this much keeps
+// a line's cost to its own length, however long the text.
+std::size_t MostBytesOnALine(float room) { return 4 * (static_cast<std::size_t>(std::max(room, 0.0f)) + 2); }
+
 } // namespace
 
-void ErrorScreen::AddWrapped(const std::string& text, float room, int r, int g, int b) {
-    std::string rest = text;
-    do {
-        if (TextWidth(*font_, rest) <= room) {
-            lines_.push_back({rest, r, g, b});
+float ErrorScreen::Width(const std::string& lead, std::string_view text) const {
+    return TextWidth(*font_, lead + std::string(text));
+}
+
+void ErrorScreen::AddWrapped(std::string_view text, float room, int r, int g, int b) {
+    // Lines after the first are indented, where the indent leaves room.
+    const std::string indent = 2 * TextWidth(*font_, "    W") <= room ? "    " : "";
+    std::string lead;
+    while (lines_.size() < maxLines_) {
+        const std::size_t most = MostBytesOnALine(room);
+        if (text.size() <= most && Width(lead, text) <= room) {
+            lines_.push_back({lead + std::string(text), r, g, b});
             return;
         }
         // The longest start that fits, by halves, then back to a space when there is one.
-        std::size_t fits = 0, over = rest.size();
+        std::size_t fits = 0, over = std::min(text.size(), most + 1);
         while (over - fits > 1) {
             const std::size_t middle = (fits + over) / 2;
-            (TextWidth(*font_, rest.substr(0, middle)) <= room ? fits : over) = middle;
+            (Width(lead, text.substr(0, middle)) <= room ? fits : over) = middle;
         }
-        fits = CharacterStart(rest, fits);
-        if (fits == 0) fits = FirstCharacterEnd(rest); // at least one character a line
-        const std::size_t space = rest.rfind(' ', fits);
-        const std::size_t cut = space != std::string::npos && space > 0 ? space : fits;
-        lines_.push_back({rest.substr(0, cut), r, g, b});
-        rest = "    " + rest.substr(cut == space ? cut + 1 : cut);
-    } while (!rest.empty());
+        fits = CharacterStart(text, fits);
+        if (fits == 0) fits = FirstCharacterEnd(text); // at least one character a line
+        const std::size_t space = text.rfind(' ', fits);
+        const bool atSpace = space != std::string_view::npos && space > 0;
+        const std::size_t cut = atSpace ? space : fits;
+        lines_.push_back({lead + std::string(text.substr(0, cut)), r, g, b});
+        text.remove_prefix(atSpace ? cut + 1 : cut);
+        if (text.empty()) return;
+        lead = indent;
+    }
 }
 
-void ErrorScreen::Layout(const ScriptFailure& failure, int width) {
+void ErrorScreen::Layout(const ScriptFailure& failure, int width, int height) {
     laidOut_ = failure.Text();
     laidWidth_ = width;
+    laidHeight_ = height;
     lines_.clear();
+    // Only what the screen can show is laid out, so a huge message costs no more than a short one.
+    const float step = LineHeight(*font_);
+    maxLines_ = step > 0 ? static_cast<std::size_t>(std::max(static_cast<float>(height) / step, 1.0f)) : 1;
     const float room = static_cast<float>(width) - 2 * kMargin;
     AddWrapped(kTitle, room, 255, 255, 255);
     lines_.push_back({"", 0, 0, 0});
-    auto addText = [&](const std::string& text, int r, int g, int b) {
+    auto addText = [&](std::string_view text, int r, int g, int b) {
         std::size_t start = 0;
-        while (start <= text.size()) {
+        while (start <= text.size() && lines_.size() < maxLines_) {
             const std::size_t end = std::min(text.find('\n', start), text.size());
             AddWrapped(text.substr(start, end - start), room, r, g, b);
             start = end + 1;
@@ -86,7 +107,7 @@ void ErrorScreen::Draw(const ScriptFailure& failure, int width, int height) {
         if (!font_) std::fprintf(stderr, "play: no font for the error screen: %s\n", LastLoadFailure().c_str());
     }
     if (font_) {
-        if (laidWidth_ != width || laidOut_ != failure.Text()) Layout(failure, width);
+        if (laidWidth_ != width || laidHeight_ != height || laidOut_ != failure.Text()) Layout(failure, width, height);
         const float step = LineHeight(*font_);
         const float last = static_cast<float>(height) - kMargin - 2 * step; // room for the help line
         float y = kMargin + step;
