@@ -13,17 +13,6 @@ void RaiseMessage(lua_State* state, const std::string& message) {
     std::abort(); // lua_error does not return
 }
 
-namespace {
-thread_local ToolkitFailure lastFailure;
-} // namespace
-
-const ToolkitFailure& LastToolkitFailure() { return lastFailure; }
-
-void KeepToolkitFailure(const RuntimeError& error) {
-    lastFailure.message = error.what();
-    lastFailure.cause = error.cause();
-}
-
 std::int32_t ArgInt(lua_State* state, int index) {
     const double value = static_cast<double>(luaL_checknumber(state, index));
     if (std::isnan(value)) luaL_argerror(state, index, "number has no integer representation");

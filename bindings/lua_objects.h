@@ -15,6 +15,7 @@
 #include <string>
 
 #include "platform/runtime_error.h"
+#include "script/toolkit_failure.h"
 
 namespace lawyer2d::bindings {
 
@@ -70,18 +71,9 @@ std::shared_ptr<T> OptionalObject(lua_State* state, int index) {
 // that pcall hands the script the toolkit's own text.
 [[noreturn]] void RaiseMessage(lua_State* state, const std::string& message);
 
-// The last RuntimeError a binding turned into a Lua error on this thread: its
-// message (the error's value) and its cause, which a script does not see but
-// a runner can show beside the message.
-struct ToolkitFailure {
-    std::string message;
-    std::string cause;
-};
-const ToolkitFailure& LastToolkitFailure();
-void KeepToolkitFailure(const RuntimeError& error);
-
 // Runs a binding, turning the toolkit's exceptions into Lua errors with
-// their message. Lua's own errors (C++ exceptions of Lua's type) pass through.
+// their message (a RuntimeError's cause is kept as the last toolkit failure,
+// which LastFailure() gives a script). Lua's own errors (C++ exceptions of Lua's type) pass through.
 template <lua_CFunction Function>
 int Guarded(lua_State* state) {
     std::string message;
@@ -89,7 +81,7 @@ int Guarded(lua_State* state) {
         return Function(state);
     } catch (const RuntimeError& error) {
         message = error.what();
-        KeepToolkitFailure(error);
+        KeepToolkitFailure(message, error.cause());
     } catch (const std::bad_alloc&) {
         message = "not enough memory";
     } catch (const std::exception& error) {

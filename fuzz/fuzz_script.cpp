@@ -6,7 +6,7 @@
 //
 // The script may call two host functions: `echo` hands its arguments back
 // through ArgText/ArgNumber/ArgInt and the Push functions, `raise` throws the
-// toolkit's RuntimeError, which must come out of the engine with its message.
+// toolkit's RuntimeError, which must stay inside the engine as a Lua error.
 //
 // It also has the whole toolkit through the bindings, on the recording
 // backend, with a pile of pictures (`pile`: Run000 to Run002 and Still) and a
@@ -185,14 +185,10 @@ void Prepare() {
     FreshBudget();
 }
 
-// Runs one engine operation; a RuntimeError may only be the host's own.
+// Runs one engine operation; nothing may leave the engine.
 template <typename Operation>
 void Guarded(Operation operation) {
-    try {
-        operation();
-    } catch (const RuntimeError& error) {
-        Check(std::string(error.what()) == kRaised);
-    }
+    operation();
     Check(lua_gettop(engine->luaState) == 0);
 }
 

@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <string_view>
 
+#include "platform/blend_modes.h"
 #include "platform/runtime.h"
 
 namespace lawyer2d {
@@ -97,7 +98,7 @@ void ErrorScreen::Layout(const ScriptFailure& failure, int width, int height) {
 }
 
 void ErrorScreen::Draw(const ScriptFailure& failure, int width, int height) {
-    SetBlendMode(3);
+    SetBlendMode(kBlendAlpha);
     SetDrawAlpha(1.0f);
     SetDrawColor(44, 14, 24);
     DrawRectangle(0, 0, static_cast<float>(width), static_cast<float>(height));

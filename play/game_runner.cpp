@@ -6,6 +6,7 @@
 #include <optional>
 
 #include "actors/delta_time.h"
+#include "platform/key_codes.h"
 #include "platform/runtime.h"
 #include "play/error_screen.h"
 #include "play/folder_watch.h"
@@ -13,9 +14,6 @@
 
 namespace lawyer2d {
 namespace {
-
-constexpr int kEscape = 27;
-constexpr int kF5 = 116;
 
 // Milliseconds between two clock readings, across a wrap of the 32-bit clock.
 std::int32_t Elapsed(std::int32_t from, std::int32_t to) {
@@ -54,17 +52,17 @@ int RunGame(const std::string& folder, const RunnerOptions& options) {
         deltaTime = static_cast<float>(static_cast<double>(Elapsed(lastTime, now)) / 1000.0);
         lastTime = Milliseconds();
         if (running) {
-            running = script.Call("update", static_cast<double>(deltaTime)) && script.Call("draw");
+            running = script.Call("update", {static_cast<double>(deltaTime)}) && script.Call("draw");
             if (!running) report(script.Failure());
         }
         if (!running) errorScreen.Draw(script.Failure(), window.width, window.height);
-        if (KeyWasHit(kEscape) != 0 && ConfirmDialog("Are you sure you want to quit now?", 0) == 1) quit = true;
+        if (KeyWasHit(kKeyEscape) != 0 && ConfirmDialog("Are you sure you want to quit now?", 0) == 1) quit = true;
         PresentFrame();
         ClearFrame();
         // Asked after the frame's wait in PresentFrame, so that a change saved
         // meanwhile shows in the very next frame. Both are asked every frame.
         const bool changed = options.watch && watch.Changed();
-        const bool reload = (options.watch && KeyWasHit(kF5) != 0) || changed;
+        const bool reload = (options.watch && KeyWasHit(kKeyF5) != 0) || changed;
         if (reload && !quit) {
             // A fresh Lua state; the window and the clock stay.
             std::optional<WindowRequest> ignored;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <initializer_list>
 #include <memory>
 #include <optional>
 #include <string>
@@ -17,12 +18,29 @@ struct WindowRequest {
     int hertz = 60;
     bool fullScreen = false;
     std::string title; // "" keeps the runtime's own title
+    bool escape = true; // false: Escape is the game's, the runner asks nothing
+
+    bool operator==(const WindowRequest&) const = default;
+};
+
+// One argument of a call into the game: a number, a text or a boolean.
+struct GameValue {
+    enum class Kind { kNumber, kText, kBoolean } kind;
+    double number = 0.0;
+    std::string text;
+
+    GameValue(double value) : kind(Kind::kNumber), number(value) {}
+    GameValue(int value) : kind(Kind::kNumber), number(value) {}
+    GameValue(std::string value) : kind(Kind::kText), text(std::move(value)) {}
+    GameValue(const char* value) : kind(Kind::kText), text(value) {}
+    GameValue(bool value) : kind(Kind::kBoolean), number(value ? 1.0 : 0.0) {}
 };
 
 // One run of a game's main.lua in a script engine with the toolkit
-// registered. Start begins afresh in a new Lua state; the script's load,
-// update and draw are called through the engine's CallFunction. A failure
-// keeps the message and the traceback of the moment it was raised.
+// registered. Start begins afresh in a new Lua state. Each call into the
+// game (main.lua's body, load, update, draw and the callbacks) is one
+// protected call with a message handler, which keeps the traceback of the
+// moment a failure was raised.
 class GameScript {
 public:
     GameScript();
@@ -34,21 +52,17 @@ public:
     // False, with `failure` set, for a table with a wrong field.
     bool Window(std::optional<WindowRequest>& out);
 
-    // Calls the global function `name` when the script defines one (a game
-    // need not have all three); `dt` is passed when given. False, with
-    // `failure` set, when it fails.
-    bool Call(const char* name);
-    bool Call(const char* name, double dt);
+    // Calls the global function `name` with `arguments` when the game
+    // defines it (a game need not define any). `answer`, when given, is set
+    // to whether the function returned true. False, with `failure` set,
+    // when it fails.
+    bool Call(const char* name, std::initializer_list<GameValue> arguments = {}, bool* answer = nullptr);
 
     const ScriptFailure& Failure() const { return failure; }
     ScriptEngine& Engine() { return *engine; }
 
 private:
     bool Fail(ScriptFailure why);
-    bool FailFromEngine();
-    // Makes sure the global `name` is traced (see game_script.cpp); false when
-    // it is not a function.
-    bool Prepare(const char* name);
 
     std::shared_ptr<ScriptEngine> engine;
     ScriptFailure failure;

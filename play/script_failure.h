@@ -5,7 +5,8 @@
 namespace lawyer2d {
 
 // Why a game's script stopped: Lua's message (with the file and line where
-// it was raised) and the stack traceback at that moment.
+// it was raised; a toolkit failure's cause on the lines below it) and the
+// stack traceback at that moment.
 struct ScriptFailure {
     std::string message;
     std::string traceback; // "stack traceback:\n\t..." or "" when there is none (a syntax error)

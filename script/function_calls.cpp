@@ -269,7 +269,7 @@ void ScriptEngine::AddBoolArg(std::int32_t value) { QueueArgument(2, 0.0, value,
         }
     }
     const int status = Call(state, count, resultCount);
-    if (status != LUA_OK || pendingError || resultCount < 0) {
+    if (status != LUA_OK || resultCount < 0) {
         const int result = FinishCall(state, function - 1, status, resultCount);
         lua_settop(state, base);
         return result;
@@ -320,9 +320,6 @@ int ScriptEngine::CallInState(const std::string& name, int resultCount) {
 // Keeps the result or records the failure of a call whose stack held `base`
 // values before it, and sets the stack back to `base`.
 int ScriptEngine::FinishCall(lua_State* state, int base, int status, int resultCount) {
-    if (pendingError) {
-        RethrowPending(state, base);
-    }
     if (status != LUA_OK) {
         if (status != LUA_ERRRUN && status != LUA_ERRSYNTAX && status != LUA_ERRMEM && status != LUA_ERRERR) {
             // Lua caught an exception it does not know (its status is then -1).
@@ -367,9 +364,6 @@ void ScriptEngine::ForgetCallNames() {
     NameContext context{&name, full ? callNames[nextCallName].ref : LUA_NOREF, LUA_NOREF, false};
     const int base = lua_gettop(luaState);
     const int status = Protected(NameStep, &context, 0);
-    if (pendingError) {
-        RethrowPending(base);
-    }
     lua_settop(luaState, base);
     if (full && context.dropped != LUA_NOREF && status != LUA_OK) {
         // The old reference may be gone: forget its name either way.

@@ -1,19 +1,16 @@
 #include "script/protected_calls.h"
 
 #include <exception>
+#include <new>
 #include <string>
 
 #include "platform/runtime_error.h"
+#include "script/toolkit_failure.h"
 
 namespace lawyer2d {
 
-// What the trampoline and the libraries need of an engine's private parts.
+// What the libraries need of an engine's private parts.
 struct ScriptEngineAccess {
-    static void Keep(ScriptEngine* engine, std::exception_ptr error) {
-        if (engine != nullptr && !engine->pendingError) {
-            engine->pendingError = std::move(error);
-        }
-    }
     static void NoteGlobalsMetatable(ScriptEngine* engine) {
         if (engine != nullptr) {
             engine->globalsMetatableSeen = true;
@@ -41,14 +38,15 @@ int RegisteredFunctionTrampoline(lua_State* state) {
     try {
         return function(state);
     } catch (const RuntimeError& error) {
-        ScriptEngineAccess::Keep(EngineOf(state), std::current_exception());
         message = error.what();
+        KeepToolkitFailure(message, error.cause());
+    } catch (const std::bad_alloc&) {
+        message = "not enough memory";
     } catch (const std::exception& error) {
         message = error.what();
     }
     // Raised outside the catch blocks, so the caught exception is finished
-    // before Lua's own error unwinds this frame and fails the protected call
-    // that ran the script; the engine then rethrows a kept RuntimeError.
+    // before Lua's own error unwinds this frame.
     lua_pushlstring(state, message.data(), message.size());
     return lua_error(state);
 }
@@ -63,20 +61,6 @@ int ScriptEngine::Protected(lua_State* state, lua_CFunction step, void* context,
 
 int ScriptEngine::Protected(lua_CFunction step, void* context, int resultCount) {
     return Protected(luaState, step, context, resultCount);
-}
-
-void ScriptEngine::RethrowPending(int base) { RethrowPending(luaState, base); }
-
-// Sets the stack back to `base` before the RuntimeError leaves, so the state
-// stays balanced for whoever catches it.
-void ScriptEngine::RethrowPending(lua_State* state, int base) {
-    if (!pendingError) {
-        return;
-    }
-    lua_settop(state, base);
-    std::exception_ptr error = std::move(pendingError);
-    pendingError = nullptr;
-    std::rethrow_exception(error);
 }
 
 } // namespace lawyer2d

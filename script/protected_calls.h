@@ -13,11 +13,12 @@ namespace lawyer2d {
 //
 // Registered functions are wrapped in a trampoline, because with the C++
 // build of Lua an exception thrown by one would be caught by Lua's own
-// catch (...) and turned into a status without a message.
+// catch (...) and turned into a status without a message: the trampoline
+// turns it into a Lua error with the exception's message instead.
 namespace script_detail {
 
 // The engine that owns `state`, kept in the state's extra space, so that the
-// trampoline can hand a RuntimeError to it.
+// libraries can tell it what scripts do.
 void AttachEngine(lua_State* state, ScriptEngine* engine);
 
 // Tells the engine that owns `state` that a script is giving the globals
@@ -25,9 +26,10 @@ void AttachEngine(lua_State* state, ScriptEngine* engine);
 void NoteGlobalsMetatable(lua_State* state);
 
 // The C closure every registered function runs through (the function itself
-// is upvalue 1). Lua's own errors pass through untouched; a RuntimeError is
-// kept by the engine, which rethrows it once Lua has unwound; any other
-// standard exception becomes a Lua error with its message.
+// is upvalue 1). Lua's own errors pass through untouched; a RuntimeError
+// becomes a Lua error whose value is exactly its message, its cause kept as
+// the last toolkit failure; any other standard exception becomes a Lua error
+// with its message.
 int RegisteredFunctionTrampoline(lua_State* state);
 
 } // namespace script_detail

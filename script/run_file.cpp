@@ -87,7 +87,6 @@ std::int32_t ScriptEngine::RunFile(const std::string& path) {
     const int base = lua_gettop(luaState);
     FileContext context{path.c_str(), LUA_OK};
     int status = Protected(FileStep, &context, 1);
-    RethrowPending(base);
     if (status == LUA_OK) {
         status = context.status;
     }
@@ -104,8 +103,6 @@ std::int32_t ScriptEngine::RunFile(const std::string& path) {
         return 0;
     }
     ReportFileError();
-    // `_ALERT` is script code too: a RuntimeError from it leaves here.
-    RethrowPending(base);
     RecordError(status);
     lua_settop(luaState, base);
     return 0;

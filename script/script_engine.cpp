@@ -106,7 +106,6 @@ void ScriptEngine::RegisterFunction(lua_CFunction function, const std::string& n
     const int base = lua_gettop(luaState);
     RegisterContext context{function, &name};
     const int status = Protected(RegisterStep, &context, 0);
-    RethrowPending(base);
     if (status != LUA_OK) {
         RecordError(status);
     }
@@ -190,7 +189,6 @@ std::int32_t ScriptEngine::Execute() {
     }
     lua_rawgetp(luaState, LUA_REGISTRYINDEX, &kChunkKey);
     int status = Call(0, 0);
-    RethrowPending(base);
     if (status != LUA_OK) {
         if (status < LUA_ERRRUN || status > LUA_ERRFILE) {
             // Lua caught an exception it does not know (its status is then -1).
@@ -230,8 +228,7 @@ void ScriptEngine::ForgetState() {
 
 // Closes the state unless a script is running in it (a registered function
 // or a finalizer asked for it): closing it then would pull the stack from
-// under the running code. A RuntimeError raised by a finalizer while the
-// state closes still leaves here.
+// under the running code.
 bool ScriptEngine::CloseState() {
     if (running > 0) {
         Fail(kStillRunning);
@@ -243,11 +240,6 @@ bool ScriptEngine::CloseState() {
     }
     ForgetState();
     started = 0;
-    if (pendingError) {
-        std::exception_ptr error = std::move(pendingError);
-        pendingError = nullptr;
-        std::rethrow_exception(error);
-    }
     return true;
 }
 

@@ -31,13 +31,13 @@ namespace lawyer2d {
 // `luaState` itself should do it through that setmetatable, so that the
 // engine looks up under protection from then on.
 //
-// The one exception that does leave the engine is the toolkit's RuntimeError
-// thrown by a registered function: Lua unwinds the script first, then the
-// RuntimeError is rethrown out of the engine call that ran the script
-// (CallFunction, Execute, RunFile, or any call during which a finalizer or
-// metamethod ran it, Shutdown and Start included), so the program still ends
-// with its message. A script cannot catch it with pcall. Other exceptions
-// from a registered function become script failures with their message.
+// No exception leaves the engine. A registered function that throws the
+// toolkit's RuntimeError raises one Lua error whose value is exactly the
+// RuntimeError's message (no position added), as the bindings do: a script
+// catches it with pcall like any other error, and uncaught it fails the
+// engine call that ran the script with that message. Its cause is kept as
+// the thread's last toolkit failure (script/toolkit_failure.h). Other
+// exceptions from a registered function become Lua errors with their message.
 //
 // Texts are byte strings (UTF-8 in this program) and cross to and from Lua
 // whole, zero bytes included; only chunk names and file paths, which Lua
@@ -176,8 +176,6 @@ private:
     int Call(int argumentCount, int resultCount);
     int Call(lua_State* state, int argumentCount, int resultCount);
     bool CloseState();
-    void RethrowPending(int base);
-    void RethrowPending(lua_State* state, int base);
     void ReportFileError();
     void ForgetState();
     void QueueArgument(std::int32_t kind, double number, std::int32_t boolean, const std::string* text);
@@ -196,8 +194,6 @@ private:
     bool chunkHeld = false;
     // How many protected calls into the state are under way.
     int running = 0;
-    // A RuntimeError from a registered function, waiting for Lua to unwind.
-    std::exception_ptr pendingError;
 
     // The Lua strings of recent global names, anchored in the registry, so a
     // call finds its function without making a Lua string.

@@ -157,6 +157,16 @@ TEST(Runner, F5StartsTheScriptAfresh) {
     EXPECT_TRUE(stage.failures.empty());
 }
 
+// The runner calls the game's functions as the game defined them: they stay
+// Lua functions (string.dump takes no other), not wrappers of the runner's.
+TEST(Runner, TheGamesFunctionsStayItsOwn) {
+    Stage stage;
+    stage.Write(std::string(kGame) + "function update() assert(string.dump(update)) assert(string.dump(draw)) end");
+    EXPECT_EQ(stage.Run(3, false), 0);
+    EXPECT_TRUE(stage.failures.empty()) << stage.failures[0].Text();
+    EXPECT_EQ(stage.Markers(), 3);
+}
+
 TEST(Runner, TheWorkingFolderIsTheGames) {
     Stage stage;
     stage.folder.Write("data.txt", std::string("here"));

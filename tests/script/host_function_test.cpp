@@ -6,6 +6,7 @@
 
 #include "engine_fixture.h"
 #include "platform/runtime_error.h"
+#include "script/toolkit_failure.h"
 
 using namespace lawyer2d;
 
@@ -52,7 +53,8 @@ protected:
             },
             "checked");
         engine->RegisterFunction(
-            [](lua_State*) -> int { throw RuntimeError("GraphicPile: No picture named Run Up999"); }, "fatal");
+            [](lua_State*) -> int { throw RuntimeError("GraphicPile: No picture named Run Up999", "the cause"); },
+            "fatal");
         engine->RegisterFunction([](lua_State*) -> int { throw std::out_of_range("index 9 of 3"); }, "overrun");
         Run("function eval(code) return assert(load('return ' .. code))() end");
     }
@@ -137,28 +139,28 @@ TEST_F(HostFunctionTest, ArgumentErrorRunsTheFunctionsDestructors) {
     EXPECT_EQ(destroyed, 2);
 }
 
-TEST_F(HostFunctionTest, ToolkitRuntimeErrorLeavesTheEngine) {
+// A toolkit failure in a registered function is one Lua error with the
+// toolkit's exact message, whichever way the script meets it, and never an
+// exception out of the engine.
+TEST_F(HostFunctionTest, ToolkitRuntimeErrorIsALuaErrorWithItsExactMessage) {
     const std::string message = "GraphicPile: No picture named Run Up999";
-    const char* const scripts[] = {
-        "fatal()",
-        "pcall(fatal)", // a script cannot catch it
-        "coroutine.resume(coroutine.create(fatal))", // nor a coroutine swallow it
+    const char* const caught[] = {
+        "select(2, pcall(fatal))",
+        "select(2, coroutine.resume(coroutine.create(fatal)))",
+        "select(2, xpcall(fatal, function(m) return m end))",
     };
-    for (const char* script : scripts) {
-        engine->lastError = "before";
-        engine->errorCode = 0;
-        try {
-            CallWithText("eval", std::string("(function() ") + script + " end)()");
-            ADD_FAILURE() << script << ": no exception";
-        } catch (const RuntimeError& error) {
-            EXPECT_EQ(error.what(), message) << script;
-        }
-        EXPECT_EQ(lua_gettop(engine->luaState), 0) << script;
-        EXPECT_EQ(engine->LastError(), "before") << script;
-        EXPECT_EQ(engine->ErrorCode(), 0) << script;
+    for (const char* code : caught) {
+        ASSERT_EQ(CallWithText("eval", code), 1) << code << ": " << engine->LastError();
+        EXPECT_EQ(engine->ResultText(), message) << code;
     }
+    EXPECT_EQ(CallWithText("eval", "fatal()"), 0);
+    EXPECT_EQ(engine->LastError(), message);
+    EXPECT_EQ(engine->ErrorCode(), LUA_ERRRUN);
+    EXPECT_EQ(LastToolkitFailure().cause, "the cause");
     ASSERT_EQ(engine->LoadScript("fatal()"), 1);
-    EXPECT_THROW(engine->Execute(), RuntimeError);
+    EXPECT_EQ(engine->Execute(), 0);
+    EXPECT_EQ(engine->LastError(), message);
+    EXPECT_EQ(lua_gettop(engine->luaState), 0);
     // The engine works on after it.
     EXPECT_EQ(CallWithText("eval", "int(8)"), 1);
     EXPECT_EQ(engine->ResultNumber(), 8.0);
@@ -179,9 +181,9 @@ TEST_F(HostFunctionTest, TheStateStaysOpenWhileAScriptRunsInIt) {
     ASSERT_EQ(CallWithText("eval", "int(2)"), 1);
 }
 
-TEST_F(HostFunctionTest, ToolkitRuntimeErrorFromAFinalizerLeavesShutdown) {
+TEST_F(HostFunctionTest, ToolkitRuntimeErrorFromAFinalizerStaysInLua) {
     Run("keep = setmetatable({}, {__gc = function() fatal() end})");
-    EXPECT_THROW(engine->Shutdown(), RuntimeError);
+    EXPECT_NO_THROW(engine->Shutdown());
     EXPECT_EQ(engine->IsStarted(), 0);
     EXPECT_EQ(engine->luaState, nullptr);
 }

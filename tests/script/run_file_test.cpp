@@ -108,12 +108,13 @@ TEST_F(RunFileTest, ASuccessfulFileLeavesItsGlobalsAndNoResults) {
     EXPECT_EQ(engine->scriptText, "function loadedValue() return loaded end");
 }
 
-TEST_F(RunFileTest, ToolkitRuntimeErrorLeavesRunFile) {
+TEST_F(RunFileTest, ToolkitRuntimeErrorFailsRunFileWithItsMessage) {
     engine->RegisterFunction([](lua_State*) -> int { throw RuntimeError("stop"); }, "fatal");
     const std::string path = File("fatal.lua", "fatal()");
     testing::internal::CaptureStderr();
-    EXPECT_THROW(engine->RunFile(path), RuntimeError);
-    EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+    EXPECT_EQ(engine->RunFile(path), 0);
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "stop\n");
+    EXPECT_EQ(engine->ErrorCode(), LUA_ERRRUN);
 }
 
 } // namespace
