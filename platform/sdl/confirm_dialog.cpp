@@ -10,6 +10,8 @@
 #include <cstdio>
 #include <mutex>
 
+#include "dialog_text.h"
+
 namespace lawyer2d {
 
 namespace {
@@ -50,7 +52,8 @@ bool AskToConfirm(SDL_Window* window, const std::string& text, bool serious) {
     box.flags = serious ? SDL_MESSAGEBOX_WARNING : SDL_MESSAGEBOX_INFORMATION;
     box.window = window;
     box.title = "Confirm";
-    box.message = text.c_str();
+    const std::string question = DialogText(text);
+    box.message = question.c_str();
     box.numbuttons = 2;
     box.buttons = buttons;
     int pressed = -1;

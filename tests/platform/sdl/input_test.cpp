@@ -198,7 +198,15 @@ TEST_F(Input, MousePositionAndButtons) {
 }
 
 TEST_F(Input, DialogAnswersOneForOkAndZeroForCancel) {
-    for (auto [key, answer] : {std::pair{"Return", 1}, std::pair{"Escape", 0}}) {
+    struct Case {
+        const char* key;
+        int answer;
+        std::string question;
+    };
+    const std::string question = "Are you sure you want to quit now?";
+    // A line of 6,000 characters is fitted to the dialog, and the game goes on.
+    const Case cases[] = {{"Return", 1, question}, {"Escape", 0, question}, {"Return", 1, std::string(6000, 'x')}};
+    for (const auto& [key, answer, asked] : cases) {
         // A hit from before the dialog stays; the key that answers it must not leak.
         PushKey(SDLK_SPACE, true);
         PushKey(SDLK_SPACE, false);
@@ -218,7 +226,7 @@ TEST_F(Input, DialogAnswersOneForOkAndZeroForCancel) {
             std::ofstream(handover / "go").put('\n');
         });
         asleep.wait();
-        const int result = ConfirmDialog("Are you sure you want to quit now?", 0);
+        const int result = ConfirmDialog(asked, 0);
         presser.join();
         EXPECT_TRUE(answerer.Wait()) << key;
         EXPECT_EQ(result, answer) << key;
