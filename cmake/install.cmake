@@ -16,6 +16,7 @@ write_basic_package_version_file(${PROJECT_BINARY_DIR}/lawyer2dConfigVersion.cma
   COMPATIBILITY SameMinorVersion)
 install(FILES ${PROJECT_BINARY_DIR}/lawyer2dConfig.cmake ${PROJECT_BINARY_DIR}/lawyer2dConfigVersion.cmake
   DESTINATION ${config_dir})
+install(FILES cmake/dependencies.cmake DESTINATION ${config_dir} RENAME lawyer2dDependencies.cmake)
 
 # The .pc file finds the prefix from its own place, so that it stays right
 # under whatever prefix `cmake --install --prefix` is given.

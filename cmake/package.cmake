@@ -19,8 +19,10 @@ set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION games)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 # SDL opens libGL.so.1 itself when it makes an OpenGL window on X11, so no
-# linked library names it; it brings the Mesa drivers with it.
-set(CPACK_DEBIAN_PACKAGE_DEPENDS "libgl1")
-set(CPACK_DEBIAN_PACKAGE_RECOMMENDS
-  "libsdl2-dev, libgl-dev, libx11-dev, libpng-dev, libjpeg62-turbo-dev, libfreetype-dev, libfontconfig-dev, liblua5.4-dev, pkg-config")
+# linked library names it; it brings the Mesa drivers with it. The default
+# font (LoadFont("")) is DejaVu Sans, found through fontconfig.
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "libgl1, fonts-dejavu-core")
+# What a game built against the headers and libraries needs: the packages
+# that the installed CMake package finds (cmake/dependencies.cmake).
+list(JOIN LAWYER2D_DEPENDENCY_PACKAGES ", " CPACK_DEBIAN_PACKAGE_RECOMMENDS)
 include(CPack)

@@ -1,0 +1,2 @@
+set(Present_FOUND TRUE)
+add_library(Present::Present INTERFACE IMPORTED)
