@@ -7,10 +7,20 @@
 #include <utility>
 
 #include "picture.h"
+#include "window.h"
 
 namespace lawyer2d {
 
 class TFont;
+
+// The sizes window.h tells, all 0 before a window is open (the desktop's
+// where the backend knows it).
+struct WindowSizes {
+    int graphicsWidth = 0, graphicsHeight = 0;
+    int windowWidth = 0, windowHeight = 0;
+    int drawableWidth = 0, drawableHeight = 0;
+    int desktopWidth = 0, desktopHeight = 0;
+};
 
 // The seam between the toolkit and the system. The free functions of
 // runtime.h forward every operation that touches a window, OpenGL or the
@@ -67,6 +77,32 @@ public:
     virtual int MousePosY() = 0;
 
     virtual int ConfirmDialog(const std::string& text, int serious) = 0;
+
+    // The window beyond OpenGraphics (window.h). The defaults are those of a
+    // backend without windows.
+    virtual void SetWindowOptions(const WindowOptions& options) { windowOptions_ = options; }
+    virtual WindowOptions CurrentWindowOptions() { return windowOptions_; }
+    virtual void SetFullScreen(bool /*on*/) {}
+    virtual bool IsFullScreen() { return false; }
+    virtual WindowSizes Sizes() { return {}; }
+    virtual bool HasFocus() { return false; }
+
+    // Wheel, text and gamepads (input_devices.h); none without a system.
+    // MouseWheel: axis 0 x, 1 y; the steps since the last call, then 0.
+    virtual int MouseWheel(int /*axis*/) { return 0; }
+    virtual std::string TypedText() { return {}; }
+    virtual void SetTextInput(bool /*on*/) {}
+    virtual int GamepadCount() { return 0; }
+    virtual int GamepadConnected(int /*pad*/) { return 0; }
+    virtual std::string GamepadName(int /*pad*/) { return {}; }
+    virtual int GamepadButtonDown(int /*pad*/, int /*button*/) { return 0; }
+    virtual int GamepadButtonHit(int /*pad*/, int /*button*/) { return 0; }
+    virtual float GamepadAxis(int /*pad*/, int /*axis*/) { return 0.0f; }
+    virtual void SetGamepadDeadZone(float /*zone*/) {}
+    virtual int GamepadRumble(int /*pad*/, float /*low*/, float /*high*/, int /*milliseconds*/) { return 0; }
+
+private:
+    WindowOptions windowOptions_;
 };
 
 // The backend that the runtime's free functions use. Until one is set, the

@@ -12,12 +12,15 @@ namespace lawyer2d {
 
 namespace {
 
-// A pointer coordinate in the window's pixels when it is shown stretched.
-int Unstretched(int shownPosition, int shownSize, int size) {
-    if (shownSize > 0 && shownSize != size)
-        return static_cast<int>(std::floor(static_cast<double>(shownPosition) * size / shownSize));
-    return shownPosition;
+// Adds without overflowing.
+int Saturated(int sum, int step) {
+    const long long total = static_cast<long long>(sum) + step;
+    return static_cast<int>(std::clamp<long long>(total, INT_MIN, INT_MAX));
 }
+
+// Typed text waiting to be taken is kept to this many bytes; more is dropped
+// (a game that never asks for it must not grow without bound).
+constexpr std::size_t kTextLimit = 4096;
 
 } // namespace
 
@@ -62,31 +65,32 @@ void InputState::HandleEvent(const SDL_Event& event) {
         } else if (event.window.event == SDL_WINDOWEVENT_FOCUS_LOST) {
             held_.fill(0);
             std::fill(heldScancodes_.begin(), heldScancodes_.end(), 0);
+        } else if (event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
+            sizeChanged_ = true;
         }
         break;
-    default:
-        // SDL_QUIT alone is ignored: signals end the program themselves.
+    case SDL_MOUSEWHEEL: {
+        // "Natural" scrolling reports flipped steps: the wheel's own turn counts.
+        const int sign = event.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -1 : 1;
+        wheel_[0] = Saturated(wheel_[0], sign * event.wheel.x);
+        wheel_[1] = Saturated(wheel_[1], sign * event.wheel.y);
         break;
+    }
+    case SDL_TEXTINPUT:
+        if (text_.size() < kTextLimit) text_ += event.text.text;
+        break;
+    default: {
+        // SDL_QUIT alone is ignored: signals end the program themselves.
+        Gamepads::Change change{};
+        pads_.HandleEvent(event, change);
+        break;
+    }
     }
 }
 
 bool InputState::ButtonDown(int button) {
     static constexpr Uint32 masks[] = {SDL_BUTTON_LMASK, SDL_BUTTON_MMASK, SDL_BUTTON_RMASK};
     return (SDL_GetMouseState(nullptr, nullptr) & masks[button - 1]) != 0;
-}
-
-int InputState::PointerX(SDL_Window* window, int width) {
-    int x = 0, shownWidth = 0;
-    SDL_GetMouseState(&x, nullptr);
-    if (window) SDL_GetWindowSize(window, &shownWidth, nullptr);
-    return Unstretched(x, shownWidth, width);
-}
-
-int InputState::PointerY(SDL_Window* window, int height) {
-    int y = 0, shownHeight = 0;
-    SDL_GetMouseState(nullptr, &y);
-    if (window) SDL_GetWindowSize(window, nullptr, &shownHeight);
-    return Unstretched(y, shownHeight, height);
 }
 
 } // namespace lawyer2d

@@ -2,7 +2,11 @@
 
 #include <array>
 #include <cstdint>
+#include <string>
+#include <utility>
 #include <vector>
+
+#include "gamepads.h"
 
 struct SDL_Window;
 union SDL_Event;
@@ -11,7 +15,8 @@ namespace lawyer2d {
 
 // Keys by virtual-key number (1 to 255) as the window's events report them:
 // presses not yet taken, and keys held down. The mouse is read from SDL as
-// it stands.
+// it stands. Also what else the events bring: wheel steps and typed text not
+// yet taken, gamepads, and whether the window changed size.
 class InputState {
 public:
     using Hits = std::array<int, 256>;
@@ -36,15 +41,22 @@ public:
 
     // Button 1 (left), 2 (middle) or 3 (right).
     static bool ButtonDown(int button);
-    // The pointer in the window's own pixels: full screen may show the
-    // window's width x height pixels stretched over a larger display mode.
-    static int PointerX(SDL_Window* window, int width);
-    static int PointerY(SDL_Window* window, int height);
+
+    // Wheel steps on axis 0 (x) or 1 (y) since they were last taken.
+    int TakeWheel(int axis) { return std::exchange(wheel_[axis & 1], 0); }
+    std::string TakeText() { return std::exchange(text_, std::string()); }
+    // True once after the window's size changed.
+    bool TakeSizeChanged() { return std::exchange(sizeChanged_, false); }
+    Gamepads& Pads() { return pads_; }
 
 private:
     Hits hits_{};
     Hits held_{};
     std::vector<std::uint8_t> heldScancodes_; // scancode -> the virtual key it pressed
+    std::array<int, 2> wheel_{};
+    std::string text_;
+    bool sizeChanged_ = false;
+    Gamepads pads_;
 };
 
 } // namespace lawyer2d

@@ -17,6 +17,7 @@
 #include "platform/runtime_error.h"
 #include "platform/text/text_layout.h"
 #include "video_system.h"
+#include "x11_window.h"
 
 namespace lawyer2d {
 
@@ -43,16 +44,18 @@ std::string WindowTitle() {
     return error ? std::string() : exe.filename().string();
 }
 
-// The context's fixed state: window pixels with (0, 0) top-left over the
-// whole drawable, no depth, textured vertex arrays (the batch turns the
-// colour array on for the stretches that need one).
-void SetUpContext(int width, int height, int drawableWidth, int drawableHeight) {
-    glViewport(0, 0, drawableWidth, drawableHeight);
+// Frame pixels with (0, 0) top-left over the viewport.
+void SetProjection(int width, int height) {
     glMatrixMode(GL_PROJECTION);
     glLoadIdentity();
     glOrtho(0.0, width, height, 0.0, -1.0, 1.0);
     glMatrixMode(GL_MODELVIEW);
     glLoadIdentity();
+}
+
+// The context's fixed state: no depth, textured vertex arrays (the batch
+// turns the colour array on for the stretches that need one).
+void SetUpContext() {
     glDisable(GL_DEPTH_TEST);
     glDisable(GL_CULL_FACE);
     glDisable(GL_LIGHTING);
@@ -65,12 +68,22 @@ void SetUpContext(int width, int height, int drawableWidth, int drawableHeight) 
     glPixelStorei(GL_PACK_ALIGNMENT, 1);
 }
 
+// Where no window manager makes a full-screen window cover the display, covers it.
+void CoverDisplayWithoutWindowManager(SDL_Window* window) {
+    SDL_Rect bounds{};
+    if (!WithoutWindowManager(window) ||
+        SDL_GetDisplayBounds(std::max(SDL_GetWindowDisplayIndex(window), 0), &bounds) != 0)
+        return;
+    PlaceXWindow(window, bounds.x, bounds.y, bounds.w, bounds.h);
+}
+
 } // namespace
 
 SdlBackend::SdlBackend() : atlas_(this) {}
 
 SdlBackend::~SdlBackend() {
     atlas_.Close();
+    if (context_) frame_.Release();
     if (context_) SDL_GL_DeleteContext(static_cast<SDL_GLContext>(context_));
     if (window_) SDL_DestroyWindow(window_);
     // SDL's video subsystem stays up until the process ends: shutting it
@@ -113,8 +126,9 @@ void SdlBackend::OpenGraphics(int width, int height, int depth, int hertz) {
         SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, 0);
         SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
         SDL_ClearError();
-        Uint32 flags = SDL_WINDOW_OPENGL;
+        Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_ALLOW_HIGHDPI;
         if (fullScreen) flags |= SDL_WINDOW_FULLSCREEN;
+        if (options_.resizable) flags |= SDL_WINDOW_RESIZABLE;
         window_ = SDL_CreateWindow(title_.empty() ? WindowTitle().c_str() : title_.c_str(), SDL_WINDOWPOS_CENTERED,
                                    SDL_WINDOWPOS_CENTERED, width, height, flags);
         if (!window_) {
@@ -143,6 +157,11 @@ void SdlBackend::OpenGraphics(int width, int height, int depth, int hertz) {
         if (fullScreen && SDL_SetWindowFullscreen(window_, SDL_WINDOW_FULLSCREEN) != 0)
             throw RuntimeError(kOpenError, SdlReason("SDL could not go full screen"));
     }
+    if (options_.minWidth > 0 || options_.minHeight > 0)
+        SDL_SetWindowMinimumSize(window_, std::max(options_.minWidth, 1), std::max(options_.minHeight, 1));
+    SDL_GetWindowPosition(window_, &windowedX_, &windowedY_);
+    windowedWidth_ = width;
+    windowedHeight_ = height;
     if (fullScreen) {
         SDL_DisplayMode wanted{};
         wanted.w = width;
@@ -151,14 +170,12 @@ void SdlBackend::OpenGraphics(int width, int height, int depth, int hertz) {
         SDL_DisplayMode closest{};
         const int display = std::max(SDL_GetWindowDisplayIndex(window_), 0);
         if (SDL_GetClosestDisplayMode(display, &wanted, &closest)) SDL_SetWindowDisplayMode(window_, &closest);
+        CoverDisplayWithoutWindowManager(window_);
     }
-    width_ = width;
-    height_ = height;
-    batch_.SetBounds(static_cast<float>(width), static_cast<float>(height));
-
-    int drawableW = width, drawableH = height;
-    SDL_GL_GetDrawableSize(window_, &drawableW, &drawableH);
-    SetUpContext(width, height, drawableW, drawableH);
+    requestedWidth_ = width;
+    requestedHeight_ = height;
+    SetUpContext();
+    PlaceFrameInWindow();
     batch_.ForgetGlState();
 
     clearR_ = clearG_ = clearB_ = 0;
@@ -216,10 +233,48 @@ void SdlBackend::PrepareDrawing() {
 void SdlBackend::PresentFrame() {
     if (!window_) return;
     batch_.Flush();
+    if (frame_.InUse()) {
+        const float clear[3] = {static_cast<float>(clearR_) / 255.0f, static_cast<float>(clearG_) / 255.0f,
+                                static_cast<float>(clearB_) / 255.0f};
+        frame_.Compose(placement_.x, placement_.y, placement_.width, placement_.height, drawableHeight_, clear);
+    }
     SDL_GL_SwapWindow(window_);
     pacer_.Wait();
     // Keeps the window answering the system even when nothing asks for input.
     PumpEvents();
+    // The next frame is drawn for the window as it is now.
+    input_.TakeSizeChanged();
+    PlaceFrameInWindow();
+}
+
+void SdlBackend::PlaceFrameInWindow() {
+    int drawableW = 0, drawableH = 0;
+    SDL_GL_GetDrawableSize(window_, &drawableW, &drawableH);
+    if (drawableW <= 0 || drawableH <= 0) {
+        drawableW = requestedWidth_;
+        drawableH = requestedHeight_;
+    }
+    const bool none = options_.scale == ScaleMode::None;
+    const int frameW = none ? drawableW : requestedWidth_, frameH = none ? drawableH : requestedHeight_;
+    const FramePlacement placement = PlaceFrame(options_.scale, frameW, frameH, drawableW, drawableH);
+    const bool sharp = options_.scale == ScaleMode::Whole && placement.width > frameW;
+    if (placement == placement_ && frameW == width_ && frameH == height_ && drawableW == drawableWidth_ &&
+        drawableH == drawableHeight_ && sharp == frame_.InUse())
+        return;
+    batch_.Flush();
+    width_ = frameW;
+    height_ = frameH;
+    placement_ = placement;
+    drawableWidth_ = drawableW;
+    drawableHeight_ = drawableH;
+    if (sharp && frame_.Use(frameW, frameH)) {
+        glViewport(0, 0, frameW, frameH);
+    } else {
+        frame_.StopUsing();
+        glViewport(placement.x, drawableH - placement.y - placement.height, placement.width, placement.height);
+    }
+    SetProjection(frameW, frameH);
+    batch_.SetBounds(static_cast<float>(frameW), static_cast<float>(frameH));
 }
 
 void SdlBackend::ClearFrame() {
@@ -383,9 +438,28 @@ std::vector<std::uint8_t> SdlBackend::ReadPixels(int x, int y, int width, int he
     batch_.Flush();
     const std::size_t row = static_cast<std::size_t>(width) * 4;
     std::vector<std::uint8_t> flipped(row * height), out(row * height);
-    glReadBuffer(GL_BACK);
+    if (!frame_.InUse()) glReadBuffer(GL_BACK);
     glReadPixels(x, height_ - y - height, width, height, GL_RGBA, GL_UNSIGNED_BYTE, flipped.data());
     for (int r = 0; r < height; ++r) std::memcpy(out.data() + row * r, flipped.data() + row * (height - 1 - r), row);
+    return out;
+}
+
+std::vector<std::uint8_t> SdlBackend::ReadWindowPixels(int x, int y, int width, int height) {
+    if (!window_ || width <= 0 || height <= 0) return {};
+    batch_.Flush();
+    const bool scaled = frame_.InUse();
+    if (scaled) {
+        const float clear[3] = {static_cast<float>(clearR_) / 255.0f, static_cast<float>(clearG_) / 255.0f,
+                                static_cast<float>(clearB_) / 255.0f};
+        frame_.Compose(placement_.x, placement_.y, placement_.width, placement_.height, drawableHeight_, clear);
+        frame_.StopUsing();
+    }
+    const std::size_t row = static_cast<std::size_t>(width) * 4;
+    std::vector<std::uint8_t> flipped(row * height), out(row * height);
+    glReadBuffer(GL_BACK);
+    glReadPixels(x, drawableHeight_ - y - height, width, height, GL_RGBA, GL_UNSIGNED_BYTE, flipped.data());
+    for (int r = 0; r < height; ++r) std::memcpy(out.data() + row * r, flipped.data() + row * (height - 1 - r), row);
+    if (scaled) frame_.Use(width_, height_);
     return out;
 }
 
@@ -394,7 +468,7 @@ std::vector<std::uint8_t> SdlBackend::ReadPixels(int x, int y, int width, int he
 std::int32_t SdlBackend::Milliseconds() { return static_cast<std::int32_t>(SDL_GetTicks()); }
 
 void SdlBackend::PumpEvents() {
-    if (videoStarted_) input_.PumpEvents();
+    if (videoStarted_ || input_.Pads().Started()) input_.PumpEvents();
 }
 
 int SdlBackend::KeyWasHit(int key) {
@@ -418,13 +492,136 @@ int SdlBackend::MouseDown(int button) {
 int SdlBackend::MousePosX() {
     if (!videoStarted_) return 0;
     PumpEvents();
-    return InputState::PointerX(window_, width_);
+    return PointerInFrame(false);
 }
 
 int SdlBackend::MousePosY() {
     if (!videoStarted_) return 0;
     PumpEvents();
-    return InputState::PointerY(window_, height_);
+    return PointerInFrame(true);
+}
+
+int SdlBackend::PointerInFrame(bool vertical) {
+    int x = 0, y = 0;
+    SDL_GetMouseState(&x, &y);
+    if (!window_) return vertical ? y : x;
+    int windowW = 0, windowH = 0;
+    SDL_GetWindowSize(window_, &windowW, &windowH);
+    if (vertical) return FrameCoordinate(y, windowH, drawableHeight_, placement_.y, placement_.height, height_);
+    return FrameCoordinate(x, windowW, drawableWidth_, placement_.x, placement_.width, width_);
+}
+
+int SdlBackend::MouseWheel(int axis) {
+    PumpEvents();
+    return input_.TakeWheel(axis);
+}
+
+std::string SdlBackend::TypedText() {
+    PumpEvents();
+    return input_.TakeText();
+}
+
+void SdlBackend::SetTextInput(bool on) {
+    if (!videoStarted_) return;
+    if (on) {
+        SDL_StartTextInput();
+    } else {
+        SDL_StopTextInput();
+        PumpEvents();
+        input_.TakeText();
+    }
+}
+
+Gamepads* SdlBackend::Pads() {
+    Gamepads& pads = input_.Pads();
+    if (!pads.Started() && !pads.Start()) return nullptr;
+    PumpEvents();
+    return &pads;
+}
+
+int SdlBackend::GamepadCount() {
+    Gamepads* pads = Pads();
+    return pads ? pads->Count() : 0;
+}
+
+int SdlBackend::GamepadConnected(int pad) {
+    Gamepads* pads = Pads();
+    return pads && pads->Connected(pad) ? 1 : 0;
+}
+
+std::string SdlBackend::GamepadName(int pad) {
+    Gamepads* pads = Pads();
+    return pads ? pads->Name(pad) : std::string();
+}
+
+int SdlBackend::GamepadButtonDown(int pad, int button) {
+    Gamepads* pads = Pads();
+    return pads && pads->ButtonDown(pad, button) ? 1 : 0;
+}
+
+int SdlBackend::GamepadButtonHit(int pad, int button) {
+    Gamepads* pads = Pads();
+    return pads ? pads->TakeHits(pad, button) : 0;
+}
+
+float SdlBackend::GamepadAxis(int pad, int axis) {
+    Gamepads* pads = Pads();
+    return pads ? pads->Axis(pad, axis) : 0.0f;
+}
+
+void SdlBackend::SetGamepadDeadZone(float zone) { input_.Pads().SetDeadZone(zone); }
+
+int SdlBackend::GamepadRumble(int pad, float low, float high, int milliseconds) {
+    Gamepads* pads = Pads();
+    return pads && pads->Rumble(pad, low, high, milliseconds) ? 1 : 0;
+}
+
+// ---------------------------------------------------------------- window
+
+void SdlBackend::SetWindowOptions(const WindowOptions& options) {
+    options_ = options;
+    if (!window_) return;
+    SDL_SetWindowResizable(window_, options.resizable ? SDL_TRUE : SDL_FALSE);
+    SDL_SetWindowMinimumSize(window_, std::max(options.minWidth, 1), std::max(options.minHeight, 1));
+    PlaceFrameInWindow();
+}
+
+bool SdlBackend::IsFullScreen() { return window_ && (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN) != 0; }
+
+void SdlBackend::SetFullScreen(bool on) {
+    if (!window_ || on == IsFullScreen()) return;
+    batch_.Flush();
+    if (on) {
+        SDL_GetWindowPosition(window_, &windowedX_, &windowedY_);
+        SDL_GetWindowSize(window_, &windowedWidth_, &windowedHeight_);
+        if (SDL_SetWindowFullscreen(window_, SDL_WINDOW_FULLSCREEN_DESKTOP) == 0)
+            CoverDisplayWithoutWindowManager(window_);
+    } else if (SDL_SetWindowFullscreen(window_, 0) == 0 && WithoutWindowManager(window_)) {
+        PlaceXWindow(window_, windowedX_, windowedY_, windowedWidth_, windowedHeight_);
+    }
+}
+
+WindowSizes SdlBackend::Sizes() {
+    WindowSizes sizes;
+    if (!videoStarted_) return sizes;
+    PumpEvents();
+    SDL_DisplayMode desktop{};
+    if (SDL_GetDesktopDisplayMode(window_ ? std::max(SDL_GetWindowDisplayIndex(window_), 0) : 0, &desktop) == 0) {
+        sizes.desktopWidth = desktop.w;
+        sizes.desktopHeight = desktop.h;
+    }
+    if (!window_) return sizes;
+    sizes.graphicsWidth = width_;
+    sizes.graphicsHeight = height_;
+    SDL_GetWindowSize(window_, &sizes.windowWidth, &sizes.windowHeight);
+    SDL_GL_GetDrawableSize(window_, &sizes.drawableWidth, &sizes.drawableHeight);
+    return sizes;
+}
+
+bool SdlBackend::HasFocus() {
+    if (!window_) return false;
+    PumpEvents();
+    return (SDL_GetWindowFlags(window_) & SDL_WINDOW_INPUT_FOCUS) != 0;
 }
 
 // ---------------------------------------------------------------- dialog

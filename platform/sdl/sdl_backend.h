@@ -8,7 +8,9 @@
 #include "input_state.h"
 #include "picture_atlas.h"
 #include "platform/backend.h"
+#include "platform/frame_placement.h"
 #include "quad_batch.h"
+#include "scaled_frame.h"
 
 struct SDL_Window;
 
@@ -27,6 +29,13 @@ namespace lawyer2d {
 // size, drawn a quad a tile; untextured shapes use a white texel of the page in use. Text
 // is drawn as pictures: each glyph is a picture on the same pages, made the
 // first time the font draws it.
+//
+// The window: the game draws in the logical frame OpenGraphics was given;
+// when the drawable has another size the frame is scaled as the window
+// options say (window.h). Fit draws straight into its place through the
+// viewport; Whole draws into an offscreen frame that presenting copies up
+// unfiltered; None makes the frame the drawable's size. The placement is
+// taken anew after each presented frame, never in the middle of one.
 //
 // Pacing: OpenGraphics' hertz > 0 paces PresentFrame to that many frames a
 // second (vsync where the system gives it, otherwise a sleeping limiter);
@@ -77,6 +86,25 @@ public:
 
     int ConfirmDialog(const std::string& text, int serious) override;
 
+    void SetWindowOptions(const WindowOptions& options) override;
+    WindowOptions CurrentWindowOptions() override { return options_; }
+    void SetFullScreen(bool on) override;
+    bool IsFullScreen() override;
+    WindowSizes Sizes() override;
+    bool HasFocus() override;
+
+    int MouseWheel(int axis) override;
+    std::string TypedText() override;
+    void SetTextInput(bool on) override;
+    int GamepadCount() override;
+    int GamepadConnected(int pad) override;
+    std::string GamepadName(int pad) override;
+    int GamepadButtonDown(int pad, int button) override;
+    int GamepadButtonHit(int pad, int button) override;
+    float GamepadAxis(int pad, int axis) override;
+    void SetGamepadDeadZone(float zone) override;
+    int GamepadRumble(int pad, float low, float high, int milliseconds) override;
+
     // Draws what is batched now, without presenting: for benchmarks that
     // time the drawing alone.
     void FlushDrawing() { batch_.Flush(); }
@@ -84,7 +112,14 @@ public:
     // For tests: draws what is batched, then reads the back buffer. RGBA,
     // rows top to bottom, in window coordinates (y down). Empty before a
     // window is open or for an empty rectangle.
+    // (In the logical frame: in window pixels only while it is not scaled, or
+    // scaled by whole multiples.)
     std::vector<std::uint8_t> ReadPixels(int x, int y, int width, int height);
+    // For tests: the window's drawable as the next presented frame shows it,
+    // bars and scaling included; RGBA, rows top to bottom, in drawable pixels.
+    std::vector<std::uint8_t> ReadWindowPixels(int x, int y, int width, int height);
+    // Where the frame lies in the drawable now.
+    FramePlacement Placement() const { return placement_; }
 
     // For tests: pictures made from now on that do not fit side x side
     // texels (with a texel of border each way) are split into tiles of that
@@ -100,14 +135,27 @@ private:
     // Out of line, so that DrawPicture's common case stays a leaf.
     [[gnu::noinline]] void DrawImage(const TImage& image, float x, float y);
     void PumpEvents();
+    // Sizes the frame to the drawable as the scale mode says; between frames.
+    void PlaceFrameInWindow();
+    // Makes SDL's game controller layer run (on first use).
+    Gamepads* Pads();
+    // The pointer's window coordinate as a frame pixel.
+    int PointerInFrame(bool vertical);
 
     // Window and context.
     bool videoStarted_ = false;
     SDL_Window* window_ = nullptr;
     void* context_ = nullptr;
     std::string title_; // "" until SetWindowTitle: the executable's name
-    int width_ = 0;
+    int width_ = 0; // the logical frame drawn in
     int height_ = 0;
+    int requestedWidth_ = 0; // as OpenGraphics was given
+    int requestedHeight_ = 0;
+    WindowOptions options_;
+    FramePlacement placement_;
+    int drawableWidth_ = 0, drawableHeight_ = 0; // as last placed
+    ScaledFrame frame_;
+    int windowedX_ = 0, windowedY_ = 0, windowedWidth_ = 0, windowedHeight_ = 0; // before full screen
 
     // Drawing state.
     int clearR_ = 0, clearG_ = 0, clearB_ = 0;
