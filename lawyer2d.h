@@ -1,9 +1,10 @@
 #pragma once
 
 // Everything a game uses, in one include: the runtime and its real backend,
-// window scaling, wheel, typed text and gamepads, text, streams and files, the picture pile, frame animations, colour
-// and style records with the colour picker, and the script engine. Link lawyer2d::toolkit (CMake) or `pkg-config --libs
-// lawyer2d`.
+// window scaling, wheel, typed text and gamepads, picture files, text, streams
+// and files, the picture pile, frame animations, colour and style records with
+// the colour picker, and the script engine. Link lawyer2d::toolkit (CMake) or
+// `pkg-config --libs lawyer2d`.
 
 #include "actors/animation.h"
 #include "actors/delta_time.h"
@@ -12,12 +13,13 @@
 #include "draw/color.h"
 #include "draw/color_bars.h"
 #include "draw/draw_style.h"
-#include "platform/backend.h"
-#include "platform/files.h"
-#include "platform/input_devices.h"
-#include "platform/runtime.h"
+#include "platform/core/backend.h"
+#include "platform/core/files.h"
+#include "platform/core/input_devices.h"
+#include "platform/core/runtime.h"
+#include "platform/core/stream.h"
+#include "platform/core/window.h"
+#include "platform/image/picture_files.h"
 #include "platform/sdl/sdl_backend.h"
-#include "platform/stream.h"
-#include "platform/text.h"
-#include "platform/window.h"
+#include "platform/text/text.h"
 #include "script/script_engine.h"

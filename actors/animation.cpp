@@ -1,7 +1,7 @@
 #include "animation.h"
 
 #include "delta_time.h"
-#include "platform/runtime.h"
+#include "platform/core/runtime.h"
 
 namespace {
 

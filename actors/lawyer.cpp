@@ -6,8 +6,8 @@
 #include "app/scene.h"
 #include "assets/load_folder.h"
 #include "delta_time.h"
-#include "platform/numeric.h"
-#include "platform/runtime.h"
+#include "platform/core/numeric.h"
+#include "platform/core/runtime.h"
 
 namespace lawyer2d {
 

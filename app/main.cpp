@@ -2,9 +2,9 @@
 #include <memory>
 
 #include "app/program.h"
-#include "platform/backend.h"
-#include "platform/files.h"
-#include "platform/runtime_error.h"
+#include "platform/core/backend.h"
+#include "platform/core/files.h"
+#include "platform/core/runtime_error.h"
 #include "platform/sdl/sdl_backend.h"
 
 using namespace lawyer2d;

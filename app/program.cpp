@@ -1,7 +1,7 @@
 #include "program.h"
 
 #include "actors/delta_time.h"
-#include "platform/runtime.h"
+#include "platform/core/runtime.h"
 #include "scene.h"
 
 namespace lawyer2d {

@@ -1,6 +1,6 @@
 #include "scene.h"
 
-#include "platform/runtime.h"
+#include "platform/core/runtime.h"
 
 namespace lawyer2d {
 

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/picture_loading.h"
+#include "platform/image/picture_loading.h"
 
 namespace lawyer2d {
 

@@ -2,8 +2,9 @@
 
 #include <algorithm>
 
-#include "platform/files.h"
-#include "platform/runtime.h"
+#include "platform/core/files.h"
+#include "platform/core/runtime.h"
+#include "platform/image/picture_files.h"
 
 namespace lawyer2d {
 

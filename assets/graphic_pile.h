@@ -6,8 +6,8 @@
 #include <unordered_map>
 #include <vector>
 
-#include "platform/picture.h"
-#include "platform/picture_loading.h"
+#include "platform/core/picture.h"
+#include "platform/image/picture_loading.h"
 
 namespace lawyer2d {
 

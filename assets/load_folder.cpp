@@ -8,7 +8,7 @@
 #include <memory>
 
 #include "decode_in_order.h"
-#include "platform/files.h"
+#include "platform/core/files.h"
 
 namespace lawyer2d {
 

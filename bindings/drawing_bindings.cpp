@@ -7,7 +7,7 @@
 #include "draw/color.h"
 #include "draw/color_bars.h"
 #include "draw/draw_style.h"
-#include "platform/stream.h"
+#include "platform/core/stream.h"
 
 namespace lawyer2d::bindings {
 namespace {

@@ -6,8 +6,8 @@
 #include "bindings/lua_objects.h"
 #include "draw/color.h"
 #include "draw/draw_style.h"
-#include "platform/picture.h"
-#include "platform/text.h"
+#include "platform/core/picture.h"
+#include "platform/text/text.h"
 
 namespace lawyer2d::bindings {
 

@@ -3,7 +3,7 @@
 #include <cmath>
 #include <cstdlib>
 
-#include "platform/numeric.h"
+#include "platform/core/numeric.h"
 
 namespace lawyer2d::bindings {
 

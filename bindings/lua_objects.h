@@ -14,7 +14,7 @@
 #include <new>
 #include <string>
 
-#include "platform/runtime_error.h"
+#include "platform/core/runtime_error.h"
 #include "script/toolkit_failure.h"
 
 namespace lawyer2d::bindings {

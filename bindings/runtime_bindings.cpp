@@ -6,8 +6,9 @@
 
 #include "bindings/lua_names.h"
 #include "bindings/toolkit_bindings.h"
-#include "platform/files.h"
-#include "platform/runtime.h"
+#include "platform/core/files.h"
+#include "platform/core/runtime.h"
+#include "platform/image/picture_files.h"
 
 namespace lawyer2d::bindings {
 

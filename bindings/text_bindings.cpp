@@ -3,7 +3,7 @@
 
 #include "bindings/lua_names.h"
 #include "bindings/toolkit_bindings.h"
-#include "platform/text.h"
+#include "platform/text/text.h"
 
 namespace lawyer2d::bindings {
 namespace {

@@ -1,7 +1,7 @@
 #include "bindings/toolkit_bindings.h"
 
 #include "bindings/lua_names.h"
-#include "platform/runtime.h"
+#include "platform/core/runtime.h"
 
 namespace lawyer2d {
 

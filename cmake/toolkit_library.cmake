@@ -3,7 +3,7 @@
 # One library of the toolkit: the target lawyer2d_<name> (a name no game's
 # own target takes), the alias lawyer2d::<name>, and the same name in the
 # installed package (EXPORT_NAME). Its headers are included from the source
-# root ("platform/runtime.h") in the build tree and from include/lawyer2d
+# root ("platform/core/runtime.h") in the build tree and from include/lawyer2d
 # when installed, so a game writes the same includes either way.
 #
 # HEADERS: folders, relative to the source root, whose *.h files are

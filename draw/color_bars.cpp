@@ -1,7 +1,7 @@
 #include "color_bars.h"
 
-#include "platform/numeric.h"
-#include "platform/runtime.h"
+#include "platform/core/numeric.h"
+#include "platform/core/runtime.h"
 
 namespace lawyer2d {
 

@@ -1,7 +1,7 @@
 #include "draw_style.h"
 
-#include "platform/runtime.h"
-#include "platform/stream.h"
+#include "platform/core/runtime.h"
+#include "platform/core/stream.h"
 
 namespace lawyer2d {
 

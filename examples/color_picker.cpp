@@ -21,12 +21,12 @@
 
 #include "draw/color_bars.h"
 #include "draw/draw_style.h"
-#include "platform/backend.h"
-#include "platform/files.h"
-#include "platform/runtime.h"
-#include "platform/runtime_error.h"
+#include "platform/core/backend.h"
+#include "platform/core/files.h"
+#include "platform/core/runtime.h"
+#include "platform/core/runtime_error.h"
+#include "platform/core/stream.h"
 #include "platform/sdl/sdl_backend.h"
-#include "platform/stream.h"
 
 using namespace lawyer2d;
 

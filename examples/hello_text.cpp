@@ -6,11 +6,11 @@
 #include <exception>
 #include <memory>
 
-#include "platform/backend.h"
-#include "platform/runtime.h"
-#include "platform/runtime_error.h"
+#include "platform/core/backend.h"
+#include "platform/core/runtime.h"
+#include "platform/core/runtime_error.h"
 #include "platform/sdl/sdl_backend.h"
-#include "platform/text.h"
+#include "platform/text/text.h"
 
 using namespace lawyer2d;
 

@@ -12,9 +12,9 @@
 #include "actors/animation.h"
 #include "actors/delta_time.h"
 #include "assets/load_folder.h"
-#include "platform/files.h"
-#include "platform/runtime.h"
-#include "platform/runtime_error.h"
+#include "platform/core/files.h"
+#include "platform/core/runtime.h"
+#include "platform/core/runtime_error.h"
 
 using namespace lawyer2d;
 

@@ -6,8 +6,8 @@
 #include <cstdint>
 #include <cstdlib>
 
-#include "platform/decode/decode.h"
-#include "platform/runtime.h"
+#include "platform/core/runtime.h"
+#include "platform/image/decode.h"
 
 using namespace lawyer2d;
 

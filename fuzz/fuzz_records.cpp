@@ -10,7 +10,7 @@
 
 #include "draw/color.h"
 #include "draw/draw_style.h"
-#include "platform/stream.h"
+#include "platform/core/stream.h"
 
 using namespace lawyer2d;
 

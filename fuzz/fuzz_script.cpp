@@ -32,10 +32,10 @@
 
 #include "bindings/lua_names.h"
 #include "bindings/toolkit_bindings.h"
-#include "platform/backend.h"
+#include "platform/core/backend.h"
+#include "platform/core/runtime.h"
+#include "platform/core/runtime_error.h"
 #include "platform/recording/recording_backend.h"
-#include "platform/runtime.h"
-#include "platform/runtime_error.h"
 #include "script/script_engine.h"
 
 using namespace lawyer2d;

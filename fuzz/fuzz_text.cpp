@@ -7,8 +7,8 @@
 #include <cstdlib>
 #include <string_view>
 
-#include "platform/text.h"
 #include "platform/text/font.h"
+#include "platform/text/text.h"
 #include "platform/text/text_layout.h"
 
 using namespace lawyer2d;

@@ -11,8 +11,8 @@
 
 #include "draw/color.h"
 #include "draw/draw_style.h"
-#include "platform/decode/decode.h"
-#include "platform/stream.h"
+#include "platform/core/stream.h"
+#include "platform/image/decode.h"
 #include "support/picture_files.h"
 
 using namespace lawyer2d;

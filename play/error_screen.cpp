@@ -4,8 +4,8 @@
 #include <cstdio>
 #include <string_view>
 
-#include "platform/blend_modes.h"
-#include "platform/runtime.h"
+#include "platform/core/blend_modes.h"
+#include "platform/core/runtime.h"
 
 namespace lawyer2d {
 namespace {

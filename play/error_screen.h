@@ -4,7 +4,7 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/text.h"
+#include "platform/text/text.h"
 #include "play/script_failure.h"
 
 namespace lawyer2d {

@@ -6,8 +6,8 @@
 #include <optional>
 
 #include "actors/delta_time.h"
-#include "platform/key_codes.h"
-#include "platform/runtime.h"
+#include "platform/core/key_codes.h"
+#include "platform/core/runtime.h"
 #include "play/error_screen.h"
 #include "play/folder_watch.h"
 #include "play/game_script.h"

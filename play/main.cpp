@@ -4,8 +4,8 @@
 #include <exception>
 #include <memory>
 
-#include "platform/backend.h"
-#include "platform/runtime_error.h"
+#include "platform/core/backend.h"
+#include "platform/core/runtime_error.h"
 #include "platform/sdl/sdl_backend.h"
 #include "play/game_runner.h"
 

@@ -27,9 +27,9 @@
 
 #include "assets/graphic_pile.h"
 #include "assets/load_folder.h"
-#include "platform/backend.h"
-#include "platform/null_backend.h"
-#include "platform/runtime.h"
+#include "platform/core/backend.h"
+#include "platform/core/null_backend.h"
+#include "platform/core/runtime.h"
 #include "platform/sdl/sdl_backend.h"
 #include "support/picture_files.h"
 #include "support/temp_folder.h"

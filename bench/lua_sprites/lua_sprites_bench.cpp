@@ -21,8 +21,8 @@
 
 #include "bindings/lua_names.h"
 #include "bindings/toolkit_bindings.h"
-#include "platform/backend.h"
-#include "platform/runtime.h"
+#include "platform/core/backend.h"
+#include "platform/core/runtime.h"
 #include "platform/sdl/sdl_backend.h"
 #include "script/script_engine.h"
 

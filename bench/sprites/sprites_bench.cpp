@@ -45,8 +45,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/backend.h"
-#include "platform/runtime.h"
+#include "platform/core/backend.h"
+#include "platform/core/runtime.h"
 #include "platform/sdl/sdl_backend.h"
 
 using namespace lawyer2d;

@@ -42,11 +42,11 @@
 #include "app/program.h"
 #include "app/scene.h"
 #include "assets/load_folder.h"
-#include "platform/backend.h"
-#include "platform/files.h"
-#include "platform/null_backend.h"
-#include "platform/picture_loading.h"
-#include "platform/runtime.h"
+#include "platform/core/backend.h"
+#include "platform/core/files.h"
+#include "platform/core/null_backend.h"
+#include "platform/core/runtime.h"
+#include "platform/image/picture_loading.h"
 #include "platform/sdl/sdl_backend.h"
 
 #define STBI_ONLY_PNG

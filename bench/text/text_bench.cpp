@@ -25,12 +25,12 @@
 #include <string>
 #include <vector>
 
-#include "platform/backend.h"
-#include "platform/runtime.h"
+#include "platform/core/backend.h"
+#include "platform/core/runtime.h"
 #include "platform/sdl/gl_textures.h"
 #include "platform/sdl/sdl_backend.h"
-#include "platform/text.h"
 #include "platform/text/font.h"
+#include "platform/text/text.h"
 #include "platform/text/text_layout.h"
 
 using namespace lawyer2d;

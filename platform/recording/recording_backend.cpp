@@ -1,6 +1,6 @@
 #include "recording_backend.h"
 
-#include "../runtime_error.h"
+#include "platform/core/runtime_error.h"
 
 namespace lawyer2d {
 

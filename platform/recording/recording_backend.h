@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "../backend.h"
+#include "platform/core/backend.h"
 
 namespace lawyer2d {
 

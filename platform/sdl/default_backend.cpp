@@ -10,7 +10,7 @@
 
 #include <memory>
 
-#include "platform/backend.h"
+#include "platform/core/backend.h"
 #include "sdl_backend.h"
 
 namespace {

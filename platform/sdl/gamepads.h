@@ -6,7 +6,7 @@
 #include <utility>
 #include <vector>
 
-#include "platform/gamepad_names.h"
+#include "platform/core/gamepad_names.h"
 
 union SDL_Event;
 struct _SDL_GameController;

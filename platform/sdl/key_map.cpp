@@ -4,7 +4,7 @@
 
 #include <type_traits>
 
-#include "platform/key_codes.h"
+#include "platform/core/key_codes.h"
 
 namespace lawyer2d {
 

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "gl_textures.h"
-#include "platform/picture.h"
+#include "platform/core/picture.h"
 
 namespace lawyer2d {
 

@@ -14,7 +14,7 @@
 #include "blend_mode.h"
 #include "confirm_dialog.h"
 #include "gl_driver_preload.h"
-#include "platform/runtime_error.h"
+#include "platform/core/runtime_error.h"
 #include "platform/text/text_layout.h"
 #include "video_system.h"
 #include "x11_window.h"

@@ -7,8 +7,8 @@
 #include "frame_pacer.h"
 #include "input_state.h"
 #include "picture_atlas.h"
-#include "platform/backend.h"
-#include "platform/frame_placement.h"
+#include "platform/core/backend.h"
+#include "platform/core/frame_placement.h"
 #include "quad_batch.h"
 #include "scaled_frame.h"
 

@@ -7,7 +7,7 @@
 #include <unordered_map>
 #include <vector>
 
-#include "platform/picture.h"
+#include "platform/core/picture.h"
 
 struct FT_LibraryRec_;
 struct FT_FaceRec_;

@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "assets/graphic_pile.h"
-#include "platform/runtime_error.h"
+#include "platform/core/runtime_error.h"
 #include "support/picture_files.h"
 #include "support/temp_folder.h"
 

@@ -6,7 +6,7 @@
 #include <mutex>
 
 #include "assets/decode_in_order.h"
-#include "platform/runtime_error.h"
+#include "platform/core/runtime_error.h"
 #include "support/picture_files.h"
 #include "support/temp_folder.h"
 

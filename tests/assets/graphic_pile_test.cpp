@@ -4,8 +4,8 @@
 #include <optional>
 
 #include "assets/graphic_pile.h"
+#include "platform/core/runtime_error.h"
 #include "platform/recording/recording_backend.h"
-#include "platform/runtime_error.h"
 #include "support/picture_files.h"
 #include "support/temp_folder.h"
 

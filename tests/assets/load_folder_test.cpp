@@ -7,9 +7,9 @@
 #include <thread>
 
 #include "assets/load_folder.h"
-#include "platform/files.h"
+#include "platform/core/files.h"
+#include "platform/core/runtime_error.h"
 #include "platform/recording/recording_backend.h"
-#include "platform/runtime_error.h"
 #include "support/picture_files.h"
 #include "support/temp_folder.h"
 

@@ -10,7 +10,7 @@
 
 #include "draw/color_bars.h"
 #include "draw/draw_style.h"
-#include "platform/runtime.h"
+#include "platform/core/runtime.h"
 #include "support/gl_window.h"
 
 using namespace lawyer2d;

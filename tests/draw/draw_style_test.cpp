@@ -6,8 +6,8 @@
 #include <vector>
 
 #include "draw/draw_style.h"
+#include "platform/core/runtime.h"
 #include "platform/recording/recording_backend.h"
-#include "platform/runtime.h"
 #include "recorded_call.h"
 
 using namespace lawyer2d;

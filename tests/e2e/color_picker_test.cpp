@@ -19,7 +19,7 @@
 #include <vector>
 
 #include "draw/draw_style.h"
-#include "platform/stream.h"
+#include "platform/core/stream.h"
 #include "support/temp_folder.h"
 #include "support/x_windows.h"
 

@@ -18,7 +18,8 @@
 #include <thread>
 #include <vector>
 
-#include "platform/runtime.h"
+#include "platform/core/runtime.h"
+#include "platform/image/picture_files.h"
 #include "support/environment.h"
 #include "support/sanitizer.h"
 #include "support/temp_folder.h"

@@ -14,9 +14,10 @@
 #include <thread>
 #include <vector>
 
-#include "platform/runtime.h"
-#include "platform/text.h"
+#include "platform/core/runtime.h"
+#include "platform/image/picture_files.h"
 #include "platform/text/font.h"
+#include "platform/text/text.h"
 #include "platform/text/text_layout.h"
 #include "support/environment.h"
 #include "support/temp_folder.h"

@@ -12,8 +12,8 @@
 #include <vector>
 
 #include "assets/load_folder.h"
+#include "platform/core/runtime_error.h"
 #include "platform/recording/recording_backend.h"
-#include "platform/runtime_error.h"
 #include "support/picture_files.h"
 #include "support/temp_folder.h"
 

@@ -5,8 +5,9 @@
 #include <vector>
 
 #include "assets/graphic_pile.h"
+#include "platform/core/runtime.h"
+#include "platform/image/picture_files.h"
 #include "platform/recording/recording_backend.h"
-#include "platform/runtime.h"
 #include "support/picture_files.h"
 #include "support/temp_folder.h"
 

@@ -13,8 +13,8 @@
 
 #include "draw/color.h"
 #include "draw/draw_style.h"
-#include "platform/runtime_error.h"
-#include "platform/stream.h"
+#include "platform/core/runtime_error.h"
+#include "platform/core/stream.h"
 #include "support/temp_folder.h"
 
 using namespace lawyer2d;

@@ -5,7 +5,7 @@
 #include <string>
 
 #include "engine_fixture.h"
-#include "platform/runtime_error.h"
+#include "platform/core/runtime_error.h"
 #include "script/toolkit_failure.h"
 
 using namespace lawyer2d;

@@ -4,7 +4,7 @@
 #include <string>
 
 #include "engine_fixture.h"
-#include "platform/runtime_error.h"
+#include "platform/core/runtime_error.h"
 #include "support/temp_folder.h"
 
 using namespace lawyer2d;

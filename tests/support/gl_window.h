@@ -15,8 +15,8 @@
 #include <memory>
 #include <vector>
 
-#include "platform/backend.h"
-#include "platform/runtime.h"
+#include "platform/core/backend.h"
+#include "platform/core/runtime.h"
 #include "platform/sdl/sdl_backend.h"
 
 using namespace lawyer2d;

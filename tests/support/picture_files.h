@@ -16,7 +16,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/picture.h"
+#include "platform/core/picture.h"
 
 using namespace lawyer2d;
 

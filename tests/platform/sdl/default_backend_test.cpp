@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "platform/backend.h"
-#include "platform/runtime.h"
+#include "platform/core/backend.h"
+#include "platform/core/runtime.h"
 #include "platform/sdl/sdl_backend.h"
 
 using namespace lawyer2d;

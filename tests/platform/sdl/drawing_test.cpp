@@ -10,7 +10,7 @@
 #include <functional>
 #include <string>
 
-#include "platform/picture_loading.h"
+#include "platform/image/picture_loading.h"
 #include "platform/sdl/gl_textures.h"
 #include "support/gl_window.h"
 #include "support/picture_files.h"

@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/text.h"
 #include "platform/text/font.h"
+#include "platform/text/text.h"
 #include "support/gl_window.h"
 #include "support/picture_files.h"
 

@@ -5,25 +5,15 @@
 #include <functional>
 #include <string>
 
-#include "../picture.h"
+#include "platform/core/picture.h"
+#include "platform/core/picture_limits.h"
 
 namespace lawyer2d {
 
 // Picture decoding from bytes, with no window and no backend. Every decoder
-// checks the size its header claims against the limits before it allocates a
-// single pixel row; a damaged, truncated or oversized file gives an empty
-// pixmap, never an exception.
-struct DecodeLimits {
-    int maxSide = 16384; // pixels on either side
-    std::int64_t maxPixels = 64'000'000; // width * height
-    bool sideSetByGraphics = false; // maxSide is the OpenGL texture limit (for the wording of refusals)
-};
-
-// Why a picture of width x height is refused under the limits, in words for a
-// person ("16385 x 1 is larger than the 16384 pixels a side this machine's
-// OpenGL allows"); empty when it fits.
-std::string SizeRefusal(std::int64_t width, std::int64_t height, const DecodeLimits& limits);
-
+// checks the size its header claims against the limits (picture_limits.h)
+// before it allocates a single pixel row; a damaged, truncated or oversized
+// file gives an empty pixmap, never an exception.
 enum class PictureFormat { Unknown, Png, Jpeg, Bmp, Tga };
 
 // Tells the format from the first bytes (TGA, which has no signature, from a

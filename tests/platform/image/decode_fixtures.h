@@ -4,7 +4,7 @@
 #include <cstdlib>
 #include <vector>
 
-#include "platform/decode/decode.h"
+#include "platform/image/decode.h"
 #include "support/picture_files.h"
 
 using namespace lawyer2d;

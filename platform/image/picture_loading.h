@@ -8,8 +8,8 @@
 
 #include <string>
 
-#include "decode/decode.h"
-#include "picture.h"
+#include "decode.h"
+#include "platform/core/picture.h"
 
 namespace lawyer2d {
 

@@ -4,11 +4,11 @@
 #include <iterator>
 #include <vector>
 
+#include "platform/core/runtime.h"
 #include "platform/recording/recording_backend.h"
-#include "platform/runtime.h"
-#include "platform/text.h"
 #include "platform/text/default_font.h"
 #include "platform/text/font.h"
+#include "platform/text/text.h"
 #include "platform/text/utf8.h"
 #include "support/picture_files.h"
 #include "support/temp_folder.h"

@@ -98,18 +98,6 @@ bool ParseTgaHeader(const std::uint8_t* data, std::size_t size, TgaHeader& heade
 
 } // namespace decode_detail
 
-std::string SizeRefusal(std::int64_t width, std::int64_t height, const DecodeLimits& limits) {
-    const std::string size = std::to_string(width) + " x " + std::to_string(height);
-    if (width < 1 || height < 1) return size + " has no pixels";
-    if (width > limits.maxSide || height > limits.maxSide)
-        return size + " is larger than the " + std::to_string(limits.maxSide) + " pixels a side " +
-               (limits.sideSetByGraphics ? "this machine's OpenGL allows" : "this toolkit reads");
-    if (width * height > limits.maxPixels)
-        return size + " is more than the " + std::to_string(limits.maxPixels) +
-               " pixels this toolkit reads in one picture";
-    return {};
-}
-
 PictureFormat SniffFormat(const std::uint8_t* data, std::size_t size) {
     if (!data) return PictureFormat::Unknown;
     if (StartsWith(data, size, "\x89PNG\r\n\x1a\n", 8)) return PictureFormat::Png;

@@ -7,8 +7,8 @@
 #include <limits>
 #include <stdexcept>
 
-#include "platform/runtime_error.h"
-#include "platform/stream.h"
+#include "platform/core/runtime_error.h"
+#include "platform/core/stream.h"
 #include "support/temp_folder.h"
 
 using namespace lawyer2d;

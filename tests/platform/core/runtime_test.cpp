@@ -6,9 +6,9 @@
 #include <utility>
 #include <vector>
 
-#include "platform/picture_loading.h"
+#include "platform/core/runtime.h"
+#include "platform/image/picture_loading.h"
 #include "platform/recording/recording_backend.h"
-#include "platform/runtime.h"
 
 using namespace lawyer2d;
 

@@ -7,8 +7,8 @@
 
 #include <string>
 
-#include "decode/decode.h"
 #include "load_failure.h"
+#include "picture_limits.h"
 #include "runtime.h"
 
 #define STB_IMAGE_RESIZE_STATIC

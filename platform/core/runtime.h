@@ -3,7 +3,8 @@
 // The runtime the toolkit and the demo call: window and frame, 2D drawing
 // state and primitives, pictures, polled keyboard and mouse, the millisecond
 // clock, the modal dialog and trigonometry in degrees. Byte streams are in
-// stream.h, file and text helpers in files.h.
+// stream.h, file and text helpers in files.h; picture files in
+// platform/image/picture_files.h, fonts in platform/text/text.h.
 
 #include <cstdint>
 #include <string>
@@ -39,17 +40,15 @@ void DrawRectangle(float x, float y, float width, float height);
 void DrawLineSegment(float x1, float y1, float x2, float y2, int lastPixel);
 void DrawPicture(const TImage& image, float x, float y, int frame);
 
-// Pictures. LoadPicture decodes PNG, JPEG, BMP and TGA; without an alpha
-// channel, pure black becomes transparent (masked loading). nullptr when the
-// file is missing, unreadable, damaged, too large or of another format;
-// LastLoadFailure() then says which and why.
-TImagePtr LoadPicture(const std::string& path, int flags = kPictureDefaults);
+// Pictures from pixels; from files in platform/image/picture_files.h.
+// Without an alpha channel, pure black becomes transparent (masked loading).
+// nullptr when the pixels are empty or too large; LastLoadFailure() then
+// says why.
 TImagePtr LoadPicture(const TPixmap& pixels, int flags = kPictureDefaults);
 // The same for pixels the backend may take: no copy is made, and a picture
 // larger than the graphics system's pages frees its pixels as it goes up.
 TImagePtr LoadPicture(TPixmap&& pixels, int flags = kPictureDefaults);
 void CentreHandle(TImage& image); // handle = (width / 2, height / 2)
-TPixmap LoadPixels(const std::string& path); // empty on failure
 // ResizePixels: each axis that shrinks averages the area a new pixel covers
 // (thin lines fade in, they never vanish between samples); each axis that
 // grows is bilinear. Colours are weighted by alpha, so hidden colours never

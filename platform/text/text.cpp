@@ -2,11 +2,11 @@
 
 #include <cmath>
 
-#include "backend.h"
-#include "load_failure.h"
-#include "text/default_font.h"
-#include "text/font.h"
-#include "text/text_layout.h"
+#include "default_font.h"
+#include "font.h"
+#include "platform/core/backend.h"
+#include "platform/core/load_failure.h"
+#include "text_layout.h"
 
 namespace lawyer2d {
 

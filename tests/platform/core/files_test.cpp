@@ -5,8 +5,8 @@
 #include <algorithm>
 #include <filesystem>
 
-#include "platform/files.h"
-#include "platform/runtime_error.h"
+#include "platform/core/files.h"
+#include "platform/core/runtime_error.h"
 #include "support/temp_folder.h"
 
 using namespace lawyer2d;

@@ -5,9 +5,8 @@
 #include <numbers>
 
 #include "backend.h"
-#include "decode/decode.h"
 #include "load_failure.h"
-#include "picture_loading.h"
+#include "picture_limits.h"
 #include "pixels.h"
 
 namespace lawyer2d {
@@ -16,18 +15,6 @@ namespace {
 
 // Picture flags in force for LoadPicture(..., -1); OpenGraphics resets them.
 int defaultPictureFlags = kPictureMasked | kPictureFiltered;
-
-int ResolveFlags(int flags) { return flags == kPictureDefaults ? defaultPictureFlags : flags; }
-
-DecodeLimits PictureLimits() {
-    DecodeLimits limits;
-    const int textureLimit = CurrentBackend().MaxPictureSize();
-    if (textureLimit > 0 && textureLimit <= limits.maxSide) {
-        limits.maxSide = textureLimit;
-        limits.sideSetByGraphics = true;
-    }
-    return limits;
-}
 
 thread_local std::string lastLoadFailure;
 
@@ -59,6 +46,30 @@ TImagePtr Made(TImagePtr picture, int width, int height) {
 }
 
 } // namespace
+
+int ResolvePictureFlags(int flags) { return flags == kPictureDefaults ? defaultPictureFlags : flags; }
+
+DecodeLimits PictureLimits() {
+    DecodeLimits limits;
+    const int textureLimit = CurrentBackend().MaxPictureSize();
+    if (textureLimit > 0 && textureLimit <= limits.maxSide) {
+        limits.maxSide = textureLimit;
+        limits.sideSetByGraphics = true;
+    }
+    return limits;
+}
+
+std::string SizeRefusal(std::int64_t width, std::int64_t height, const DecodeLimits& limits) {
+    const std::string size = std::to_string(width) + " x " + std::to_string(height);
+    if (width < 1 || height < 1) return size + " has no pixels";
+    if (width > limits.maxSide || height > limits.maxSide)
+        return size + " is larger than the " + std::to_string(limits.maxSide) + " pixels a side " +
+               (limits.sideSetByGraphics ? "this machine's OpenGL allows" : "this toolkit reads");
+    if (width * height > limits.maxPixels)
+        return size + " is more than the " + std::to_string(limits.maxPixels) +
+               " pixels this toolkit reads in one picture";
+    return {};
+}
 
 void SetLoadFailure(std::string cause) { lastLoadFailure = std::move(cause); }
 const std::string& LastLoadFailure() { return lastLoadFailure; }
@@ -94,7 +105,7 @@ void DrawLineSegment(float x1, float y1, float x2, float y2, int lastPixel) {
 void DrawPicture(const TImage& image, float x, float y, int frame) { CurrentBackend().DrawPicture(image, x, y, frame); }
 
 TImagePtr LoadPicture(const TPixmap& pixels, int flags) {
-    flags = ResolveFlags(flags);
+    flags = ResolvePictureFlags(flags);
     if (Refused(pixels)) return nullptr;
     // Masking changes the pixels: the backend takes a masked copy.
     if ((flags & kPictureMasked) && !pixels.hasAlpha) return LoadPicture(TPixmap(pixels), flags);
@@ -102,58 +113,16 @@ TImagePtr LoadPicture(const TPixmap& pixels, int flags) {
 }
 
 TImagePtr LoadPicture(TPixmap&& pixels, int flags) {
-    flags = ResolveFlags(flags);
+    flags = ResolvePictureFlags(flags);
     if (Refused(pixels)) return nullptr;
     if ((flags & kPictureMasked) && !pixels.hasAlpha) MaskBlack(pixels);
     const int width = pixels.width, height = pixels.height;
     return Made(CurrentBackend().CreatePicture(std::move(pixels), flags), width, height);
 }
 
-PictureDecoding PictureDecodingFor(int flags) { return {PictureLimits(), ResolveFlags(flags)}; }
-
-DecodedPicture DecodePictureFile(const std::string& path, const PictureDecoding& how, const AdmitDecode& admit) {
-    DecodedPicture decoded;
-    std::string why;
-    decoded.pixels = DecodeFile(path, how.limits, &why, admit);
-    if (decoded.pixels.Empty()) {
-        decoded.failure = path + ": " + why;
-        return decoded;
-    }
-    if ((how.flags & kPictureMasked) && !decoded.pixels.hasAlpha) MaskBlack(decoded.pixels);
-    decoded.pixels.hasAlpha = true; // masked already: LoadPicture(pixmap) must not mask again
-    return decoded;
-}
-
-TImagePtr MakeDecodedPicture(const std::string& path, DecodedPicture decoded, const PictureDecoding& how) {
-    if (decoded.pixels.Empty()) {
-        SetLoadFailure(std::move(decoded.failure));
-        return nullptr;
-    }
-    TImagePtr picture = LoadPicture(std::move(decoded.pixels), how.flags & ~kPictureMasked);
-    if (!picture) SetLoadFailure(path + ": " + LastLoadFailure());
-    return picture;
-}
-
-void PrepareDrawing() { CurrentBackend().PrepareDrawing(); }
-
-TImagePtr LoadPicture(const std::string& path, int flags) {
-    const PictureDecoding how = PictureDecodingFor(flags);
-    return MakeDecodedPicture(path, DecodePictureFile(path, how), how);
-}
-
 void CentreHandle(TImage& image) {
     image.handleX = static_cast<float>(image.width) / 2.0f;
     image.handleY = static_cast<float>(image.height) / 2.0f;
-}
-
-TPixmap LoadPixels(const std::string& path) {
-    std::string why;
-    TPixmap pixels = DecodeFile(path, {}, &why);
-    if (pixels.Empty())
-        SetLoadFailure(path + ": " + why);
-    else
-        ClearLoadFailure();
-    return pixels;
 }
 
 std::int32_t Milliseconds() { return CurrentBackend().Milliseconds(); }

@@ -9,7 +9,8 @@
 #include <vector>
 
 #include "decode_fixtures.h"
-#include "platform/runtime.h"
+#include "platform/core/runtime.h"
+#include "platform/image/picture_files.h"
 #include "support/temp_folder.h"
 
 using namespace lawyer2d;

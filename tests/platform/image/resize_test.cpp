@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "decode_fixtures.h"
-#include "platform/runtime.h"
+#include "platform/core/runtime.h"
 
 using namespace lawyer2d;
 
