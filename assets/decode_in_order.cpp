@@ -150,10 +150,7 @@ void DecodeInOrder(const std::vector<std::string>& paths, std::uint64_t budgetBy
     const auto startWorkers = [&](std::size_t count) {
         for (std::size_t t = 0; t < count; ++t) {
             try {
-                workers.emplace_back([&work] {
-                    work.Worker();
-                    EndDecodingThread();
-                });
+                workers.emplace_back([&work] { work.Worker(); });
             } catch (const std::system_error&) {
                 return false;
             }

@@ -48,10 +48,4 @@ using AdmitDecode = std::function<bool(std::uint64_t footprint)>;
 TPixmap DecodeFile(const std::string& path, const DecodeLimits& limits = {}, std::string* why = nullptr,
                    const AdmitDecode& admit = {});
 
-// For a thread of the caller's own that has decoded its last picture: lets
-// go of what the decoders keep per thread (SDL's error and thread records,
-// behind the BMP decoder), which would otherwise outlive the thread. Never
-// on the program's own thread, where SDL keeps its window's state the same way.
-void EndDecodingThread();
-
 } // namespace lawyer2d

@@ -1,14 +1,10 @@
-// BMP through SDL2's loader. SDL takes the size a header claims on trust and
-// allocates for it, so the header is read here first: the size must be
-// within the limits, and an uncompressed file must hold every row it claims.
-
-#include <SDL.h>
+// BMP through stb_image (stb_decode.cpp). stb takes the size a header claims
+// on trust and allocates for it, and reads zeros past the end of its input,
+// so the header is read here first: the size must be within the limits, and
+// the file must hold every row it claims.
 
 #include <algorithm>
 #include <climits>
-#include <cstring>
-#include <memory>
-#include <mutex>
 #include <string>
 
 #include "decoders.h"
@@ -20,6 +16,8 @@ namespace decode_detail {
 namespace {
 
 constexpr std::uint32_t kBiRgb = 0;
+constexpr std::uint32_t kBiRle8 = 1;
+constexpr std::uint32_t kBiRle4 = 2;
 constexpr std::uint32_t kBiBitfields = 3;
 constexpr std::uint32_t kBiAlphaBitfields = 6;
 
@@ -49,11 +47,6 @@ bool ParseBmpHeader(const std::uint8_t* data, std::size_t size, BmpHeader& heade
     return true;
 }
 
-struct SurfaceDeleter {
-    void operator()(SDL_Surface* surface) const { SDL_FreeSurface(surface); }
-};
-using SurfacePtr = std::unique_ptr<SDL_Surface, SurfaceDeleter>;
-
 } // namespace
 
 bool BmpSides(const std::uint8_t* data, std::size_t size, std::int64_t& width, std::int64_t& height) {
@@ -72,6 +65,10 @@ TPixmap DecodeBmp(const std::uint8_t* data, std::size_t size, const DecodeLimits
     }
     const std::int64_t rows = header.height < 0 ? -header.height : header.height;
     if (!SizeAllowed(header.width, rows, limits, why)) return {};
+    if (header.compression == kBiRle8 || header.compression == kBiRle4) {
+        why = "a run-length compressed BMP, which this toolkit does not read";
+        return {};
+    }
     if (header.compression == kBiRgb || header.compression == kBiBitfields || header.compression == kBiAlphaBitfields) {
         const std::int64_t stride = (header.width * header.bitsPerPixel + 31) / 32 * 4;
         if (header.pixelOffset > size || stride * rows > static_cast<std::int64_t>(size - header.pixelOffset)) {
@@ -84,40 +81,20 @@ TPixmap DecodeBmp(const std::uint8_t* data, std::size_t size, const DecodeLimits
         return {};
     }
 
-    // SDL keeps one list of pixel formats for every surface of the process;
-    // files decoded on several threads (LoadFolder) take turns through SDL.
-    static std::mutex sdlSurfaces;
-    const std::lock_guard sdlTurn(sdlSurfaces);
-    SurfacePtr loaded(SDL_LoadBMP_RW(SDL_RWFromConstMem(data, static_cast<int>(size)), 1));
-    if (!loaded || loaded->w != header.width || loaded->h != rows) {
-        why = std::string("the BMP data is damaged or of a kind this toolkit does not read (") + SDL_GetError() + ")";
+    int channels = 0;
+    TPixmap pixels = DecodeWithStb(data, size, channels);
+    if (pixels.width != header.width || pixels.height != rows) {
+        why = "the BMP data is damaged or of a kind this toolkit does not read";
         return {};
     }
-    const bool alphaMask = loaded->format->Amask != 0;
-    SurfacePtr rgba(SDL_ConvertSurfaceFormat(loaded.get(), SDL_PIXELFORMAT_RGBA32, 0));
-    loaded.reset();
-    if (!rgba || SDL_MUSTLOCK(rgba.get())) {
-        why = std::string("the BMP's pixels could not be converted (") + SDL_GetError() + ")";
-        return {};
-    }
-
-    TPixmap pixels = AllocatePixmap(rgba->w, rgba->h, false);
-    const std::size_t stride = static_cast<std::size_t>(rgba->w) * 4;
-    bool translucent = false;
-    for (int y = 0; y < rgba->h; ++y) {
-        const auto* source = static_cast<const std::uint8_t*>(rgba->pixels) + static_cast<std::size_t>(y) * rgba->pitch;
-        std::uint8_t* target = pixels.Pixel(0, y);
-        std::memcpy(target, source, stride);
-        if (alphaMask && !translucent)
-            for (std::size_t i = 3; i < stride; i += 4) translucent = translucent || target[i] != 255;
-    }
-    // Only an alpha mask with data that is not all opaque counts as alpha.
-    pixels.hasAlpha = translucent;
+    // Only an alpha channel with data that is not all opaque counts as alpha
+    // (stb makes an alpha channel of zeros opaque).
+    if (channels == 4)
+        for (std::size_t i = 3; i < pixels.rgba.size() && !pixels.hasAlpha; i += 4)
+            pixels.hasAlpha = pixels.rgba[i] != 255;
     return pixels;
 }
 
 } // namespace decode_detail
-
-void EndDecodingThread() { SDL_TLSCleanup(); }
 
 } // namespace lawyer2d

@@ -1,7 +1,7 @@
-// TGA through stb_image, compiled here for TGA alone. stb reads zeros past
-// the end of its input and stops a run that crosses the end of the picture
-// without a word, so the file is walked once first: every run-length packet
-// must fit the picture and every byte the pixels need must be there.
+// TGA through stb_image (stb_decode.cpp). stb reads zeros past the end of its
+// input and stops a run that crosses the end of the picture without a word,
+// so the file is walked once first: every run-length packet must fit the
+// picture and every byte the pixels need must be there.
 
 #include <cstdlib>
 #include <cstring>
@@ -10,23 +10,7 @@
 
 #include "decoders.h"
 
-#define STBI_ONLY_TGA
-#define STBI_NO_STDIO
-#define STBI_NO_LINEAR
-#define STBI_NO_HDR
-#define STBI_NO_FAILURE_STRINGS
-#define STB_IMAGE_STATIC
-#define STB_IMAGE_IMPLEMENTATION
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wunused-function"
-#pragma GCC diagnostic ignored "-Wunused-parameter"
-#pragma GCC diagnostic ignored "-Wsign-compare"
-#pragma GCC diagnostic ignored "-Wimplicit-fallthrough"
-#pragma GCC diagnostic ignored "-Wmissing-field-initializers"
-#include <stb/stb_image.h>
-
 namespace lawyer2d {
-#pragma GCC diagnostic pop
 
 namespace decode_detail {
 
@@ -84,15 +68,13 @@ TPixmap DecodeTga(const std::uint8_t* data, std::size_t size, const DecodeLimits
         return {};
     }
 
-    int width = 0, height = 0, channels = 0;
-    const std::unique_ptr<stbi_uc, decltype(&stbi_image_free)> decoded(
-        stbi_load_from_memory(data, static_cast<int>(size), &width, &height, &channels, 4), &stbi_image_free);
-    if (!decoded || width != header.width || height != header.height) {
+    int channels = 0;
+    TPixmap pixels = DecodeWithStb(data, size, channels);
+    if (pixels.width != header.width || pixels.height != header.height) {
         why = "the TGA data is damaged";
         return {};
     }
-    TPixmap pixels = AllocatePixmap(width, height, channels == 2 || channels == 4);
-    std::memcpy(pixels.rgba.data(), decoded.get(), pixels.rgba.size());
+    pixels.hasAlpha = channels == 2 || channels == 4;
     return pixels;
 }
 

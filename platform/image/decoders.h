@@ -24,6 +24,11 @@ TPixmap DecodeTga(const std::uint8_t* data, std::size_t size, const DecodeLimits
 // pixels, working memory), from the header alone; 0 when it would refuse them.
 std::uint64_t JpegFootprint(const std::uint8_t* data, std::size_t size, const DecodeLimits& limits);
 
+// stb_image's RGBA pixels of a BMP or TGA whose header and length its
+// decoder has checked, with the file's own channel count (4: it has an alpha
+// channel); empty when stb refuses the data.
+TPixmap DecodeWithStb(const std::uint8_t* data, std::size_t size, int& channels);
+
 // The sides a BMP header claims (height may be negative); false when the
 // bytes do not start with one.
 bool BmpSides(const std::uint8_t* data, std::size_t size, std::int64_t& width, std::int64_t& height);

@@ -64,6 +64,8 @@ TEST(DecodeBrokenFiles, EachGivesAnEmptyPixmapWithoutAllocatingWhatItClaims) {
     const Bytes bmp = EncodeBmp(pixels);
     const Bytes tga = EncodeTga(pixels);
     const Bytes rle = EncodeTga(SolidPixmap(16, 16, 1, 2, 3), 24, true);
+    Bytes bmpRle = EncodeBmp(pixels, 24);
+    bmpRle[30] = 1; // BI_RLE8
 
     Bytes hugeText = PngHead(1, 1); // a 1 GiB iTXt claimed in a few bytes
     PutBe32(hugeText, 0x40000000);
@@ -118,6 +120,7 @@ TEST(DecodeBrokenFiles, EachGivesAnEmptyPixmapWithoutAllocatingWhatItClaims) {
         {"bmp-zero-height.bmp", BmpHead(10, 0), "10 x 0 has no pixels"},
         {"bmp-short-rows.bmp", Prefix(bmp, bmp.size() - 10), "BMP data ends early"},
         {"bmp-cut-header.bmp", Prefix(bmp, 20), "the BMP header is damaged or cut short"},
+        {"bmp-rle8.bmp", bmpRle, "a run-length compressed BMP, which this toolkit does not read"},
         {"tga-rle-overflow.tga", rleOverflow, "TGA data ends early or a run crosses the end of the picture"},
         {"tga-rle-cut.tga", Prefix(rle, rle.size() - 2), "TGA data ends early or a run crosses the end of the picture"},
         {"tga-cut.tga", Prefix(tga, tga.size() - 1), "TGA data ends early or a run crosses the end of the picture"},
