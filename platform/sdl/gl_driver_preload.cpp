@@ -2,7 +2,11 @@
 
 #include <GL/glx.h>
 #include <X11/Xlib.h>
+#include <poll.h>
+#include <signal.h>
+#include <unistd.h>
 
+#include <atomic>
 #include <cstdlib>
 #include <cstring>
 #include <system_error>
@@ -17,15 +21,39 @@ bool DrawsOnX() {
     return display && *display && (!driver || !*driver || std::strcmp(driver, "x11") == 0);
 }
 
+// The socket of the preload's connection while its thread runs.
+std::atomic<int> watched{-1};
+struct sigaction previousSegv {};
+
+// The GLX library reads replies from a connection the server has just
+// dropped without looking whether it got one, and crashes. A crash while
+// the preload's own connection is broken is that, and ends the program as a
+// lost connection does (x_errors.h); any other is left to crash as it would.
+void OnCrash(int signal) {
+    const int socket = watched.load();
+    pollfd connection{socket, 0, 0};
+    if (socket >= 0 && poll(&connection, 1, 0) == 1 && (connection.revents & (POLLHUP | POLLERR))) {
+        static const char message[] = "Unable to set graphics mode\nthe connection to the X server was lost\n";
+        [[maybe_unused]] const ssize_t written = write(2, message, sizeof message - 1);
+        _exit(255);
+    }
+    sigaction(signal, &previousSegv, nullptr);
+}
+
 } // namespace
 
 GlDriverPreload::GlDriverPreload() {
     if (!DrawsOnX() || !XInitThreads()) return;
+    struct sigaction onCrash {};
+    onCrash.sa_handler = OnCrash;
+    sigemptyset(&onCrash.sa_mask);
+    watching_ = sigaction(SIGSEGV, &onCrash, &previousSegv) == 0;
     try {
         thread_ = std::thread([this] {
             Display* display = XOpenDisplay(nullptr);
             display_ = display;
             if (!display) return;
+            watched = ConnectionNumber(display);
             // Asking a screen for its GLX extensions makes the GLX library
             // pick the screen's driver and load it. Whether the server has
             // GLX at all is asked first: that question prints nothing where
@@ -41,6 +69,8 @@ GlDriverPreload::GlDriverPreload() {
 
 GlDriverPreload::~GlDriverPreload() {
     if (thread_.joinable()) thread_.join();
+    if (watching_) sigaction(SIGSEGV, &previousSegv, nullptr);
+    watched = -1;
     if (display_) XCloseDisplay(static_cast<Display*>(display_));
 }
 

@@ -12,7 +12,9 @@ namespace lawyer2d {
 //
 // It does nothing unless SDL will draw on X: DISPLAY is set, and
 // SDL_VIDEODRIVER names no other driver. Whatever fails in it (no server, no
-// GLX) is left for the window's own set-up to find and report.
+// GLX) is left for the window's own set-up to find and report, but for the
+// GLX library's crash on a connection the server dropped meanwhile, which
+// ends the program with "Unable to set graphics mode" and status 255.
 class GlDriverPreload {
 public:
     GlDriverPreload();
@@ -26,6 +28,7 @@ public:
 private:
     std::thread thread_;
     void* display_ = nullptr; // the thread's Display, closed here
+    bool watching_ = false; // for the GLX library's crash on a dropped connection
 };
 
 } // namespace lawyer2d

@@ -18,12 +18,25 @@
 #include "platform/text/text_layout.h"
 #include "video_system.h"
 #include "x11_window.h"
+#include "x_errors.h"
 
 namespace lawyer2d {
 
 namespace {
 
 constexpr const char* kOpenError = "Unable to set graphics mode";
+// The widest and tallest window SDL makes; X refuses a few times more.
+constexpr int kLargestWindowSide = 16384;
+// Far more than a title bar shows; an X request holds no more than a few MB.
+constexpr std::size_t kLongestTitle = 4096;
+
+// `title`, cut at a character's start to at most kLongestTitle bytes.
+std::string ShortenedTitle(const std::string& title) {
+    if (title.size() <= kLongestTitle) return title;
+    std::size_t end = kLongestTitle;
+    while (end > 0 && (static_cast<unsigned char>(title[end]) & 0xC0) == 0x80) --end;
+    return title.substr(0, end);
+}
 
 // What SDL says went wrong, after what was being done.
 std::string SdlReason(const char* doing) {
@@ -95,7 +108,7 @@ SdlBackend::~SdlBackend() {
 // ---------------------------------------------------------------- window and frame
 
 void SdlBackend::SetWindowTitle(const std::string& title) {
-    title_ = title;
+    title_ = ShortenedTitle(title);
     if (window_) SDL_SetWindowTitle(window_, title_.c_str());
 }
 
@@ -103,6 +116,12 @@ void SdlBackend::OpenGraphics(int width, int height, int depth, int hertz) {
     if (width <= 0 || height <= 0)
         throw RuntimeError(kOpenError, "a window of " + std::to_string(width) + " x " + std::to_string(height) +
                                            " pixels has no room to draw in");
+    if (width > kLargestWindowSide || height > kLargestWindowSide)
+        throw RuntimeError(kOpenError, "a window of " + std::to_string(width) + " x " + std::to_string(height) +
+                                           " pixels is larger than " + std::to_string(kLargestWindowSide) +
+                                           " on a side");
+    KeepXErrorsFromEndingTheProgram();
+    const SettingUpGraphics settingUp;
     // Until the end of this call, which has made the window's context by then.
     // Not where the driver could not load (the window says why instead).
     std::optional<GlDriverPreload> preload;

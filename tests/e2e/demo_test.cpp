@@ -1,5 +1,5 @@
 #include <fcntl.h>
-#include <gtest/gtest.h>
+#include <gmock/gmock.h>
 #include <signal.h>
 #include <spawn.h>
 #include <sys/wait.h>
@@ -263,11 +263,11 @@ TEST(Demo, LoadFailuresEndItWithTheirMessageAndCause) {
 
 namespace {
 
-// An X server of its own that offers no OpenGL (Xvfb without its GLX
-// extension), for as long as the object lives.
-class XServerWithoutOpenGl {
+// An X server of its own (Xvfb, without its GLX extension unless `openGl`),
+// for as long as the object lives or until it is killed.
+class XServerOfItsOwn {
 public:
-    XServerWithoutOpenGl() {
+    explicit XServerOfItsOwn(bool openGl) {
         int ends[2];
         if (pipe2(ends, O_CLOEXEC) != 0) return;
         // Both ends above 3, so that the child's descriptor 3 is only the copy made for it.
@@ -278,9 +278,10 @@ public:
         posix_spawn_file_actions_init(&actions);
         posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
         posix_spawn_file_actions_adddup2(&actions, fds[1], 3);
-        const char* argv[] = {"Xvfb", "-displayfd", "3", "-extension", "GLX",  "-nolisten",
-                              "tcp",  "-screen",    "0", "640x480x24", nullptr};
-        started_ = posix_spawnp(&pid_, "Xvfb", &actions, nullptr, const_cast<char**>(argv), environ) == 0;
+        std::vector<const char*> argv = {"Xvfb", "-displayfd", "3", "-nolisten", "tcp", "-screen", "0", "640x480x24"};
+        if (!openGl) argv.insert(argv.end(), {"-extension", "GLX"});
+        argv.push_back(nullptr);
+        started_ = posix_spawnp(&pid_, "Xvfb", &actions, nullptr, const_cast<char**>(argv.data()), environ) == 0;
         posix_spawn_file_actions_destroy(&actions);
         close(fds[1]);
         // Xvfb writes its display number once it accepts clients.
@@ -290,18 +291,23 @@ public:
         close(fds[0]);
         if (!number.empty()) display_ = ":" + number;
     }
-    ~XServerWithoutOpenGl() {
-        if (started_) {
-            kill(pid_, SIGTERM);
-            waitpid(pid_, nullptr, 0);
-        }
-    }
-    XServerWithoutOpenGl(const XServerWithoutOpenGl&) = delete;
-    XServerWithoutOpenGl& operator=(const XServerWithoutOpenGl&) = delete;
+    ~XServerOfItsOwn() { End(SIGTERM); }
+    XServerOfItsOwn(const XServerOfItsOwn&) = delete;
+    XServerOfItsOwn& operator=(const XServerOfItsOwn&) = delete;
+
+    // Ends the server at once, its clients' connections with it.
+    void Kill() { End(SIGKILL); }
 
     const std::string& Display() const { return display_; } // empty when it did not start
 
 private:
+    void End(int signal) {
+        if (!started_) return;
+        kill(pid_, signal);
+        waitpid(pid_, nullptr, 0);
+        started_ = false;
+    }
+
     pid_t pid_ = 0;
     bool started_ = false;
     std::string display_;
@@ -314,8 +320,10 @@ TEST(Demo, WithoutAUsableVideoSystemItEndsAndSaysWhy) {
     int unused = 4000;
     while (fs::exists("/tmp/.X11-unix/X" + std::to_string(unused))) ++unused;
     const std::string missing = ":" + std::to_string(unused);
-    const XServerWithoutOpenGl noGl;
+    const XServerOfItsOwn noGl(false);
     ASSERT_FALSE(noGl.Display().empty()) << "Xvfb did not start";
+    const XServerOfItsOwn withGl(true);
+    ASSERT_FALSE(withGl.Display().empty()) << "Xvfb did not start";
     struct Case {
         std::vector<std::string> settings;
         std::string cause;
@@ -339,6 +347,37 @@ TEST(Demo, WithoutAUsableVideoSystemItEndsAndSaysWhy) {
         ASSERT_TRUE(demo.Started());
         EXPECT_EQ(demo.WaitForExit(60000ms), std::optional<int>(255)) << c.cause;
         EXPECT_EQ(ReadText(folder / "stderr.txt"), "Unable to set graphics mode\n" + c.cause + "\n");
+    }
+    // GLX without a driver to draw with: the driver's and the server's
+    // complaints, then the failure and SDL's reason, never Xlib's exit.
+    TempFolder folder;
+    Demo demo(DEMO_EXECUTABLE, folder / "stderr.txt",
+              EnvironmentWith({"DISPLAY", "WAYLAND_DISPLAY", "SDL_VIDEODRIVER"},
+                              {"DISPLAY=" + withGl.Display(), "LIBGL_DRIVERS_PATH=/nonexistent"}));
+    ASSERT_TRUE(demo.Started());
+    EXPECT_EQ(demo.WaitForExit(60000ms), std::optional<int>(255));
+    EXPECT_THAT(ReadText(folder / "stderr.txt"),
+                testing::HasSubstr("Unable to set graphics mode\nSDL could not make "));
+}
+
+TEST(Demo, TheXServerGoneWhileItStartsEndsItWithTheCause) {
+    // The server killed at moments from before the demo connects to after
+    // its window is up, through the driver's loading in between.
+    for (int delay : {0, 10, 20, 30, 40, 50, 60, 80, 120, 250}) {
+        XServerOfItsOwn server(true);
+        ASSERT_FALSE(server.Display().empty()) << "Xvfb did not start";
+        TempFolder folder;
+        Demo demo(DEMO_EXECUTABLE, folder / "stderr.txt",
+                  EnvironmentWith({"DISPLAY", "WAYLAND_DISPLAY", "SDL_VIDEODRIVER"}, {"DISPLAY=" + server.Display()}));
+        ASSERT_TRUE(demo.Started());
+        std::this_thread::sleep_for(std::chrono::milliseconds(delay));
+        server.Kill();
+        EXPECT_EQ(demo.WaitForExit(60000ms), std::optional<int>(255)) << delay << " ms";
+        const std::string errors = ReadText(folder / "stderr.txt");
+        const std::string lost = "the connection to the X server \"" + server.Display() + "\" was lost\n";
+        // While the window is set up, the failure's message comes first.
+        const bool settingUp = errors.rfind("Unable to set graphics mode\n", 0) == 0;
+        EXPECT_TRUE(settingUp || errors == lost) << delay << " ms: " << errors;
     }
 }
 
