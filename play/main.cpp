@@ -1,4 +1,5 @@
-// play FOLDER: runs the game whose main.lua lies in FOLDER.
+// play FOLDER (installed as lawyer2d FOLDER): runs the game whose main.lua
+// lies in FOLDER.
 #include <cstdio>
 #include <cstring>
 #include <exception>
@@ -13,9 +14,12 @@ using namespace lawyer2d;
 
 int main(int argc, char** argv) {
     if (argc != 2 || std::strcmp(argv[1], "--help") == 0) {
-        std::fprintf(
-            stderr,
-            "usage: play FOLDER\n  runs FOLDER/main.lua; F5 or saving a .lua file of FOLDER starts it afresh\n");
+        // Installed, the runner is named lawyer2d; in the build tree, play.
+        const char* program = argc > 0 ? argv[0] : "play";
+        const char* slash = std::strrchr(program, '/');
+        std::fprintf(stderr,
+                     "usage: %s FOLDER\n  runs FOLDER/main.lua; F5 or saving a .lua file of FOLDER starts it afresh\n",
+                     slash ? slash + 1 : program);
         return 2;
     }
     try {
