@@ -22,6 +22,28 @@ struct WindowSizes {
     int desktopWidth = 0, desktopHeight = 0;
 };
 
+// What a sound device pulls its frames from, on the device's own thread:
+// kAudioChannels interleaved floats a frame at kAudioRate, count frames at a
+// time (at most kAudioBufferFrames). It must not allocate, lock for long or
+// touch files.
+class AudioSource {
+public:
+    virtual ~AudioSource() = default;
+    virtual void RenderAudio(float* frames, int count) = 0;
+};
+
+inline constexpr int kAudioRate = 48000;
+inline constexpr int kAudioChannels = 2;
+inline constexpr int kAudioBufferFrames = 256;
+
+// How OpenAudio went: whether a device pulls from the source at all (a
+// silent stand-in may pull at the device's pace), and, when nothing can be
+// heard, why.
+struct AudioOpening {
+    bool pulls = false;
+    std::string silentBecause; // empty when a real device plays
+};
+
 // The seam between the toolkit and the system. The free functions of
 // runtime.h forward every operation that touches a window, OpenGL or the
 // input devices to the current Backend. The real one lives in platform/sdl,
@@ -77,6 +99,11 @@ public:
     virtual int MousePosY() = 0;
 
     virtual int ConfirmDialog(const std::string& text, int serious) = 0;
+
+    // Sound: starts pulling from source until CloseAudio (one source at a
+    // time; the source outlives the opening). By default there is no device.
+    virtual AudioOpening OpenAudio(AudioSource& /*source*/) { return {false, "this backend has no sound device"}; }
+    virtual void CloseAudio() {}
 
     // The window beyond OpenGraphics (window.h). The defaults are those of a
     // backend without windows.

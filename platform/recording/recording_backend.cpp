@@ -2,6 +2,8 @@
 
 #include "platform/core/runtime_error.h"
 
+#include <algorithm>
+
 namespace lawyer2d {
 
 std::vector<std::string> RecordingBackend::Ops() const {
@@ -129,5 +131,24 @@ ScopedRecordingBackend::ScopedRecordingBackend()
 }
 
 ScopedRecordingBackend::~ScopedRecordingBackend() { SetBackend(previous_); }
+
+} // namespace lawyer2d
+
+namespace lawyer2d {
+
+AudioOpening RecordingBackend::OpenAudio(AudioSource& source) {
+    if (!audioDevice) return {false, "the recording backend was told it has no sound device"};
+    audioSource_ = &source;
+    return {true, {}};
+}
+
+std::vector<float> RecordingBackend::RenderAudio(int frames) {
+    std::vector<float> out(static_cast<std::size_t>(std::max(frames, 0)) * kAudioChannels, 0.0f);
+    for (int done = 0; audioSource_ && done < frames; done += kAudioBufferFrames) {
+        const int n = std::min(kAudioBufferFrames, frames - done);
+        audioSource_->RenderAudio(out.data() + static_cast<std::size_t>(done) * kAudioChannels, n);
+    }
+    return out;
+}
 
 } // namespace lawyer2d

@@ -79,7 +79,17 @@ public:
     int MousePosY() override;
     int ConfirmDialog(const std::string& text, int serious) override;
 
+    // --- sound, rendered on demand
+    bool audioDevice = true; // false: OpenAudio reports no device and nothing pulls
+    AudioOpening OpenAudio(AudioSource& source) override;
+    void CloseAudio() override { audioSource_ = nullptr; }
+    bool AudioOpen() const { return audioSource_ != nullptr; }
+    // Pulls `frames` stereo frames from the open source, a buffer of
+    // kAudioBufferFrames at a time, as a device would; silence when none is open.
+    std::vector<float> RenderAudio(int frames);
+
 private:
+    AudioSource* audioSource_ = nullptr;
     void Record(std::string op, std::vector<double> args = {}, std::string text = {}, const TImage* image = nullptr);
 };
 

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "audio_device.h"
 #include "frame_pacer.h"
 #include "input_state.h"
 #include "picture_atlas.h"
@@ -105,6 +106,9 @@ public:
     void SetGamepadDeadZone(float zone) override;
     int GamepadRumble(int pad, float low, float high, int milliseconds) override;
 
+    AudioOpening OpenAudio(AudioSource& source) override { return audio_.Open(source); }
+    void CloseAudio() override { audio_.Close(); }
+
     // Draws what is batched now, without presenting: for benchmarks that
     // time the drawing alone.
     void FlushDrawing() { batch_.Flush(); }
@@ -171,6 +175,7 @@ private:
     PictureAtlas atlas_;
     FramePacer pacer_;
     InputState input_;
+    AudioDevice audio_;
 };
 
 } // namespace lawyer2d
