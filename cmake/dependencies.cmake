@@ -21,9 +21,12 @@ set(LAWYER2D_DEPENDENCIES
   "Freetype::Freetype libfreetype-dev Freetype"
   "Fontconfig::Fontconfig libfontconfig-dev Fontconfig"
   "Threads::Threads libc6-dev Threads"
-  "PkgConfig::LAWYER2D_LUA liblua5.4-dev PKGCONFIG lua5.4-c++")
+  "PkgConfig::LAWYER2D_LUA liblua5.4-dev PKGCONFIG lua5.4-c++"
+  "PkgConfig::LAWYER2D_SNDFILE libsndfile1-dev PKGCONFIG sndfile"
+  "PkgConfig::LAWYER2D_SAMPLERATE libsamplerate0-dev PKGCONFIG samplerate")
 
-# Every Debian package named above, and pkg-config, which finds Lua.
+# Every Debian package named above, and pkg-config, which finds Lua,
+# libsndfile and libsamplerate.
 set(LAWYER2D_DEPENDENCY_PACKAGES pkg-config)
 foreach(entry IN LISTS LAWYER2D_DEPENDENCIES)
   separate_arguments(words UNIX_COMMAND "${entry}")
@@ -37,15 +40,17 @@ list(REMOVE_DUPLICATES LAWYER2D_DEPENDENCY_PACKAGES)
 find_package(PkgConfig QUIET)
 
 # One lookup, in a function of its own so that what it sets stays inside.
-function(_lawyer2d_find quiet)
-  if(ARGV1 STREQUAL "PKGCONFIG")
+# A pkg-config module's prefix is the name its target has after PkgConfig::.
+function(_lawyer2d_find quiet target)
+  if(ARGV2 STREQUAL "PKGCONFIG")
     if(NOT PKG_CONFIG_FOUND)
       return()
     endif()
     if(CMAKE_FIND_PACKAGE_TARGETS_GLOBAL)
       set(global GLOBAL)
     endif()
-    pkg_check_modules(LAWYER2D_LUA QUIET ${global} IMPORTED_TARGET ${ARGV2})
+    string(REPLACE "PkgConfig::" "" prefix ${target})
+    pkg_check_modules(${prefix} QUIET ${global} IMPORTED_TARGET ${ARGV3})
   else()
     find_package(${ARGN} ${quiet})
   endif()
@@ -63,7 +68,7 @@ function(lawyer2d_find_dependencies missing_variable)
     separate_arguments(words UNIX_COMMAND "${entry}")
     list(POP_FRONT words target package)
     if(NOT TARGET ${target})
-      _lawyer2d_find("${quiet}" ${words})
+      _lawyer2d_find("${quiet}" ${target} ${words})
     endif()
     if(NOT TARGET ${target})
       list(APPEND targets ${target})

@@ -317,8 +317,10 @@ void Mixer::MixVoice(Voice& voice, float* mix, int count) {
         if (voice.position < lastFrame) {
             const std::uint64_t room = (lastFrame - voice.position + voice.step - 1) / voice.step;
             const int n = static_cast<int>(std::min<std::uint64_t>(room, static_cast<std::uint64_t>(count - done)));
-            if (channels == 1) MixRun<1>(data, voice.position, voice.step, voice.gainLeft, voice.gainRight, into, n);
-            else MixRun<2>(data, voice.position, voice.step, voice.gainLeft, voice.gainRight, into, n);
+            if (channels == 1)
+                MixRun<1>(data, voice.position, voice.step, voice.gainLeft, voice.gainRight, into, n);
+            else
+                MixRun<2>(data, voice.position, voice.step, voice.gainLeft, voice.gainRight, into, n);
             done += n;
             continue;
         }
@@ -334,8 +336,10 @@ void Mixer::MixVoice(Voice& voice, float* mix, int count) {
         done += 1;
     }
     if (voice.position < end) return;
-    if (voice.looping) voice.position %= end;
-    else End(slot);
+    if (voice.looping)
+        voice.position %= end;
+    else
+        End(slot);
 }
 
 void Mixer::RenderAudio(float* frames, int count) {

@@ -7,7 +7,7 @@
 #include <mutex>
 #include <vector>
 
-#include "platform/backend.h"
+#include "platform/core/backend.h"
 #include "sound_data.h"
 #include "spsc_queue.h"
 

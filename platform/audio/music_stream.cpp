@@ -50,7 +50,8 @@ void MusicStream::Restart(std::int64_t frame, bool playing) {
 
 void MusicStream::WaitForFirstBlock(std::uint32_t epoch) {
     const auto until = std::chrono::steady_clock::now() + kFirstBlockWait;
-    while (decodedEpoch_.load(std::memory_order_acquire) != epoch && epoch_.load() == epoch &&
+    const auto ringFull = [this] { return tail_.load() - head_.load() == kBlocks; };
+    while (decodedEpoch_.load(std::memory_order_acquire) != epoch && epoch_.load() == epoch && !ringFull() &&
            std::chrono::steady_clock::now() < until)
         std::this_thread::sleep_for(std::chrono::microseconds(200));
 }

@@ -17,7 +17,9 @@ namespace lawyer2d {
 // blocks that the audio thread plays from. Every control but MixInto is for
 // the game's thread; they take effect at the start of the audio thread's
 // next buffer. Play and Seek wait (up to a few seconds) for the first block
-// from the new place, so that the first buffer after them already plays it.
+// from the new place, so that the first buffer after them already plays it;
+// only when the ring is still full of blocks from before does the new place
+// start a buffer or two later, once the audio thread has dropped them.
 class MusicStream {
 public:
     // nullptr with *why as DecodeSoundFile gives it.
@@ -71,7 +73,7 @@ private:
     int offset_ = 0; // the audio thread's: frames played of the head block
 
     // The game's requests.
-    std::atomic<std::uint32_t> epoch_{1}; // bumped by every play, stop and seek
+    std::atomic<std::uint32_t> epoch_{0}; // bumped by every play, stop and seek; 0: nothing to decode yet
     std::atomic<std::int64_t> seekTo_{0};
     std::atomic<bool> playing_{false};
     std::atomic<bool> paused_{false};
@@ -81,7 +83,7 @@ private:
 
     // What the threads report.
     std::atomic<std::uint32_t> decodedEpoch_{0}; // the decoder has a block of this epoch out
-    std::atomic<std::uint32_t> finishedEpoch_{0}; // the audio thread played this epoch's last block
+    std::atomic<std::uint32_t> finishedEpoch_{~0u}; // the audio thread played this epoch's last block
     std::atomic<std::uint32_t> heardEpoch_{0}; // heardFrame_ is of this epoch
     std::atomic<std::int64_t> heardFrame_{0};
 

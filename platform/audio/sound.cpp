@@ -4,7 +4,7 @@
 #include <mutex>
 
 #include "music_stream.h"
-#include "platform/load_failure.h"
+#include "platform/core/load_failure.h"
 #include "sound_decoding.h"
 
 namespace lawyer2d {

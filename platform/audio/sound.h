@@ -94,8 +94,7 @@ using TMusicPtr = std::shared_ptr<TMusic>;
 TSoundPtr LoadSound(const std::string& path);
 TMusicPtr LoadMusic(const std::string& path);
 
-TVoice PlaySound(const TSound& sound, float volume = 1.0f, float pan = 0.0f, float pitch = 1.0f,
-                 bool looping = false);
+TVoice PlaySound(const TSound& sound, float volume = 1.0f, float pan = 0.0f, float pitch = 1.0f, bool looping = false);
 
 void SetMasterVolume(float volume);
 float MasterVolume();

@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "platform/backend.h"
+#include "platform/core/backend.h"
 
 namespace lawyer2d {
 

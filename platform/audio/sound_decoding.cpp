@@ -167,10 +167,14 @@ int OpenRegularFile(const std::string& path, off_t& size, std::string& why) {
         return -1;
     }
     struct stat info {};
-    if (fstat(fd, &info) != 0) why = SystemReason(errno);
-    else if (S_ISDIR(info.st_mode)) why = "a folder, not a sound file";
-    else if (!S_ISREG(info.st_mode)) why = "not a regular file (a pipe, socket or device)";
-    else if (info.st_size <= 0) why = "the file is empty";
+    if (fstat(fd, &info) != 0)
+        why = SystemReason(errno);
+    else if (S_ISDIR(info.st_mode))
+        why = "a folder, not a sound file";
+    else if (!S_ISREG(info.st_mode))
+        why = "not a regular file (a pipe, socket or device)";
+    else if (info.st_size <= 0)
+        why = "the file is empty";
     if (!why.empty()) {
         close(fd);
         return -1;

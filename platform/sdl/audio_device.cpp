@@ -32,8 +32,10 @@ std::uint32_t OpenDevice(AudioSource& source, std::string& why) {
 AudioOpening AudioDevice::Open(AudioSource& source) {
     Close();
     std::string why;
-    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) why = SDL_GetError();
-    else device_ = OpenDevice(source, why);
+    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0)
+        why = SDL_GetError();
+    else
+        device_ = OpenDevice(source, why);
     if (device_ != 0) {
         SDL_PauseAudioDevice(device_, 0);
         return {true, {}};

@@ -2,7 +2,7 @@
 
 #include <cstdint>
 
-#include "platform/backend.h"
+#include "platform/core/backend.h"
 
 namespace lawyer2d {
 

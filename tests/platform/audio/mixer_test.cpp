@@ -52,7 +52,11 @@ TEST(Mixer, VolumeAndPanFollowThePanLaw) {
     const std::vector<float> mono{0.5f, -0.25f};
     const std::vector<float> stereo{0.5f, -0.25f, 0.75f, 1.0f};
     const std::vector<Case> cases{
-        {"mono, middle: -3 dB a side", 1, 1.0f, 0.0f, {0.5f * kHalfPower, 0.5f * kHalfPower, -0.25f * kHalfPower, -0.25f * kHalfPower}},
+        {"mono, middle: -3 dB a side",
+         1,
+         1.0f,
+         0.0f,
+         {0.5f * kHalfPower, 0.5f * kHalfPower, -0.25f * kHalfPower, -0.25f * kHalfPower}},
         {"mono, hard left", 1, 1.0f, -1.0f, {0.5f, 0.0f, -0.25f, 0.0f}},
         {"mono, hard right at half volume", 1, 0.5f, 1.0f, {0.0f, 0.25f, 0.0f, -0.125f}},
         {"stereo, middle: both at full gain", 2, 1.0f, 0.0f, {0.5f, -0.25f, 0.75f, 1.0f}},
@@ -81,7 +85,10 @@ TEST(Mixer, PitchInterpolatesBetweenFramesAndLoopsWrap) {
         std::vector<float> want; // left channel (panned hard left)
     };
     const std::vector<Case> cases{
-        {"an octave down", {0.0f, 1.0f, 0.5f, 0.0f}, 0.5f, false,
+        {"an octave down",
+         {0.0f, 1.0f, 0.5f, 0.0f},
+         0.5f,
+         false,
          {0.0f, 0.5f, 1.0f, 0.75f, 0.5f, 0.25f, 0.0f, 0.0f, 0.0f}},
         {"an octave up", {0.0f, 0.1f, 0.2f, 0.3f, 0.4f, 0.5f}, 2.0f, false, {0.0f, 0.2f, 0.4f, 0.0f, 0.0f}},
         {"past the last frame towards silence", {0.0f, 0.4f}, 0.75f, false, {0.0f, 0.3f, 0.2f, 0.0f}},

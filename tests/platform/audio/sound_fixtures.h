@@ -34,6 +34,16 @@ inline TestSound ToneSound(int frames, int channels = 1, int rate = 48000) {
     return sound;
 }
 
+// The same kind of tone, every sample above zero: silence in the output
+// then tells gaps apart from the sound.
+inline TestSound PositiveTone(int frames, int channels = 2) {
+    TestSound sound{channels, 48000, {}};
+    for (int i = 0; i < frames; ++i)
+        for (int c = 0; c < channels; ++c)
+            sound.samples.push_back(static_cast<std::int16_t>(6000 + 4000 * std::sin(i * 0.01 + c) + (i % 89) * 10));
+    return sound;
+}
+
 inline std::string WriteSound(const std::string& path, const TestSound& sound, int format) {
     SF_INFO info{};
     info.channels = sound.channels;

@@ -12,7 +12,7 @@
 
 #include "platform/audio/sound.h"
 #include "platform/audio/sound_decoding.h"
-#include "platform/runtime.h"
+#include "platform/core/runtime.h"
 #include "sound_fixtures.h"
 #include "support/temp_folder.h"
 
@@ -32,9 +32,9 @@ TEST(SoundLoading, LosslessFilesComeBackSampleForSample) {
     TempFolder folder;
     const TestSound mono = ToneSound(1000);
     const TestSound stereo = ToneSound(777, 2);
-    for (const auto& [name, format, sound] : {std::tuple{"mono.wav", SF_FORMAT_WAV, mono},
-                                              std::tuple{"stereo.flac", SF_FORMAT_FLAC, stereo},
-                                              std::tuple{"mono.aiff", SF_FORMAT_AIFF, mono}}) {
+    for (const auto& [name, format, sound] :
+         {std::tuple{"mono.wav", SF_FORMAT_WAV, mono}, std::tuple{"stereo.flac", SF_FORMAT_FLAC, stereo},
+          std::tuple{"mono.aiff", SF_FORMAT_AIFF, mono}}) {
         SCOPED_TRACE(name);
         const TSoundPtr loaded = LoadSound(WriteSound(folder / name, sound, format));
         ASSERT_TRUE(loaded) << LastLoadFailure();
@@ -81,7 +81,9 @@ TEST(SoundLoading, FilesThatCannotBePlayedSayWhy) {
     };
     const std::vector<Case> cases{
         {"empty.wav", {}, "the file is empty"},
-        {"picture.wav", {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n', 0, 0, 0, 0}, "not a sound file this toolkit reads"},
+        {"picture.wav",
+         {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n', 0, 0, 0, 0},
+         "not a sound file this toolkit reads"},
         {"text.ogg", std::vector<unsigned char>(200, 'x'), "not a sound file this toolkit reads"},
         {"header-only.wav", cut(44), "the sound"},
         {"truncated.wav", cut(2000), "the sound data ends early"},
