@@ -12,8 +12,8 @@
 #include <vector>
 
 #include "platform/audio/sound.h"
-#include "platform/recording/recording_backend.h"
 #include "platform/core/runtime.h"
+#include "platform/recording/recording_backend.h"
 #include "sound_fixtures.h"
 #include "support/temp_folder.h"
 
