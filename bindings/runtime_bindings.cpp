@@ -7,6 +7,7 @@
 #include "bindings/lua_names.h"
 #include "bindings/toolkit_bindings.h"
 #include "platform/core/files.h"
+#include "platform/core/key_names.h"
 #include "platform/core/runtime.h"
 #include "platform/image/picture_files.h"
 
@@ -112,17 +113,50 @@ int MillisecondsLua(lua_State* s) {
     lua_pushinteger(s, Milliseconds());
     return 1;
 }
+// A key given as its code (37) or its name in any case ("Left", "left").
+int ArgKey(lua_State* s, int index) {
+    if (lua_type(s, index) != LUA_TSTRING) return ArgInt(s, index);
+    const int code = KeyCode(lua_tostring(s, index));
+    if (code == 0) luaL_argerror(s, index, lua_pushfstring(s, "no key is named '%s'", lua_tostring(s, index)));
+    return code;
+}
+
 int KeyWasHitLua(lua_State* s) {
-    lua_pushinteger(s, KeyWasHit(ArgInt(s, 1)));
+    lua_pushinteger(s, KeyWasHit(ArgKey(s, 1)));
     return 1;
 }
 int KeyIsDownLua(lua_State* s) {
-    lua_pushinteger(s, KeyIsDown(ArgInt(s, 1)));
+    lua_pushboolean(s, KeyIsDown(ArgKey(s, 1)) != 0);
+    return 1;
+}
+int KeyNameLua(lua_State* s) {
+    const std::string& name = KeyName(ArgInt(s, 1));
+    lua_pushlstring(s, name.data(), name.size());
+    return 1;
+}
+int KeyCodeLua(lua_State* s) {
+    lua_pushinteger(s, KeyCode(ArgText(s, 1)));
     return 1;
 }
 int MouseDownLua(lua_State* s) {
-    lua_pushinteger(s, MouseDown(ArgInt(s, 1)));
+    lua_pushboolean(s, MouseDown(ArgInt(s, 1)) != 0);
     return 1;
+}
+int QuitLua(lua_State*) {
+    Quit();
+    return 0;
+}
+// The message and the cause of the last toolkit failure raised into a
+// script on this thread; nil when there was none.
+int LastFailureLua(lua_State* s) {
+    const ToolkitFailure& failure = LastToolkitFailure();
+    if (failure.message.empty()) {
+        lua_pushnil(s);
+        return 1;
+    }
+    lua_pushlstring(s, failure.message.data(), failure.message.size());
+    lua_pushlstring(s, failure.cause.data(), failure.cause.size());
+    return 2;
 }
 int MousePosXLua(lua_State* s) {
     lua_pushinteger(s, MousePosX());
@@ -134,7 +168,7 @@ int MousePosYLua(lua_State* s) {
 }
 int ConfirmDialogLua(lua_State* s) {
     const std::string text = ArgText(s, 1);
-    lua_pushinteger(s, ConfirmDialog(text, OptInt(s, 2, 0)));
+    lua_pushboolean(s, ConfirmDialog(text, OptInt(s, 2, 0)) != 0);
     return 1;
 }
 int SinDegreesLua(lua_State* s) {
@@ -210,6 +244,8 @@ const luaL_Reg kFunctions[] = {
     {"Milliseconds", Guarded<MillisecondsLua>},
     {"KeyWasHit", Guarded<KeyWasHitLua>},
     {"KeyIsDown", Guarded<KeyIsDownLua>},
+    {"KeyName", Guarded<KeyNameLua>},
+    {"KeyCode", Guarded<KeyCodeLua>},
     {"MouseDown", Guarded<MouseDownLua>},
     {"MousePosX", Guarded<MousePosXLua>},
     {"MousePosY", Guarded<MousePosYLua>},
@@ -220,6 +256,8 @@ const luaL_Reg kFunctions[] = {
     {"BareFileName", Guarded<BareFileNameLua>},
     {"PrintLine", Guarded<PrintLineLua>},
     {"ExecutableFolder", Guarded<ExecutableFolderLua>},
+    {"Quit", Guarded<QuitLua>},
+    {"LastFailure", Guarded<LastFailureLua>},
     {nullptr, nullptr},
 };
 

@@ -9,8 +9,8 @@ function load()
 end
 
 function update(dt)
-    if KeyIsDown(37) == 1 then vx = vx - 400 * dt end -- Left
-    if KeyIsDown(39) == 1 then vx = vx + 400 * dt end -- Right
+    if KeyIsDown("left") then vx = vx - 400 * dt end
+    if KeyIsDown("right") then vx = vx + 400 * dt end
     x, y = x + vx * dt, y + vy * dt
     if x < 0 and vx < 0 or x > 608 and vx > 0 then vx = -vx end
     if y < 48 and vy < 0 or y > 480 and vy > 0 then vy = -vy end

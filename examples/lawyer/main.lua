@@ -67,7 +67,7 @@ function Lawyer:Move()
     -- A key the scene's table does not hold counts as not held.
     local keys = self.scene and self.scene.keys or {}
     local function held(i)
-        return keys[i] ~= nil and KeyIsDown(keys[i]) ~= 0
+        return keys[i] ~= nil and KeyIsDown(keys[i])
     end
     if held(1) then self.angle, self.moving = 270, 1 end
     if held(2) then self.angle, self.moving = 0, 1 end

@@ -6,6 +6,7 @@
 #include <string>
 #include <utility>
 
+#include "input_event.h"
 #include "picture.h"
 #include "window.h"
 
@@ -97,6 +98,9 @@ public:
     virtual int MouseDown(int button) = 0;
     virtual int MousePosX() = 0;
     virtual int MousePosY() = 0;
+    // The input event queue (input_event.h); a backend without one has no events.
+    virtual bool PollEvent(TInputEvent& /*event*/) { return false; }
+    virtual void DropPendingInput() {}
 
     virtual int ConfirmDialog(const std::string& text, int serious) = 0;
 

@@ -132,6 +132,18 @@ int MouseDown(int button) { return CurrentBackend().MouseDown(button); }
 int MousePosX() { return CurrentBackend().MousePosX(); }
 int MousePosY() { return CurrentBackend().MousePosY(); }
 
+bool PollEvent(TInputEvent& event) { return CurrentBackend().PollEvent(event); }
+void DropPendingInput() { CurrentBackend().DropPendingInput(); }
+
+namespace {
+// Set from the drawing thread only, like everything the frame loop reads.
+bool quitRequested = false;
+} // namespace
+
+void Quit() { quitRequested = true; }
+bool QuitRequested() { return quitRequested; }
+void ClearQuitRequest() { quitRequested = false; }
+
 int ConfirmDialog(const std::string& text, int serious) { return CurrentBackend().ConfirmDialog(text, serious); }
 
 double SinDegrees(double angle) { return std::sin(angle * (std::numbers::pi / 180.0)); }

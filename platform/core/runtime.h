@@ -10,6 +10,7 @@
 #include <string>
 
 #include "blend_modes.h"
+#include "input_event.h"
 #include "key_codes.h"
 #include "picture.h"
 #include "runtime_error.h"
@@ -72,8 +73,25 @@ int MouseDown(int button); // 1 while held: 1 left, 2 middle, 3 right
 int MousePosX();
 int MousePosY();
 
+// Input events, oldest first (input_event.h): the oldest one not yet taken
+// into `event`, or false when none is waiting. Taking events takes nothing
+// from KeyWasHit's counts, nor KeyWasHit from the events.
+bool PollEvent(TInputEvent& event);
+// Forgets every press and event not yet taken, KeyWasHit's counts included:
+// what was pressed while nothing listened. Keys held stay held.
+void DropPendingInput();
+
+// Asks the program to end: QuitRequested() answers true from then on, until
+// ClearQuitRequest(). A frame loop asks it once a frame (the game runner
+// does), so that code anywhere, a script's Quit() included, can end the
+// program cleanly after the current frame.
+void Quit();
+bool QuitRequested();
+void ClearQuitRequest();
+
 // Modal question with the title "Confirm" and the buttons "OK" and "Cancel":
-// 1 for OK, else 0.
+// 1 for OK, else 0. Return answers OK and Escape Cancel. The presses and
+// events that answered it reach neither KeyWasHit nor PollEvent.
 int ConfirmDialog(const std::string& text, int serious);
 
 double SinDegrees(double angle);

@@ -117,6 +117,18 @@ int RecordingBackend::MousePosY() {
     return mouseY;
 }
 
+bool RecordingBackend::PollEvent(TInputEvent& event) {
+    if (events.empty()) return false;
+    event = events.front();
+    events.pop_front();
+    return true;
+}
+
+void RecordingBackend::DropPendingInput() {
+    keyHits.clear();
+    events.clear();
+}
+
 int RecordingBackend::ConfirmDialog(const std::string& text, int serious) {
     Record("ConfirmDialog", {double(serious)}, text);
     if (dialogAnswers.empty()) return defaultDialogAnswer;

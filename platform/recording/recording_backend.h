@@ -26,7 +26,9 @@ struct RecordedCall {
 
 // A stand-in for the real backend in logic tests. It records every call and
 // answers from a script that the test sets up: clock readings, keys held and
-// hit, buttons, the mouse position and the dialog's answers. Pictures are made
+// hit, buttons, the mouse position, input events and the dialog's answers.
+// PollEvent and DropPendingInput are not recorded: they are how input
+// arrives, not calls a program makes on the window. Pictures are made
 // with their size and no texture.
 class RecordingBackend : public Backend {
 public:
@@ -47,6 +49,7 @@ public:
     std::set<int> buttonsDown; // MouseDown answers 1 for these
     int mouseX = 0;
     int mouseY = 0;
+    std::deque<TInputEvent> events; // PollEvent hands these out in turn
     std::deque<int> dialogAnswers; // ConfirmDialog answers these in turn, then defaultDialogAnswer
     int defaultDialogAnswer = 0;
     int maxPictureSize = 0; // MaxPictureSize's answer; 0 = no limit
@@ -77,6 +80,8 @@ public:
     int MouseDown(int button) override;
     int MousePosX() override;
     int MousePosY() override;
+    bool PollEvent(TInputEvent& event) override;
+    void DropPendingInput() override;
     int ConfirmDialog(const std::string& text, int serious) override;
 
     // --- sound, rendered on demand

@@ -43,6 +43,7 @@ void InputState::HandleEvent(const SDL_Event& event) {
         }
         if (hits_[key] < INT_MAX) ++hits_[key];
         ++held_[key];
+        events_.Push({TEventKind::kKeyPressed, key, 0, 0, 0});
         break;
     }
     case SDL_KEYUP: {
@@ -55,13 +56,22 @@ void InputState::HandleEvent(const SDL_Event& event) {
         } else {
             key = VirtualKey(event.key.keysym.sym);
         }
-        if (key != 0 && held_[key] > 0) --held_[key];
+        if (key != 0 && held_[key] > 0) {
+            --held_[key];
+            events_.Push({TEventKind::kKeyReleased, key, 0, 0, 0});
+        }
         break;
     }
+    case SDL_MOUSEBUTTONDOWN:
+    case SDL_MOUSEBUTTONUP:
+        events_.Push({event.type == SDL_MOUSEBUTTONDOWN ? TEventKind::kMousePressed : TEventKind::kMouseReleased, 0,
+                      event.button.button, event.button.x, event.button.y});
+        break;
     case SDL_WINDOWEVENT:
         if (event.window.event == SDL_WINDOWEVENT_CLOSE) {
             // The window's close button asks the same question as Escape.
             if (hits_[27] < INT_MAX) ++hits_[27];
+            events_.Push({TEventKind::kCloseRequested, 0, 0, 0, 0});
         } else if (event.window.event == SDL_WINDOWEVENT_FOCUS_LOST) {
             held_.fill(0);
             std::fill(heldScancodes_.begin(), heldScancodes_.end(), 0);

@@ -6,6 +6,7 @@
 #include <utility>
 #include <vector>
 
+#include "../core/input_event.h"
 #include "gamepads.h"
 
 struct SDL_Window;
@@ -38,6 +39,11 @@ public:
     // The presses not yet taken, to put back what a modal dialog let through.
     const Hits& PendingHits() const { return hits_; }
     void RestoreHits(const Hits& hits) { hits_ = hits; }
+    void DropHits() { hits_.fill(0); }
+
+    // The input events (input_event.h), mouse positions in the pixels SDL
+    // reports them in.
+    InputEventQueue& Events() { return events_; }
 
     // Button 1 (left), 2 (middle) or 3 (right).
     static bool ButtonDown(int button);
@@ -52,6 +58,7 @@ public:
 private:
     Hits hits_{};
     Hits held_{};
+    InputEventQueue events_;
     std::vector<std::uint8_t> heldScancodes_; // scancode -> the virtual key it pressed
     std::array<int, 2> wheel_{};
     std::string text_;

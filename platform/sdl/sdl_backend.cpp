@@ -643,15 +643,35 @@ bool SdlBackend::HasFocus() {
     return (SDL_GetWindowFlags(window_) & SDL_WINDOW_INPUT_FOCUS) != 0;
 }
 
+bool SdlBackend::PollEvent(TInputEvent& event) {
+    PumpEvents();
+    if (!input_.Events().Take(event)) return false;
+    if ((event.kind == TEventKind::kMousePressed || event.kind == TEventKind::kMouseReleased) && window_) {
+        int windowW = 0, windowH = 0;
+        SDL_GetWindowSize(window_, &windowW, &windowH);
+        event.x = FrameCoordinate(event.x, windowW, drawableWidth_, placement_.x, placement_.width, width_);
+        event.y = FrameCoordinate(event.y, windowH, drawableHeight_, placement_.y, placement_.height, height_);
+    }
+    return true;
+}
+
+void SdlBackend::DropPendingInput() {
+    PumpEvents();
+    input_.DropHits();
+    input_.Events().Clear();
+}
+
 // ---------------------------------------------------------------- dialog
 
 int SdlBackend::ConfirmDialog(const std::string& text, int serious) {
     PumpEvents();
     const InputState::Hits hitsBefore = input_.PendingHits();
+    const std::size_t eventsBefore = input_.Events().Size();
     const bool confirmed = AskToConfirm(window_, text, serious != 0);
     // The keys that answered the dialog must not reach the program.
     PumpEvents();
     input_.RestoreHits(hitsBefore);
+    input_.Events().KeepFirst(eventsBefore);
     return confirmed ? 1 : 0;
 }
 

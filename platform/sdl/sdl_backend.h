@@ -84,6 +84,8 @@ public:
     int MouseDown(int button) override;
     int MousePosX() override;
     int MousePosY() override;
+    bool PollEvent(TInputEvent& event) override;
+    void DropPendingInput() override;
 
     int ConfirmDialog(const std::string& text, int serious) override;
 

@@ -1,6 +1,8 @@
 #include <gmock/gmock.h>
 
 #include "bindings_fixture.h"
+#include "platform/core/runtime.h"
+#include "script/toolkit_failure.h"
 
 namespace {
 
@@ -29,6 +31,11 @@ TEST_F(BindingsTest, RuntimeFunctionsReachTheBackendWithTheirArguments) {
         {"ClearFrame()", "ClearFrame", {}},
         {"KeyIsDown(39)", "KeyIsDown", {39}},
         {"KeyWasHit(27)", "KeyWasHit", {27}},
+        {"KeyIsDown('left')", "KeyIsDown", {37}}, // keys by name, in any case
+        {"KeyIsDown('Left')", "KeyIsDown", {37}},
+        {"KeyWasHit('ESCAPE')", "KeyWasHit", {27}},
+        {"KeyWasHit('return')", "KeyWasHit", {13}},
+        {"KeyIsDown('f5')", "KeyIsDown", {116}},
         {"MouseDown(1)", "MouseDown", {1}},
         {"ConfirmDialog('Sure?', 1)", "ConfirmDialog", {1}, "Sure?"},
     };
@@ -45,15 +52,17 @@ TEST_F(BindingsTest, QueriesAnswerFromTheBackend) {
     backend->keyHits[27] = 2;
     backend->mouseX = 17;
     backend->mouseY = 23;
+    backend->buttonsDown = {1};
     backend->dialogAnswers = {1};
     Run(R"(
         assert(Milliseconds() == 1234)
-        assert(KeyIsDown(39) == 1 and KeyIsDown(37) == 0)
+        -- yes-or-no answers are booleans; counts stay numbers
+        assert(KeyIsDown(39) == true and KeyIsDown(37) == false)
+        assert(MouseDown(1) == true and MouseDown(2) == false)
         assert(KeyWasHit(27) == 2 and KeyWasHit(27) == 0)
         assert(MousePosX() == 17 and MousePosY() == 23)
-        assert(ConfirmDialog("Quit?", 0) == 1 and ConfirmDialog("Quit?", 0) == 0)
+        assert(ConfirmDialog("Quit?", 0) == true and ConfirmDialog("Quit?", 0) == false)
         assert(SinDegrees(90) == 1 and CosDegrees(180) == -1)
-        assert(math.type(KeyIsDown(39)) == "integer")
         assert(BareFileName("a/b/Run Up000.png") == "Run Up000")
     )");
 }
@@ -70,6 +79,8 @@ TEST_F(BindingsTest, AWrongArgumentIsLuasArgumentError) {
         {"DrawPicture(GraphicPile.Create(), 0, 0, 0)",
          "bad argument #1 to 'DrawPicture' (TImage expected, got GraphicPile)"},
         {"KeyIsDown(0/0)", "bad argument #1 to 'KeyIsDown' (number has no integer representation)"},
+        {"KeyIsDown('Lefty')", "bad argument #1 to 'KeyIsDown' (no key is named 'Lefty')"},
+        {"KeyWasHit({})", "bad argument #1 to 'KeyWasHit' (number expected, got table)"},
         {"LoadPicture({})", "bad argument #1 to 'LoadPicture' (text or TPixmap expected, got table)"},
         {"GraphicPile.GetByName(nil, 'x')", "bad argument #1 to 'GetByName' (GraphicPile expected, got nil)"},
         {"local pile = GraphicPile.Create() pile:GetByName({})",
@@ -85,6 +96,43 @@ TEST_F(BindingsTest, AWrongArgumentIsLuasArgumentError) {
         Run(std::string("local ok, message = pcall(function() ") + c.script +
             " end) assert(not ok and type(message) == 'string')");
     }
+}
+
+TEST_F(BindingsTest, KeyNamesBothWays) {
+    Run(R"(
+        assert(KeyName(37) == "Left" and KeyName(27) == "Escape" and KeyName(65) == "A" and KeyName(48) == "0")
+        assert(KeyName(112) == "F1" and KeyName(13) == "Enter" and KeyName(999) == "" and KeyName(0) == "")
+        assert(KeyCode("Left") == 37 and KeyCode("left") == 37 and KeyCode("Return") == 13)
+        assert(KeyCode("Nothing") == 0)
+        for code = 1, 255 do
+            local name = KeyName(code)
+            assert(name == "" or KeyCode(name) == code, name)
+        end
+    )");
+}
+
+TEST_F(BindingsTest, QuitAsksTheFrameLoopToEnd) {
+    ClearQuitRequest();
+    Run("Quit()");
+    EXPECT_TRUE(QuitRequested());
+    ClearQuitRequest();
+}
+
+// The message of a caught toolkit failure is exactly the toolkit's, and its
+// cause (the file and why) is still there for the script.
+TEST_F(BindingsTest, LastFailureGivesACaughtFailuresCause) {
+    KeepToolkitFailure({}, {});
+    Run(R"(
+        assert(LastFailure() == nil)
+        local ok, message = pcall(LoadPicture, "missing.png")
+        assert(ok and message == nil) -- a load that gives nothing is no failure
+        local pile = GraphicPile.Create()
+        ok, message = pcall(pile.AddFromFile, pile, "x", "missing.png")
+        assert(not ok and message == "Couldnt load image! might not exist!", message)
+        local same, cause = LastFailure()
+        assert(same == message)
+        assert(cause:find("missing.png", 1, true), cause)
+    )");
 }
 
 TEST_F(BindingsTest, ColourBarsAndPickers) {

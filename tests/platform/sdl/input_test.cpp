@@ -10,6 +10,7 @@
 #include <sstream>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "support/gl_window.h"
 #include "support/temp_folder.h"
@@ -100,8 +101,18 @@ protected:
             return SDL_GetKeyboardFocus() == Window();
         }));
         for (int key = 1; key <= 255; ++key) KeyWasHit(key);
+        DropPendingInput();
     }
 };
+
+// The events waiting now, in order.
+std::vector<TInputEvent> TakeEvents() {
+    std::vector<TInputEvent> events;
+    for (TInputEvent event; PollEvent(event);) events.push_back(event);
+    return events;
+}
+
+TInputEvent KeyEvent(TEventKind kind, int key) { return {kind, key, 0, 0, 0}; }
 
 TEST_F(Input, HeldKeyCountsOnePressAndIsDownWhileHeld) {
     ASSERT_EQ(Shell("xdotool keydown Left"), 0);
@@ -170,6 +181,49 @@ TEST_F(Input, CodesOutsideOneTo255GiveZero) {
     EXPECT_EQ(KeyWasHit(27), 1);
 }
 
+// Polling and events each see every press, whichever takes it first.
+TEST_F(Input, EventsAndPollingDoNotTakeEachOthersPresses) {
+    PushKey(SDLK_LEFT, true);
+    PushKey(SDLK_LEFT, true, true); // a repeat is no event
+    PushKey(SDLK_LEFT, false);
+    EXPECT_EQ(KeyWasHit(37), 1);
+    EXPECT_EQ(TakeEvents(), (std::vector<TInputEvent>{KeyEvent(TEventKind::kKeyPressed, 37),
+                                                      KeyEvent(TEventKind::kKeyReleased, 37)}));
+    PushKey(SDLK_a, true);
+    PushKey(SDLK_a, false);
+    EXPECT_EQ(TakeEvents(), (std::vector<TInputEvent>{KeyEvent(TEventKind::kKeyPressed, 65),
+                                                      KeyEvent(TEventKind::kKeyReleased, 65)}));
+    EXPECT_EQ(KeyWasHit(65), 1);
+
+    PushWindowEvent(SDL_WINDOWEVENT_CLOSE);
+    EXPECT_EQ(TakeEvents(), (std::vector<TInputEvent>{{TEventKind::kCloseRequested, 0, 0, 0, 0}}));
+    EXPECT_EQ(KeyWasHit(27), 1);
+
+    // Dropped input is gone from both.
+    PushKey(SDLK_SPACE, true);
+    PushKey(SDLK_SPACE, false);
+    DropPendingInput();
+    EXPECT_EQ(KeyWasHit(32), 0);
+    EXPECT_TRUE(TakeEvents().empty());
+}
+
+TEST_F(Input, MouseButtonEventsSayWhere) {
+    const std::string id = XWindowId();
+    ASSERT_EQ(Shell("xdotool mousemove --sync --window " + id + " 100 50"), 0);
+    ASSERT_TRUE(WaitFor([] { return MousePosX() == 100 && MousePosY() == 50; }));
+    DropPendingInput();
+    ASSERT_EQ(Shell("xdotool click 3"), 0);
+    std::vector<TInputEvent> events;
+    EXPECT_TRUE(WaitFor([&events] {
+        for (TInputEvent event; PollEvent(event);)
+            if (event.kind == TEventKind::kMousePressed || event.kind == TEventKind::kMouseReleased)
+                events.push_back(event);
+        return events.size() >= 2;
+    }));
+    EXPECT_EQ(events, (std::vector<TInputEvent>{{TEventKind::kMousePressed, 0, 3, 100, 50},
+                                                {TEventKind::kMouseReleased, 0, 3, 100, 50}}));
+}
+
 TEST_F(Input, CloseRequestCountsAsEscapeButQuitAloneDoesNot) {
     PushWindowEvent(SDL_WINDOWEVENT_CLOSE);
     EXPECT_EQ(KeyWasHit(27), 1);
@@ -233,6 +287,9 @@ TEST_F(Input, DialogAnswersOneForOkAndZeroForCancel) {
         EXPECT_EQ(KeyWasHit(13), 0) << key;
         EXPECT_EQ(KeyWasHit(27), 0) << key;
         EXPECT_EQ(KeyWasHit(32), 1) << key;
+        EXPECT_EQ(TakeEvents(), (std::vector<TInputEvent>{KeyEvent(TEventKind::kKeyPressed, 32),
+                                                          KeyEvent(TEventKind::kKeyReleased, 32)}))
+            << key;
     }
 }
 
