@@ -15,6 +15,7 @@
 #include "draw/draw_style.h"
 #include "platform/core/backend.h"
 #include "platform/core/files.h"
+#include "platform/core/frame_loop.h"
 #include "platform/core/input_devices.h"
 #include "platform/core/runtime.h"
 #include "platform/core/stream.h"

@@ -1,10 +1,5 @@
 #pragma once
 
-namespace lawyer2d {
-
-// Seconds between the starts of the previous and the current frame, always a
-// whole number of milliseconds divided by 1000. The frame loop writes it once
-// per frame before anything is updated; animations and movement read it.
-extern float deltaTime;
-
-} // namespace lawyer2d
+// The program-wide deltaTime that animations and movement read: the seconds
+// of the frame in progress, written by the frame clock of the platform core.
+#include "platform/core/frame_clock.h"

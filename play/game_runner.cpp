@@ -5,7 +5,7 @@
 #include <cstdio>
 #include <optional>
 
-#include "actors/delta_time.h"
+#include "platform/core/frame_loop.h"
 #include "platform/core/key_codes.h"
 #include "platform/core/runtime.h"
 #include "play/error_screen.h"
@@ -14,11 +14,6 @@
 
 namespace lawyer2d {
 namespace {
-
-// Milliseconds between two clock readings, across a wrap of the 32-bit clock.
-std::int32_t Elapsed(std::int32_t from, std::int32_t to) {
-    return static_cast<std::int32_t>(static_cast<std::uint32_t>(to) - static_cast<std::uint32_t>(from));
-}
 
 void ReportToStandardError(const ScriptFailure& failure) {
     std::fprintf(stderr, "%s\n", failure.Text().c_str());
@@ -40,36 +35,34 @@ int RunGame(const std::string& folder, const RunnerOptions& options) {
     const WindowRequest window = request.value_or(WindowRequest{});
     if (!window.title.empty()) SetWindowTitle(window.title);
     OpenGraphics(window.width, window.height, window.fullScreen ? 32 : 0, window.hertz);
-    std::int32_t lastTime = Milliseconds();
+    FrameClock clock;
+    clock.Start();
     if (running) running = script.Call("load");
     if (!running) report(script.Failure());
 
     FolderWatch watch(options.watch ? "." : "");
     ErrorScreen errorScreen;
-    bool quit = false;
-    while (!quit) {
-        const std::int32_t now = Milliseconds();
-        deltaTime = static_cast<float>(static_cast<double>(Elapsed(lastTime, now)) / 1000.0);
-        lastTime = Milliseconds();
+    FrameLoop loop;
+    loop.frame = [&](float seconds) {
         if (running) {
-            running = script.Call("update", {static_cast<double>(deltaTime)}) && script.Call("draw");
+            running = script.Call("update", {static_cast<double>(seconds)}) && script.Call("draw");
             if (!running) report(script.Failure());
         }
         if (!running) errorScreen.Draw(script.Failure(), window.width, window.height);
-        if (KeyWasHit(kKeyEscape) != 0 && ConfirmDialog("Are you sure you want to quit now?", 0) == 1) quit = true;
-        PresentFrame();
-        ClearFrame();
+    };
+    loop.afterFrame = [&](bool last) {
         // Asked after the frame's wait in PresentFrame, so that a change saved
         // meanwhile shows in the very next frame. Both are asked every frame.
         const bool changed = options.watch && watch.Changed();
         const bool reload = (options.watch && KeyWasHit(kKeyF5) != 0) || changed;
-        if (reload && !quit) {
+        if (reload && !last) {
             // A fresh Lua state; the window and the clock stay.
             std::optional<WindowRequest> ignored;
             running = script.Start() && script.Window(ignored) && script.Call("load");
             if (!running) report(script.Failure());
         }
-    }
+    };
+    RunFrameLoop(clock, loop);
     return 0;
 }
 

@@ -18,18 +18,17 @@ int main(int argc, char** argv) {
         LoadFolder("pictures", *pile);
         const AnimationPtr run = Animation::Create("Run Right", pile, 1, 1.0f / 30.0f);
         run->Play();
-        std::int32_t last = Milliseconds();
-        for (long frame = 0; frame != frames; ++frame) {
-            const std::int32_t now = Milliseconds();
-            deltaTime = static_cast<float>(now - last) / 1000.0f; // animations advance by it
-            last = now;
-            run->Update();
+        FrameClock clock;
+        clock.Start();
+        FrameLoop loop; // each frame: the clock, this, Escape, present, clear
+        loop.frame = [&run](float) {
+            run->Update(); // advances by deltaTime, which the clock has just written
             SetBlendMode(kBlendAlpha);
             run->Draw(MousePosX(), MousePosY());
-            if (KeyWasHit(kKeyEscape) && ConfirmDialog("Quit the game?", 0) == 1) break;
-            PresentFrame();
-            ClearFrame();
-        }
+        };
+        loop.quitQuestion = "Quit the game?";
+        loop.frameLimit = frames;
+        RunFrameLoop(clock, loop);
         return 0;
     } catch (const std::exception& error) {
         return ReportFailure(error); // the message, its cause, and status 255

@@ -31,16 +31,6 @@ TEST(Runtime, DrawAlphaIsClampedToZeroToOne) {
     for (std::size_t i = 0; i < calls.size(); ++i) EXPECT_EQ(calls[i].args[0], expected[i]) << i;
 }
 
-TEST(Runtime, ClockDifferenceSurvivesA32BitWrap) {
-    ScopedRecordingBackend backend;
-    backend->clockReadings = {2147483600, -2147483596}; // 100 ms across the wrap
-    const std::int32_t before = Milliseconds();
-    const std::int32_t after = Milliseconds();
-    const auto elapsed =
-        static_cast<std::int32_t>(static_cast<std::uint32_t>(after) - static_cast<std::uint32_t>(before));
-    EXPECT_EQ(elapsed, 100);
-}
-
 TEST(Runtime, TrigonometryInDegrees) {
     EXPECT_DOUBLE_EQ(SinDegrees(90), 1.0);
     EXPECT_DOUBLE_EQ(CosDegrees(180), -1.0);

@@ -1,0 +1,24 @@
+#pragma once
+
+#include <functional>
+#include <string>
+
+#include "frame_clock.h"
+
+namespace lawyer2d {
+
+// What a program's frame loop does between the runtime calls every loop
+// makes. Each frame: the clock ticks (deltaTime), `frame` updates and draws,
+// Escape asks `quitQuestion` (1 from the dialog ends the loop), the frame is
+// presented and cleared, then `afterFrame` runs, told whether this was the last.
+struct FrameLoop {
+    std::function<void(float seconds)> frame;
+    std::function<void(bool last)> afterFrame;
+    std::string quitQuestion = "Are you sure you want to quit now?";
+    long frameLimit = -1; // frames after which the loop ends by itself; -1: none
+};
+
+// Runs the loop on a clock already started (FrameClock::Start).
+void RunFrameLoop(FrameClock& clock, const FrameLoop& loop);
+
+} // namespace lawyer2d
