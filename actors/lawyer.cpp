@@ -3,7 +3,6 @@
 #include <utility>
 #include <vector>
 
-#include "app/scene.h"
 #include "assets/load_folder.h"
 #include "delta_time.h"
 #include "platform/core/numeric.h"
@@ -17,7 +16,7 @@ constexpr const char* kPictureFolder = "Lawyer Anims";
 
 } // namespace
 
-std::shared_ptr<Lawyer> Lawyer::Create(std::int32_t x, std::int32_t y, const std::shared_ptr<Scene>& scene) {
+std::shared_ptr<Lawyer> Lawyer::Create(std::int32_t x, std::int32_t y, const std::shared_ptr<MovementKeys>& scene) {
     auto lawyer = std::make_shared<Lawyer>();
     lawyer->x = static_cast<float>(x);
     lawyer->y = static_cast<float>(y);
@@ -67,7 +66,7 @@ void Lawyer::Update() {
 
 void Lawyer::Move() {
     // A key the table does not hold (no scene, or fewer than four keys) counts as not held.
-    const std::shared_ptr<Scene> owner = scene.lock();
+    const std::shared_ptr<MovementKeys> owner = scene.lock();
     const std::vector<std::int32_t>* keys = owner ? &owner->keys : nullptr;
     auto held = [&](std::size_t i) { return keys && i < keys->size() && KeyIsDown((*keys)[i]) != 0; };
 

@@ -5,10 +5,9 @@
 
 #include "animation.h"
 #include "assets/graphic_pile.h"
+#include "movement_keys.h"
 
 namespace lawyer2d {
-
-class Scene;
 
 // The demo's character: eight looping run animations and eight still
 // pictures from the folder "Lawyer Anims", steered by its Scene's four
@@ -28,12 +27,12 @@ public:
     float y = 0.0f;
     std::int32_t angle = 0; // whole degrees, 0 right, 90 down, 180 left, 270 up
     float speed = 400.0f;
-    std::weak_ptr<Scene> scene; // the Scene that owns this Lawyer; not owned back
+    std::weak_ptr<MovementKeys> scene; // the Scene that owns this Lawyer; not owned back
     std::int32_t moving = 0; // 1 when a movement key was held this frame
 
     // A Lawyer standing at (x, y) facing right, its pictures loaded and its
     // run animations playing.
-    static std::shared_ptr<Lawyer> Create(std::int32_t x, std::int32_t y, const std::shared_ptr<Scene>& scene);
+    static std::shared_ptr<Lawyer> Create(std::int32_t x, std::int32_t y, const std::shared_ptr<MovementKeys>& scene);
 
     virtual ~Lawyer() = default;
 

@@ -4,7 +4,6 @@
 
 #include "actors/delta_time.h"
 #include "actors/lawyer.h"
-#include "app/scene.h"
 #include "lawyer_pictures.h"
 #include "platform/recording/recording_backend.h"
 
@@ -14,15 +13,15 @@ namespace {
 
 constexpr int kUp = 38, kRight = 39, kDown = 40, kLeft = 37;
 
-// A Scene with the arrow keys and a Lawyer at (320, 240) built on a pile
-// without files, as Lawyer::Create builds it from the folder.
+// A key table with the arrow keys, as its Scene holds them, and a Lawyer at
+// (320, 240) built on a pile without files, as Lawyer::Create builds it from
+// the folder.
 struct Stage {
-    ScenePtr scene = std::make_shared<Scene>();
+    std::shared_ptr<MovementKeys> scene = std::make_shared<MovementKeys>();
     LawyerPtr lawyer = std::make_shared<Lawyer>();
 
     explicit Stage(const std::vector<std::string>& pictures = LawyerPictureNames(4)) {
         scene->keys = {kUp, kRight, kDown, kLeft};
-        scene->lawyer = lawyer;
         lawyer->x = 320;
         lawyer->y = 240;
         lawyer->scene = scene;
