@@ -10,7 +10,8 @@ namespace lawyer2d {
 // What a program's frame loop does between the runtime calls every loop
 // makes. Each frame: the clock ticks (deltaTime), `frame` updates and draws,
 // Escape asks `quitQuestion` (1 from the dialog ends the loop), the frame is
-// presented and cleared, then `afterFrame` runs, told whether this was the last.
+// presented and cleared, then `afterFrame` runs, told whether this was the
+// last. Quit() from anywhere, `frame` included, ends the loop after the frame.
 struct FrameLoop {
     std::function<void(float seconds)> frame;
     std::function<void(bool last)> afterFrame;

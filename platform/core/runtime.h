@@ -82,8 +82,8 @@ bool PollEvent(TInputEvent& event);
 void DropPendingInput();
 
 // Asks the program to end: QuitRequested() answers true from then on, until
-// ClearQuitRequest(). A frame loop asks it once a frame (the game runner
-// does), so that code anywhere, a script's Quit() included, can end the
+// ClearQuitRequest(). The frame loop (frame_loop.h) asks it once a frame and
+// takes it, so that code anywhere, a script's Quit() included, can end the
 // program cleanly after the current frame.
 void Quit();
 bool QuitRequested();

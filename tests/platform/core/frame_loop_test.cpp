@@ -64,7 +64,7 @@ TEST(FrameLoop, EachFrameTicksDrawsAsksPresentsClearsThenRunsTheAfterStep) {
 
     EXPECT_EQ(seconds, (std::vector<float>{0.01f, 0.02f}));
     EXPECT_EQ(lasts, (std::vector<bool>{false, true}));
-    const std::vector<std::string> frame = {"Milliseconds", "Milliseconds", "DrawRectangle", "KeyWasHit",
+    const std::vector<std::string> frame = {"Milliseconds",  "Milliseconds", "DrawRectangle", "KeyWasHit",
                                             "ConfirmDialog", "PresentFrame", "ClearFrame"};
     std::vector<std::string> expected = {"Milliseconds"};
     for (int i = 0; i < 2; ++i) expected.insert(expected.end(), frame.begin(), frame.end());
@@ -73,6 +73,24 @@ TEST(FrameLoop, EachFrameTicksDrawsAsksPresentsClearsThenRunsTheAfterStep) {
         EXPECT_EQ(dialog.text, "Leave?");
         EXPECT_EQ(dialog.args, (std::vector<double>{0}));
     }
+}
+
+TEST(FrameLoop, QuitEndsItAfterTheFrameAndIsTaken) {
+    ScopedRecordingBackend backend;
+    FrameLoop loop;
+    int frames = 0;
+    std::vector<bool> lasts;
+    loop.frame = [&](float) {
+        if (++frames == 2) Quit();
+    };
+    loop.afterFrame = [&](bool last) { lasts.push_back(last); };
+    FrameClock clock;
+    clock.Start();
+    RunFrameLoop(clock, loop);
+    EXPECT_EQ(frames, 2);
+    EXPECT_EQ(lasts, (std::vector<bool>{false, true}));
+    EXPECT_EQ(backend->CallsTo("PresentFrame").size(), 2u);
+    EXPECT_FALSE(QuitRequested());
 }
 
 TEST(FrameLoop, AFrameLimitEndsItWithoutEscape) {
