@@ -1,18 +1,16 @@
 #include <exception>
-#include <memory>
 
 #include "app/program.h"
-#include "platform/core/backend.h"
 #include "platform/core/files.h"
 #include "platform/core/runtime_error.h"
-#include "platform/sdl/sdl_backend.h"
 
 using namespace lawyer2d;
 
 int main() {
+    // The backend is the one the program links: the SDL window on the
+    // desktop, the page's canvas in the web build.
     try {
         EnterExecutableFolder();
-        SetBackend(std::make_shared<SdlBackend>());
         return RunProgram();
     } catch (const std::exception& error) {
         // The fixed message first, then what it is about and why; anything

@@ -9,6 +9,7 @@
 #include <optional>
 #include <system_error>
 #include <thread>
+#include <utility>
 
 namespace lawyer2d {
 
@@ -113,6 +114,22 @@ struct Work {
 
 // Stops the workers when the caller leaves, normally or by an exception,
 // before the threads are joined.
+// A thread joined when it goes, as std::jthread is (which not every standard
+// library of the toolkit's targets has yet).
+class JoinedThread {
+public:
+    template <typename Body>
+    explicit JoinedThread(Body&& body) : thread_(std::forward<Body>(body)) {}
+    JoinedThread(JoinedThread&&) = default;
+    JoinedThread& operator=(JoinedThread&&) = delete;
+    ~JoinedThread() {
+        if (thread_.joinable()) thread_.join();
+    }
+
+private:
+    std::thread thread_;
+};
+
 struct StopOnExit {
     Work& work;
     ~StopOnExit() { work.Stop(); }
@@ -121,10 +138,15 @@ struct StopOnExit {
 } // namespace
 
 unsigned UsableCores() {
+#ifdef __EMSCRIPTEN__
+    // A web page without cross-origin isolation starts no threads.
+    return 1;
+#else
     cpu_set_t set;
     CPU_ZERO(&set);
     if (sched_getaffinity(0, sizeof set, &set) == 0) return std::max(CPU_COUNT(&set), 1);
     return std::max(std::thread::hardware_concurrency(), 1u);
+#endif
 }
 
 void DecodeInOrder(const std::vector<std::string>& paths, const PictureDecoding& how,
@@ -143,7 +165,7 @@ void DecodeInOrder(const std::vector<std::string>& paths, std::uint64_t budgetBy
     const std::size_t threads = std::min<std::size_t>(UsableCores(), paths.size());
     Work work(paths, decode, threads * 4, budgetBytes);
 
-    std::vector<std::jthread> workers;
+    std::vector<JoinedThread> workers;
     const StopOnExit stopOnExit{work}; // destroyed first: the workers stop, then they are joined
     // False when no more threads could start (a memory or process limit): the
     // ones started do the work.

@@ -3,11 +3,8 @@
 #include <cstdio>
 #include <cstring>
 #include <exception>
-#include <memory>
 
-#include "platform/core/backend.h"
 #include "platform/core/runtime_error.h"
-#include "platform/sdl/sdl_backend.h"
 #include "play/game_runner.h"
 
 using namespace lawyer2d;
@@ -22,8 +19,9 @@ int main(int argc, char** argv) {
                      slash ? slash + 1 : program);
         return 2;
     }
+    // The backend is the one the program links: the SDL window on the
+    // desktop, the page's canvas in the web build.
     try {
-        SetBackend(std::make_shared<SdlBackend>());
         return RunGame(argv[1]);
     } catch (const std::exception& error) {
         // The window cannot be opened: nothing can show an error screen.

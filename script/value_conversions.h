@@ -1,10 +1,11 @@
 #pragma once
 
-#include <bit>
 #include <cstdint>
 #include <string>
 
 #include <lua.hpp>
+
+#include "platform/core/bit_cast.h"
 
 namespace lawyer2d {
 
@@ -20,7 +21,7 @@ namespace script_detail {
 // into 0; NaN and infinities have the largest exponent and stay floats too.
 [[gnu::always_inline]] inline void PushNumberValue(lua_State* state, double value) {
     constexpr std::uint64_t kMantissa = (std::uint64_t{1} << 52) - 1;
-    const auto bits = std::bit_cast<std::uint64_t>(value);
+    const auto bits = BitCast<std::uint64_t>(value);
     const int exponent = static_cast<int>((bits >> 52) & 0x7ff) - 1023;
     if (exponent >= 0 && exponent <= 53) {
         // The mantissa bits below the binary point; at 2^53 only the power

@@ -63,10 +63,16 @@ bool IsRegularFile(const std::string& path) {
 }
 
 std::string ExecutableFolder() {
+#ifdef __EMSCRIPTEN__
+    // The web page puts the program's neighbours (its pictures, the default
+    // font) in this folder of the program's file system.
+    return "/lawyer2d";
+#else
     std::error_code error;
     const std::filesystem::path exe = std::filesystem::read_symlink("/proc/self/exe", error);
     if (error) return ".";
     return exe.parent_path().string();
+#endif
 }
 
 bool EnterExecutableFolder() { return chdir(ExecutableFolder().c_str()) == 0; }

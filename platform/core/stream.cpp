@@ -5,7 +5,6 @@
 #include <unistd.h>
 
 #include <atomic>
-#include <bit>
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
@@ -13,6 +12,7 @@
 #include <filesystem>
 #include <utility>
 
+#include "bit_cast.h"
 #include "runtime_error.h"
 
 namespace lawyer2d {
@@ -217,7 +217,7 @@ void WriteBigEndian32(Stream& stream, std::uint32_t value) {
 
 std::int32_t ReadInt32(Stream& stream) { return static_cast<std::int32_t>(ReadBigEndian32(stream)); }
 void WriteInt32(Stream& stream, std::int32_t value) { WriteBigEndian32(stream, static_cast<std::uint32_t>(value)); }
-float ReadFloat32(Stream& stream) { return std::bit_cast<float>(ReadBigEndian32(stream)); }
-void WriteFloat32(Stream& stream, float value) { WriteBigEndian32(stream, std::bit_cast<std::uint32_t>(value)); }
+float ReadFloat32(Stream& stream) { return BitCast<float>(ReadBigEndian32(stream)); }
+void WriteFloat32(Stream& stream, float value) { WriteBigEndian32(stream, BitCast<std::uint32_t>(value)); }
 
 } // namespace lawyer2d

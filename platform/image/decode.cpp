@@ -195,7 +195,8 @@ TPixmap DecodeFile(const std::string& path, const DecodeLimits& limits, std::str
     }
 
     const auto size = static_cast<std::size_t>(info.st_size);
-    auto bytes = std::make_unique_for_overwrite<std::uint8_t[]>(size);
+    // Left unset, as make_unique_for_overwrite would (not in every standard library yet).
+    std::unique_ptr<std::uint8_t[]> bytes(new std::uint8_t[size]);
     std::size_t got = 0;
     while (got < size) {
         const ssize_t n = read(file.Get(), bytes.get() + got, size - got);

@@ -1,0 +1,50 @@
+# The web build's dependencies, in place of the desktop's find_package calls:
+# the static WebAssembly libraries that scripts/web-deps builds from Debian's
+# sources, found through CMAKE_FIND_ROOT_PATH (scripts/web passes their
+# folders). The same target names as on the desktop, so the libraries'
+# CMakeLists need no second spelling.
+
+# Link options of every program: the blocking frame loops wait for the
+# browser's next frame (ASYNCIFY), Lua errors unwind as C++ exceptions, and
+# the memory grows as pictures come.
+add_compile_options(-fexceptions)
+add_link_options(-fexceptions -sASYNCIFY -sALLOW_MEMORY_GROWTH=1 -sMAX_WEBGL_VERSION=2 -sMIN_WEBGL_VERSION=2
+  -sENVIRONMENT=web -sEXIT_RUNTIME=1 -sFORCE_FILESYSTEM=1
+  -sEXPORTED_RUNTIME_METHODS=FS,addRunDependency,removeRunDependency)
+
+# web_library(TARGET LIBRARY HEADER [SUBFOLDER]): an imported static library
+# and the folder of its headers (with SUBFOLDER appended, where the header
+# sits one folder down).
+function(web_library target library header)
+  string(MAKE_C_IDENTIFIER ${target} name)
+  # Found afresh at every configure: a new version lives in a new folder.
+  unset(${name}_LIBRARY CACHE)
+  unset(${name}_INCLUDE CACHE)
+  find_library(${name}_LIBRARY NAMES ${library} REQUIRED)
+  find_path(${name}_INCLUDE ${header} REQUIRED)
+  set(include ${${name}_INCLUDE})
+  if(ARGC GREATER 3)
+    set(include ${include}/${ARGV3})
+  endif()
+  add_library(${target} STATIC IMPORTED GLOBAL)
+  set_target_properties(${target} PROPERTIES IMPORTED_LOCATION ${${name}_LIBRARY}
+    INTERFACE_INCLUDE_DIRECTORIES ${include})
+endfunction()
+
+web_library(ZLIB::ZLIB z zlib.h)
+web_library(PNG::PNG png16 png.h)
+target_link_libraries(PNG::PNG INTERFACE ZLIB::ZLIB)
+web_library(JPEG::JPEG jpeg jpeglib.h)
+web_library(Freetype::Freetype freetype freetype2/ft2build.h freetype2)
+web_library(PkgConfig::LAWYER2D_LUA lua5.4-c++ lua5.4/lua.hpp lua5.4)
+# stb's headers are Debian's; the system's include folder holds the
+# desktop's C library too, so the web build gets a folder with just them.
+foreach(header stb_image.h stb_image_resize.h)
+  string(MAKE_C_IDENTIFIER ${header} name)
+  find_file(LAWYER2D_STB_${name} ${header} PATHS /usr/include/stb NO_CMAKE_FIND_ROOT_PATH REQUIRED)
+  file(COPY ${LAWYER2D_STB_${name}} DESTINATION ${CMAKE_BINARY_DIR}/web-include/stb)
+endforeach()
+set(LAWYER2D_STB_INCLUDE_DIRS ${CMAKE_BINARY_DIR}/web-include)
+# Threads start only where the page is served with cross-origin isolation;
+# the folder loads decode on the calling thread when none starts.
+add_library(Threads::Threads INTERFACE IMPORTED GLOBAL)
