@@ -11,6 +11,7 @@ int OpenToolkit(lua_State* state) {
     bindings::OpenAnimation(state);
     bindings::OpenDrawing(state);
     bindings::OpenText(state);
+    bindings::OpenAudio(state);
     return 0;
 }
 

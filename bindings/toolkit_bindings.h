@@ -36,4 +36,5 @@ void OpenAssets(lua_State* state);
 void OpenAnimation(lua_State* state);
 void OpenDrawing(lua_State* state);
 void OpenText(lua_State* state);
+void OpenAudio(lua_State* state);
 } // namespace lawyer2d::bindings

@@ -2,6 +2,8 @@
 // and variant the decoders read, a few records, a few scripts and texts.
 //   make_seeds FOLDER  ->  FOLDER/pictures, FOLDER/records, FOLDER/script, FOLDER/text
 
+#include <sndfile.h>
+
 #include <cstdint>
 #include <cstdio>
 #include <filesystem>
@@ -167,6 +169,36 @@ void Texts(const fs::path& folder) {
                                         "A\xED\xA0\x80\xF4\x90\x80\x80\xF5\xFF\xF0\x9F\x98");
 }
 
+// Short sounds in every container libsndfile writes that the loaders read,
+// written by libsndfile itself.
+void Sounds(const fs::path& folder) {
+    const struct {
+        const char* name;
+        int format;
+        int channels;
+        int rate;
+    } kinds[] = {
+        {"mono.wav", SF_FORMAT_WAV | SF_FORMAT_PCM_16, 1, 48000},
+        {"stereo-float.wav", SF_FORMAT_WAV | SF_FORMAT_FLOAT, 2, 44100},
+        {"stereo.flac", SF_FORMAT_FLAC | SF_FORMAT_PCM_16, 2, 22050},
+        {"mono.aiff", SF_FORMAT_AIFF | SF_FORMAT_PCM_24, 1, 32000},
+        {"mono.ogg", SF_FORMAT_OGG | SF_FORMAT_VORBIS, 1, 48000},
+    };
+    std::vector<short> samples(2 * 400);
+    for (std::size_t i = 0; i < samples.size(); ++i) samples[i] = static_cast<short>((i * 2654435761u) >> 17);
+    for (const auto& kind : kinds) {
+        SF_INFO info{};
+        info.format = kind.format;
+        info.channels = kind.channels;
+        info.samplerate = kind.rate;
+        const std::string path = (folder / kind.name).string();
+        SNDFILE* file = sf_open(path.c_str(), SFM_WRITE, &info);
+        if (!file) continue;
+        sf_writef_short(file, samples.data(), static_cast<sf_count_t>(samples.size() / 2));
+        sf_close(file);
+    }
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -178,7 +210,8 @@ int main(int argc, char** argv) {
     const struct {
         const char* name;
         void (*write)(const fs::path&);
-    } kinds[] = {{"pictures", Pictures}, {"records", Records}, {"script", Scripts}, {"text", Texts}};
+    } kinds[] = {
+        {"pictures", Pictures}, {"records", Records}, {"script", Scripts}, {"text", Texts}, {"sounds", Sounds}};
     for (const auto& kind : kinds) {
         fs::create_directories(root / kind.name);
         kind.write(root / kind.name);
