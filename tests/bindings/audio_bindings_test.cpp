@@ -5,8 +5,8 @@
 
 #include "bindings_fixture.h"
 #include "platform/audio/sound.h"
-#include "platform/audio/sound_pile.h"
 #include "platform/audio/sound_fixtures.h"
+#include "platform/audio/sound_pile.h"
 #include "support/temp_folder.h"
 
 namespace {

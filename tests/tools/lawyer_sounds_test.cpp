@@ -40,9 +40,9 @@ TEST(LawyerSounds, WritesTheSameSoundsEveryRun) {
         int channels;
         double seconds;
     };
-    for (const Expected& e : {Expected{"Step 1.wav", 1, 0.14}, Expected{"Step 2.wav", 1, 0.14},
-                              Expected{"Jump.wav", 1, 0.3}, Expected{"Coin.wav", 1, 0.45},
-                              Expected{"Question.wav", 1, 0.6}, Expected{"Music Loop.flac", 2, 8.0}}) {
+    for (const Expected& e :
+         {Expected{"Step 1.wav", 1, 0.14}, Expected{"Step 2.wav", 1, 0.14}, Expected{"Jump.wav", 1, 0.3},
+          Expected{"Coin.wav", 1, 0.45}, Expected{"Question.wav", 1, 0.6}, Expected{"Music Loop.flac", 2, 8.0}}) {
         SCOPED_TRACE(e.file);
         const std::string path = first / "sounds/" + e.file;
         const std::string bytes = Bytes(path);

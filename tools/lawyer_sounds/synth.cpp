@@ -32,9 +32,7 @@ double Envelope(double t, double attack, double decay) {
 }
 
 // A soft square (the first three odd harmonics).
-double Square(double phase) {
-    return std::sin(phase) + std::sin(3 * phase) / 3 + std::sin(5 * phase) / 5;
-}
+double Square(double phase) { return std::sin(phase) + std::sin(3 * phase) / 3 + std::sin(5 * phase) / 5; }
 
 void Normalise(std::vector<float>& samples, float peak) {
     float most = 0;
@@ -114,8 +112,8 @@ Sound MusicLoop() {
     Sound sound{"Music Loop", 2, true, {}};
     constexpr double kBeat = 0.5; // 120 beats a minute
     // Four bars of eighth notes (0: a rest) over a bass of one note a beat.
-    const int melody[] = {72, 0, 76, 79, 77, 76, 74, 0, 71, 0, 74, 77, 76, 74, 72, 0,
-                          69, 72, 76, 0, 74, 72, 71, 69, 67, 71, 74, 77, 76, 0, 72, 0};
+    const int melody[] = {72, 0,  76, 79, 77, 76, 74, 0,  71, 0,  74, 77, 76, 74, 72, 0,
+                          69, 72, 76, 0,  74, 72, 71, 69, 67, 71, 74, 77, 76, 0,  72, 0};
     const int bass[] = {48, 48, 55, 55, 43, 43, 50, 50, 45, 45, 52, 52, 43, 47, 48, 48};
     const int frames = Frames(16 * kBeat);
     sound.samples.assign(static_cast<std::size_t>(frames) * 2, 0.0f);
@@ -128,8 +126,8 @@ Sound MusicLoop() {
         double lead = 0;
         if (const int note = melody[eighth % 32]; note != 0)
             lead = Square(kTau * NoteFrequency(note) * inEighth) * Envelope(inEighth, 0.004, 0.07) * 0.35;
-        const double low = std::sin(kTau * NoteFrequency(bass[beat % 16]) * inBeat) *
-                           Envelope(inBeat, 0.006, 0.18) * std::min(1.0, (kBeat - inBeat) / 0.01) * 0.6;
+        const double low = std::sin(kTau * NoteFrequency(bass[beat % 16]) * inBeat) * Envelope(inBeat, 0.006, 0.18) *
+                           std::min(1.0, (kBeat - inBeat) / 0.01) * 0.6;
         // Every note fades to nothing before the next starts, so the loop joins cleanly.
         const double fade = std::min(1.0, (kBeat / 2 - inEighth) / 0.005);
         sound.samples[2 * i] = static_cast<float>(lead * fade * 0.8 + low);
