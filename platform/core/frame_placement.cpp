@@ -6,7 +6,7 @@
 namespace lawyer2d {
 
 FramePlacement PlaceFrame(ScaleMode mode, int frameWidth, int frameHeight, int drawableWidth, int drawableHeight) {
-    if (mode == ScaleMode::None || frameWidth <= 0 || frameHeight <= 0 || drawableWidth <= 0 || drawableHeight <= 0)
+    if (mode == ScaleMode::Unscaled || frameWidth <= 0 || frameHeight <= 0 || drawableWidth <= 0 || drawableHeight <= 0)
         return {0, 0, std::max(drawableWidth, 0), std::max(drawableHeight, 0)};
     int width = 0, height = 0;
     const int multiple = std::min(drawableWidth / frameWidth, drawableHeight / frameHeight);

@@ -12,7 +12,7 @@ struct FramePlacement {
 };
 
 // The rectangle the scale mode gives a frame of frameWidth x frameHeight in
-// a drawable of drawableWidth x drawableHeight, centred. ScaleMode::None
+// a drawable of drawableWidth x drawableHeight, centred. ScaleMode::Unscaled
 // gives the whole drawable (the frame takes the drawable's size).
 FramePlacement PlaceFrame(ScaleMode mode, int frameWidth, int frameHeight, int drawableWidth, int drawableHeight);
 

@@ -11,7 +11,7 @@ namespace lawyer2d {
 namespace {
 
 constexpr std::array<std::pair<ScaleMode, const char*>, 3> kScaleNames = {
-    {{ScaleMode::Fit, "fit"}, {ScaleMode::Whole, "whole"}, {ScaleMode::None, "none"}}};
+    {{ScaleMode::Fit, "fit"}, {ScaleMode::Whole, "whole"}, {ScaleMode::Unscaled, "none"}}};
 
 } // namespace
 

@@ -17,7 +17,7 @@ namespace lawyer2d {
 enum class ScaleMode {
     Fit, // as large as fits, aspect kept, bars of the clear colour beside it; filtered
     Whole, // by the largest whole multiple that fits, unfiltered (sharp pixel art); Fit when none does
-    None, // no scaling: the frame takes the drawable's size
+    Unscaled, // no scaling: the frame takes the drawable's size ("none"; Xlib takes the word None)
 };
 
 // The name in a game's window table ("fit", "whole", "none") and back; false for another name.

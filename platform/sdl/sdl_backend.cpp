@@ -273,7 +273,7 @@ void SdlBackend::PlaceFrameInWindow() {
         drawableW = requestedWidth_;
         drawableH = requestedHeight_;
     }
-    const bool none = options_.scale == ScaleMode::None;
+    const bool none = options_.scale == ScaleMode::Unscaled;
     const int frameW = none ? drawableW : requestedWidth_, frameH = none ? drawableH : requestedHeight_;
     const FramePlacement placement = PlaceFrame(options_.scale, frameW, frameH, drawableW, drawableH);
     const bool sharp = options_.scale == ScaleMode::Whole && placement.width > frameW;

@@ -12,6 +12,7 @@
 #include <thread>
 #include <vector>
 
+#include "platform/core/input_devices.h"
 #include "support/gl_window.h"
 #include "support/temp_folder.h"
 #include "support/x_windows.h"
@@ -96,6 +97,9 @@ protected:
     }
     void SetUp() override {
         ASSERT_TRUE(OnTestXServer()) << kNotOnTestXServer;
+        // A dialog that closed leaves the focus nowhere.
+        SDL_PumpEvents();
+        if (SDL_GetKeyboardFocus() != Window()) Shell("xdotool windowfocus --sync " + XWindowId());
         ASSERT_TRUE(WaitFor([] {
             SDL_PumpEvents();
             return SDL_GetKeyboardFocus() == Window();
@@ -291,6 +295,62 @@ TEST_F(Input, DialogAnswersOneForOkAndZeroForCancel) {
                                                           KeyEvent(TEventKind::kKeyReleased, 32)}))
             << key;
     }
+}
+
+TEST_F(Input, WheelStepsSinceTheLastCallOnBothAxes) {
+    MouseWheelX();
+    MouseWheelY();
+    // Buttons 4 and 5 turn the wheel up and down, 6 and 7 tilt it left and right.
+    ASSERT_EQ(Shell("xdotool click --repeat 3 4"), 0);
+    int up = 0;
+    EXPECT_TRUE(WaitFor([&up] {
+        up += MouseWheelY();
+        return up >= 3;
+    }));
+    EXPECT_EQ(up, 3);
+    ASSERT_EQ(Shell("xdotool click 5 click 7 click 7"), 0);
+    int down = 0, right = 0;
+    EXPECT_TRUE(WaitFor([&] {
+        down += MouseWheelY();
+        right += MouseWheelX();
+        return down <= -1 && right >= 2;
+    }));
+    EXPECT_EQ(down, -1);
+    EXPECT_EQ(right, 2);
+    EXPECT_EQ(MouseWheelY(), 0) << "then forgotten";
+}
+
+TEST_F(Input, TypedTextIsTakenOnlyWhileTextInputIsOn) {
+    StopTextInput();
+    ASSERT_EQ(Shell("xdotool type --delay 20 ignored"), 0);
+    EXPECT_TRUE(WaitFor([] { return KeyWasHit(68) > 0; })); // the last key has arrived
+    EXPECT_EQ(TypedText(), "");
+
+    StartTextInput();
+    ASSERT_EQ(Shell("xdotool type --delay 20 'Ab 1'"), 0);
+    std::string text;
+    // Taken before the map changes: the keys are read with the map of the moment.
+    EXPECT_TRUE(WaitFor([&text] {
+        text += TypedText();
+        return text.size() >= 4;
+    }));
+    EXPECT_EQ(text, "Ab 1");
+    // "é" through a keyboard map that has it on a key of its own (the French
+    // one's 2), as a player's system would give it; the map is put back after.
+    struct KeyboardMap {
+        KeyboardMap() { ok = Shell("setxkbmap fr") == 0; }
+        ~KeyboardMap() { Shell("setxkbmap us"); }
+        bool ok = false;
+    } french;
+    ASSERT_TRUE(french.ok);
+    ASSERT_EQ(Shell("xdotool key eacute"), 0);
+    EXPECT_TRUE(WaitFor([&text] {
+        text += TypedText();
+        return text.size() >= 6;
+    }));
+    EXPECT_EQ(text, "Ab 1\xc3\xa9");
+    EXPECT_EQ(TypedText(), "") << "then forgotten";
+    StopTextInput();
 }
 
 } // namespace
