@@ -14,18 +14,13 @@ GlStore::~GlStore() {
     if (auto link = link_.lock(); link && link->backend) link->backend->ForgetStore(this);
 }
 
-GlTexture::GlTexture(std::weak_ptr<GlLink> link, unsigned int id, int width, int height, bool filtered, bool atlas)
-    : GlStore(std::move(link)), id(id), width(width), height(height), filtered(filtered), atlas(atlas) {
+GlTexture::GlTexture(std::weak_ptr<GlLink> link, unsigned int name, int w, int h, bool isFiltered, bool isAtlas)
+    : GlStore(std::move(link)), DrawTexture(name, w, h, isFiltered, isAtlas) {
     if (atlas) {
         // The reserved corner is the first shelf; small pictures may still
         // use the rest of its row.
         shelves_.push_back({0, kReservedHeight, kReservedWidth});
         nextShelfY_ = kReservedHeight;
-        const float w = static_cast<float>(width), h = static_cast<float>(height);
-        whiteU = 1.5f / w;
-        whiteV = 1.5f / h;
-        rampOpaqueU = 4.5f / w;
-        rampClearU = 5.5f / w;
     }
 }
 

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "platform/core/picture.h"
+#include "platform/draw/draw_list.h"
 
 namespace lawyer2d {
 
@@ -41,29 +42,13 @@ protected:
 // for untextured shapes) or one tile of a picture too large for a page. The
 // GL texture is deleted when the last picture on it goes, if the context
 // still exists.
-class GlTexture : public GlStore {
+class GlTexture : public GlStore, public DrawTexture {
 public:
-    GlTexture(std::weak_ptr<GlLink> link, unsigned int id, int width, int height, bool filtered, bool atlas);
+    GlTexture(std::weak_ptr<GlLink> link, unsigned int name, int w, int h, bool isFiltered, bool isAtlas);
     ~GlTexture() override;
 
     // Finds room for a width x height block; false when the page is full.
     bool Allocate(int width, int height, int& x, int& y);
-
-    const unsigned int id; // the GL texture name (GLuint)
-    const int width;
-    const int height;
-    const bool filtered;
-    const bool atlas; // has the reserved corner and takes more pictures
-
-    // Texture coordinates of the reserved corner (atlas pages only): the
-    // centre of the white block, and the two ends of the edge ramp (opaque
-    // white to transparent white).
-    float whiteU = 0.0f, whiteV = 0.0f;
-    float rampOpaqueU = 0.0f, rampClearU = 0.0f;
-
-    // The reserved corner occupies this many texels from the top-left.
-    static constexpr int kReservedWidth = 8;
-    static constexpr int kReservedHeight = 4;
 
 private:
     struct Shelf {

@@ -66,7 +66,7 @@ void SetProjection(int width, int height) {
     glLoadIdentity();
 }
 
-// The context's fixed state: no depth, textured vertex arrays (the batch
+// The context's fixed state: no depth, textured vertex arrays (the executor
 // turns the colour array on for the stretches that need one).
 void SetUpContext() {
     glDisable(GL_DEPTH_TEST);
@@ -165,11 +165,11 @@ void SdlBackend::OpenGraphics(int width, int height, int depth, int hertz) {
         GLint maxSize = 0;
         glGetIntegerv(GL_MAX_TEXTURE_SIZE, &maxSize);
         atlas_.SetTextureLimit(maxSize);
-        batch_.Allocate();
+        list_.Allocate(&executor_);
     } else {
         // The window stays (and with it the context and every picture); only
         // its size and mode change.
-        batch_.Flush();
+        list_.Flush();
         if (SDL_SetWindowFullscreen(window_, 0) != 0)
             throw RuntimeError(kOpenError, SdlReason("SDL could not leave full screen"));
         SDL_SetWindowSize(window_, width, height);
@@ -195,7 +195,7 @@ void SdlBackend::OpenGraphics(int width, int height, int depth, int hertz) {
     requestedHeight_ = height;
     SetUpContext();
     PlaceFrameInWindow();
-    batch_.ForgetGlState();
+    executor_.ForgetGlState();
 
     clearR_ = clearG_ = clearB_ = 0;
     drawR_ = drawG_ = drawB_ = 255;
@@ -205,7 +205,7 @@ void SdlBackend::OpenGraphics(int width, int height, int depth, int hertz) {
     lineSmooth_ = false;
     glDisable(GL_LINE_SMOOTH);
     UpdateColour();
-    ApplyBlendMode(blendMode_);
+    list_.ResetState();
 
     if (!atlas_.MakeWhitePage()) throw RuntimeError(kOpenError, "OpenGL could not make the first texture");
     drawingPrepared_ = false;
@@ -228,7 +228,7 @@ void SdlBackend::OpenGraphics(int width, int height, int depth, int hertz) {
 void SdlBackend::PrepareDrawing() {
     if (!window_ || drawingPrepared_ || blendMode_ != 1 || !atlas_.WhitePage()) return;
     drawingPrepared_ = true;
-    batch_.Flush();
+    list_.Flush();
     GLuint id = 0;
     glGenTextures(1, &id);
     glBindTexture(GL_TEXTURE_2D, id);
@@ -241,9 +241,9 @@ void SdlBackend::PrepareDrawing() {
     {
         // No link to the atlas: the texture is deleted here, not by the atlas.
         GlTexture scratch(std::weak_ptr<GlLink>(), id, 4, 4, true, false);
-        batch_.UseTexture(&scratch);
-        batch_.AddQuad(0.0f, 0.0f, 1.0f, 1.0f, 0.5f, 0.5f, 0.5f, 0.5f, QuadBatch::PackColour(255, 255, 255, 0));
-        batch_.Forget(&scratch);
+        list_.UseTexture(&scratch);
+        list_.AddQuad(0.0f, 0.0f, 1.0f, 1.0f, 0.5f, 0.5f, 0.5f, 0.5f, DrawList::PackColour(255, 255, 255, 0));
+        list_.Forget(&scratch);
     }
     glDeleteTextures(1, &id);
     glFlush();
@@ -251,7 +251,7 @@ void SdlBackend::PrepareDrawing() {
 
 void SdlBackend::PresentFrame() {
     if (!window_) return;
-    batch_.Flush();
+    list_.Flush();
     if (frame_.InUse()) {
         const float clear[3] = {static_cast<float>(clearR_) / 255.0f, static_cast<float>(clearG_) / 255.0f,
                                 static_cast<float>(clearB_) / 255.0f};
@@ -280,7 +280,7 @@ void SdlBackend::PlaceFrameInWindow() {
     if (placement == placement_ && frameW == width_ && frameH == height_ && drawableW == drawableWidth_ &&
         drawableH == drawableHeight_ && sharp == frame_.InUse())
         return;
-    batch_.Flush();
+    list_.Flush();
     width_ = frameW;
     height_ = frameH;
     placement_ = placement;
@@ -293,12 +293,18 @@ void SdlBackend::PlaceFrameInWindow() {
         glViewport(placement.x, drawableH - placement.y - placement.height, placement.width, placement.height);
     }
     SetProjection(frameW, frameH);
-    batch_.SetBounds(static_cast<float>(frameW), static_cast<float>(frameH));
+    list_.SetBounds(static_cast<float>(frameW), static_cast<float>(frameH));
+    if (frame_.InUse())
+        executor_.SetFrame(frameW, frameH, {0, 0, frameW, frameH});
+    else
+        executor_.SetFrame(
+            frameW, frameH,
+            {placement.x, drawableH - placement.y - placement.height, placement.width, placement.height});
 }
 
 void SdlBackend::ClearFrame() {
     if (!window_) return;
-    batch_.Flush();
+    list_.Flush();
     glClearColor(static_cast<float>(clearR_) / 255.0f, static_cast<float>(clearG_) / 255.0f,
                  static_cast<float>(clearB_) / 255.0f, 1.0f);
     glClear(GL_COLOR_BUFFER_BIT);
@@ -325,25 +331,22 @@ void SdlBackend::SetDrawAlpha(float alpha) {
 }
 
 void SdlBackend::UpdateColour() {
-    colour_ = QuadBatch::PackColour(drawR_, drawG_, drawB_, static_cast<int>(std::lround(alpha_ * 255.0f)));
+    colour_ = DrawList::PackColour(drawR_, drawG_, drawB_, static_cast<int>(std::lround(alpha_ * 255.0f)));
 }
 
 void SdlBackend::SetBlendMode(int mode) {
-    mode = KnownBlendMode(mode);
-    if (mode == blendMode_) return;
-    batch_.Flush();
-    blendMode_ = mode;
-    if (window_) ApplyBlendMode(blendMode_);
+    blendMode_ = KnownBlendMode(mode);
+    list_.SetBlendMode(blendMode_);
 }
 
 void SdlBackend::SetLineWidth(float width) {
-    // Lines are quads, so a new width needs no flush.
     lineWidth_ = width;
+    list_.SetLineWidth(width);
 }
 
 void SdlBackend::SetLineSmooth(bool on) {
     if (!window_ || on == lineSmooth_) return;
-    batch_.Flush();
+    list_.Flush();
     lineSmooth_ = on;
     if (on)
         glEnable(GL_LINE_SMOOTH);
@@ -354,25 +357,25 @@ void SdlBackend::SetLineSmooth(bool on) {
 // ---------------------------------------------------------------- drawing
 
 void SdlBackend::DrawRectangle(float x, float y, float width, float height) {
-    if (!window_ || !batch_.UseWhite(atlas_.WhitePage(), false)) return;
-    batch_.AddSolidQuad(x, y, x + width, y + height, colour_);
+    if (!window_ || !list_.UseWhite(atlas_.WhitePage(), false)) return;
+    list_.AddSolidQuad(x, y, x + width, y + height, colour_);
 }
 
 void SdlBackend::DrawLineSegment(float x1, float y1, float x2, float y2, int lastPixel) {
-    if (!window_ || !batch_.UseWhite(atlas_.WhitePage(), lineSmooth_)) return;
-    batch_.AddLine(x1, y1, x2, y2, lastPixel != 0, lineWidth_, lineSmooth_, colour_);
+    if (!window_ || !list_.UseWhite(atlas_.WhitePage(), lineSmooth_)) return;
+    list_.AddLine(x1, y1, x2, y2, lastPixel != 0, lineWidth_, lineSmooth_, colour_);
 }
 
 void SdlBackend::DrawPicture(const TImage& image, float x, float y, int /*frame*/) {
     // The common case, a picture on the page of the one before, goes
-    // straight to the batch, where one wholly inside the window in the same
+    // straight to the draw list, where one wholly inside the window in the same
     // colour is added without a call. (A plain store is one that resolved to
-    // a texture, and the batch gathers on a texture only in a window.)
+    // a texture, and the list gathers on a texture only in a window.)
     const PictureAtlas::Resolved& last = atlas_.LastResolved();
-    if (image.texture.get() == last.store && last.plain && batch_.Uses(last.texture)) {
+    if (image.texture.get() == last.store && last.plain && list_.Uses(last.texture)) {
         const float x0 = x - image.handleX, y0 = y - image.handleY;
         const float x1 = x0 + static_cast<float>(image.width), y1 = y0 + static_cast<float>(image.height);
-        batch_.AddQuad(x0, y0, x1, y1, image.u0, image.v0, image.u1, image.v1, colour_);
+        list_.AddQuad(x0, y0, x1, y1, image.u0, image.v0, image.u1, image.v1, colour_);
         return;
     }
     if (window_) DrawImage(image, x, y);
@@ -407,15 +410,15 @@ void SdlBackend::DrawImage(const TImage& image, float x, float y) {
     if (!found) return;
     const float x0 = x - image.handleX, y0 = y - image.handleY;
     if (const TiledPicture* tiled = found->tiled) {
-        // A quad a tile; the batch trims those crossing the window's edge.
+        // A quad a tile; the list trims those crossing the window's edge.
         for (const TiledPicture::Tile& tile : tiled->tiles) {
-            batch_.UseTexture(tile.texture.get());
-            batch_.AddQuad(x0 + tile.x0, y0 + tile.y0, x0 + tile.x1, y0 + tile.y1, tile.u0, tile.v0, tile.u1, tile.v1,
-                           colour_);
+            list_.UseTexture(tile.texture.get());
+            list_.AddQuad(x0 + tile.x0, y0 + tile.y0, x0 + tile.x1, y0 + tile.y1, tile.u0, tile.v0, tile.u1, tile.v1,
+                          colour_);
         }
         return;
     }
-    batch_.UseTexture(found->texture);
+    list_.UseTexture(found->texture);
     float u0 = image.u0, v0 = image.v0, u1 = image.u1, v1 = image.v1;
     if (const DeferredPicture* deferred = found->deferred) {
         u0 = deferred->u0;
@@ -424,7 +427,7 @@ void SdlBackend::DrawImage(const TImage& image, float x, float y) {
         v1 = deferred->v1;
     }
     const float x1 = x0 + static_cast<float>(image.width), y1 = y0 + static_cast<float>(image.height);
-    batch_.AddQuad(x0, y0, x1, y1, u0, v0, u1, v1, colour_);
+    list_.AddQuad(x0, y0, x1, y1, u0, v0, u1, v1, colour_);
 }
 
 // ---------------------------------------------------------------- pictures
@@ -447,14 +450,14 @@ int SdlBackend::MaxPictureSize() { return window_ ? atlas_.MaxTextureSize() : 0;
 void SdlBackend::ForgetStore(const GlStore* store) { atlas_.ForgetStore(store); }
 
 void SdlBackend::ReleaseTexture(GlTexture* texture) {
-    batch_.Forget(texture);
+    list_.Forget(texture);
     atlas_.ForgetTexture(texture);
     if (context_) glDeleteTextures(1, &texture->id);
 }
 
 std::vector<std::uint8_t> SdlBackend::ReadPixels(int x, int y, int width, int height) {
     if (!window_ || width <= 0 || height <= 0) return {};
-    batch_.Flush();
+    list_.Flush();
     const std::size_t row = static_cast<std::size_t>(width) * 4;
     std::vector<std::uint8_t> flipped(row * height), out(row * height);
     if (!frame_.InUse()) glReadBuffer(GL_BACK);
@@ -465,7 +468,7 @@ std::vector<std::uint8_t> SdlBackend::ReadPixels(int x, int y, int width, int he
 
 std::vector<std::uint8_t> SdlBackend::ReadWindowPixels(int x, int y, int width, int height) {
     if (!window_ || width <= 0 || height <= 0) return {};
-    batch_.Flush();
+    list_.Flush();
     const bool scaled = frame_.InUse();
     if (scaled) {
         const float clear[3] = {static_cast<float>(clearR_) / 255.0f, static_cast<float>(clearG_) / 255.0f,
@@ -609,7 +612,7 @@ bool SdlBackend::IsFullScreen() { return window_ && (SDL_GetWindowFlags(window_)
 
 void SdlBackend::SetFullScreen(bool on) {
     if (!window_ || on == IsFullScreen()) return;
-    batch_.Flush();
+    list_.Flush();
     if (on) {
         SDL_GetWindowPosition(window_, &windowedX_, &windowedY_);
         SDL_GetWindowSize(window_, &windowedWidth_, &windowedHeight_);

@@ -6,11 +6,11 @@
 
 #include "audio_device.h"
 #include "frame_pacer.h"
+#include "gl_draw_executor.h"
 #include "input_state.h"
 #include "picture_atlas.h"
 #include "platform/core/backend.h"
 #include "platform/core/frame_placement.h"
-#include "quad_batch.h"
 #include "scaled_frame.h"
 
 struct SDL_Window;
@@ -21,11 +21,11 @@ namespace lawyer2d {
 // depth or stencil buffer), drawing in window pixels with (0, 0) top-left.
 //
 // Drawing is batched: rectangles, line segments and pictures append quads to
-// one client-side vertex array that is drawn when the texture, blend mode or
-// line smoothing changes, when the array is full, and on ClearFrame,
-// PresentFrame and ReadPixels. Rectangles and pictures are trimmed to the
-// window first, and a colour shared by many quads in a row is drawn as GL
-// state rather than per vertex. Pictures live on shared
+// a draw list (platform/draw/draw_list.h), whose commands change with the
+// texture, blend mode and clip; GlDrawExecutor draws it when it is full and on
+// ClearFrame, PresentFrame and ReadPixels. Rectangles and pictures are
+// trimmed to the window first, and a colour shared by many quads in a row is
+// drawn as GL state rather than per vertex. Pictures live on shared
 // atlas pages, and one too large for a page in tiles of at most the page's
 // size, drawn a quad a tile; untextured shapes use a white texel of the page in use. Text
 // is drawn as pictures: each glyph is a picture on the same pages, made the
@@ -111,11 +111,11 @@ public:
     AudioOpening OpenAudio(AudioSource& source) override { return audio_.Open(source); }
     void CloseAudio() override { audio_.Close(); }
 
-    // Draws what is batched now, without presenting: for benchmarks that
+    // Draws what the list holds now, without presenting: for benchmarks that
     // time the drawing alone.
-    void FlushDrawing() { batch_.Flush(); }
+    void FlushDrawing() { list_.Flush(); }
 
-    // For tests: draws what is batched, then reads the back buffer. RGBA,
+    // For tests: draws what the list holds, then reads the back buffer. RGBA,
     // rows top to bottom, in window coordinates (y down). Empty before a
     // window is open or for an empty rectangle.
     // (In the logical frame: in window pixels only while it is not scaled, or
@@ -173,7 +173,8 @@ private:
     bool lineSmooth_ = false;
     std::uint32_t colour_ = 0xffffffffu;
 
-    QuadBatch batch_;
+    GlDrawExecutor executor_;
+    DrawList list_; // drawn by executor_
     PictureAtlas atlas_;
     FramePacer pacer_;
     InputState input_;

@@ -1,6 +1,4 @@
-#include "quad_batch.h"
-
-#include <SDL_opengl.h>
+#include "draw_list.h"
 
 #include <algorithm>
 #include <cmath>
@@ -11,32 +9,10 @@ namespace lawyer2d {
 
 namespace {
 
-// A run of one colour at least this long is drawn with the GL colour state;
-// below it, a draw call of its own costs more than the colour array saves.
-constexpr std::size_t kMinUniformRunQuads = 32;
 // Line quads sit on the pixel centres of their end points, nudged by a
 // fraction of a pixel so that their edges never pass exactly through a pixel
 // centre (where the rasteriser's tie rule would decide).
 constexpr float kLineOffset = 0.5f - 1.0f / 64.0f;
-
-} // namespace
-
-std::uint32_t QuadBatch::PackColour(int r, int g, int b, int a) {
-    const std::uint8_t bytes[4] = {
-        static_cast<std::uint8_t>(std::clamp(r, 0, 255)), static_cast<std::uint8_t>(std::clamp(g, 0, 255)),
-        static_cast<std::uint8_t>(std::clamp(b, 0, 255)), static_cast<std::uint8_t>(std::clamp(a, 0, 255))};
-    std::uint32_t packed;
-    std::memcpy(&packed, bytes, 4);
-    return packed;
-}
-
-void QuadBatch::Allocate() {
-    vertices_ = std::make_unique_for_overwrite<Vertex[]>(kMaxVertices);
-    colours_ = std::make_unique_for_overwrite<std::uint32_t[]>(kMaxVertices);
-    runs_.reserve(kMaxVertices / 4);
-}
-
-namespace {
 
 // Trims one side of a quad, p0 <= p1 showing t0 to t1, to 0..high. Each
 // trimmed end gets the texture coordinate the quad had there (worked out in
@@ -56,8 +32,68 @@ void TrimSpan(float& p0, float& p1, float& t0, float& t1, float high) {
 
 } // namespace
 
-void QuadBatch::AddQuadOutOfLine(float x0, float y0, float x1, float y1, float u0, float v0, float u1, float v1,
-                                 std::uint32_t colour) {
+DrawTexture::DrawTexture(unsigned int name, int w, int h, bool isFiltered, bool isAtlas)
+    : id(name), width(w), height(h), filtered(isFiltered), atlas(isAtlas) {
+    if (atlas) {
+        const float w = static_cast<float>(width), h = static_cast<float>(height);
+        whiteU = 1.5f / w;
+        whiteV = 1.5f / h;
+        rampOpaqueU = 4.5f / w;
+        rampClearU = 5.5f / w;
+    }
+}
+
+std::uint32_t DrawList::PackColour(int r, int g, int b, int a) {
+    const std::uint8_t bytes[4] = {
+        static_cast<std::uint8_t>(std::clamp(r, 0, 255)), static_cast<std::uint8_t>(std::clamp(g, 0, 255)),
+        static_cast<std::uint8_t>(std::clamp(b, 0, 255)), static_cast<std::uint8_t>(std::clamp(a, 0, 255))};
+    std::uint32_t packed;
+    std::memcpy(&packed, bytes, 4);
+    return packed;
+}
+
+bool DrawList::SameBits(float a, float b) { return std::memcmp(&a, &b, sizeof a) == 0; }
+
+void DrawList::Allocate(DrawListExecutor* executor) {
+    vertices_ = std::make_unique_for_overwrite<DrawVertex[]>(kMaxVertices);
+    runs_.reserve(kMaxVertices / 4);
+    executor_ = executor;
+}
+
+void DrawList::EndCommand() {
+    if (used_ > commandFirst_) {
+        if (texture_) {
+            commands_.push_back({texture_, state_, commandFirst_, used_ - commandFirst_, commandFirstRun_,
+                                 runs_.size() - commandFirstRun_});
+        } else {
+            // Nothing to draw them with: dropped.
+            used_ = commandFirst_;
+            runs_.resize(commandFirstRun_);
+        }
+    }
+    commandFirst_ = used_;
+    commandFirstRun_ = runs_.size();
+    runColour_ = kNoRun;
+}
+
+void DrawList::Flush() {
+    EndCommand();
+    if (!commands_.empty() && executor_) executor_->Execute(*this);
+    commands_.clear();
+    runs_.clear();
+    used_ = commandFirst_ = commandFirstRun_ = 0;
+}
+
+void DrawList::Forget(const DrawTexture* texture) {
+    const bool held = texture_ == texture || std::any_of(commands_.begin(), commands_.end(), [&](const DrawCommand& c) {
+                          return c.texture == texture || c.state.target == texture;
+                      });
+    if (held) Flush();
+    if (texture_ == texture) texture_ = nullptr;
+}
+
+void DrawList::AddQuadOutOfLine(float x0, float y0, float x1, float y1, float u0, float v0, float u1, float v1,
+                                std::uint32_t colour) {
     // Copies, since the corners are trimmed in place.
     const float width = width_, height = height_;
     // Inside as given (AddPlainQuad's test), it is the first of a new run or comes after a flush.
@@ -81,61 +117,17 @@ void QuadBatch::AddQuadOutOfLine(float x0, float y0, float x1, float y1, float u
     if (!AppendToRun(x0, y0, x1, y1, u0, v0, u1, v1, colour)) AddQuadToNewRun(x0, y0, x1, y1, u0, v0, u1, v1, colour);
 }
 
-void QuadBatch::AddQuadToNewRun(float x0, float y0, float x1, float y1, float u0, float v0, float u1, float v1,
-                                std::uint32_t colour) {
-    Vertex* q = AddQuads(1, colour);
+void DrawList::AddQuadToNewRun(float x0, float y0, float x1, float y1, float u0, float v0, float u1, float v1,
+                               std::uint32_t colour) {
+    DrawVertex* q = AddQuads(1, colour);
     q[0] = {x0, y0, u0, v0};
     q[1] = {x1, y0, u1, v0};
     q[2] = {x1, y1, u1, v1};
     q[3] = {x0, y1, u0, v1};
 }
 
-void QuadBatch::Flush() {
-    if (used_ != 0 && texture_) {
-        glBindTexture(GL_TEXTURE_2D, texture_->id);
-        const Vertex* v = vertices_.get();
-        glVertexPointer(2, GL_FLOAT, sizeof(Vertex), &v->x);
-        glTexCoordPointer(2, GL_FLOAT, sizeof(Vertex), &v->u);
-        DrawRuns();
-    }
-    used_ = 0;
-    runs_.clear();
-    runColour_ = kNoRun;
-}
-
-void QuadBatch::DrawRuns() {
-    auto end = [&](std::size_t run) { return run + 1 < runs_.size() ? runs_[run + 1].first : used_; };
-    auto isLong = [&](std::size_t run) { return end(run) - runs_[run].first >= kMinUniformRunQuads * 4; };
-    for (std::size_t run = 0; run < runs_.size();) {
-        const std::size_t first = runs_[run].first;
-        if (isLong(run)) {
-            // Setting the colour makes the driver check its state again at the
-            // next draw, so it is set only when it changes.
-            if (!glColourKnown_ || glColour_ != runs_[run].colour) {
-                std::uint8_t rgba[4];
-                std::memcpy(rgba, &runs_[run].colour, 4);
-                glColor4ubv(rgba);
-                glColour_ = runs_[run].colour;
-                glColourKnown_ = true;
-            }
-            glDrawArrays(GL_QUADS, static_cast<GLint>(first), static_cast<GLsizei>(end(run) - first));
-            ++run;
-            continue;
-        }
-        // Short runs up to the next long one: one draw with a colour per vertex.
-        for (; run < runs_.size() && !isLong(run); ++run)
-            std::fill(colours_.get() + runs_[run].first, colours_.get() + end(run), runs_[run].colour);
-        const std::size_t last = run < runs_.size() ? runs_[run].first : used_;
-        glEnableClientState(GL_COLOR_ARRAY);
-        glColorPointer(4, GL_UNSIGNED_BYTE, 0, colours_.get());
-        glDrawArrays(GL_QUADS, static_cast<GLint>(first), static_cast<GLsizei>(last - first));
-        glDisableClientState(GL_COLOR_ARRAY);
-        glColourKnown_ = false; // a draw with a colour array leaves the current colour undefined
-    }
-}
-
-void QuadBatch::AddLine(float x1, float y1, float x2, float y2, bool withLastPixel, float lineWidth, bool smooth,
-                        std::uint32_t colour) {
+void DrawList::AddLine(float x1, float y1, float x2, float y2, bool withLastPixel, float lineWidth, bool smooth,
+                       std::uint32_t colour) {
     const double ax = static_cast<double>(x1) + kLineOffset, ay = static_cast<double>(y1) + kLineOffset;
     const double bx = static_cast<double>(x2) + kLineOffset, by = static_cast<double>(y2) + kLineOffset;
     double dx = bx - ax, dy = by - ay;
@@ -158,11 +150,11 @@ void QuadBatch::AddLine(float x1, float y1, float x2, float y2, bool withLastPix
     const double nx = -dy, ny = dx;
     const float u = texture_->whiteU, v = texture_->whiteV;
     auto corner = [&](double px, double py, double across, float cu) {
-        return Vertex{static_cast<float>(px + nx * across), static_cast<float>(py + ny * across), cu, v};
+        return DrawVertex{static_cast<float>(px + nx * across), static_cast<float>(py + ny * across), cu, v};
     };
     if (!smooth) {
         const double half = width / 2.0;
-        Vertex* q = AddQuads(1, colour);
+        DrawVertex* q = AddQuads(1, colour);
         q[0] = corner(sx, sy, half, u);
         q[1] = corner(ex, ey, half, u);
         q[2] = corner(ex, ey, -half, u);
@@ -173,7 +165,7 @@ void QuadBatch::AddLine(float x1, float y1, float x2, float y2, bool withLastPix
     // opaque to clear centred on the edge.
     const double core = std::max(width / 2.0 - 0.5, 0.0), outer = width / 2.0 + 0.5;
     const float opaque = texture_->rampOpaqueU, clear = texture_->rampClearU;
-    Vertex* q = AddQuads(core > 0.0 ? 3 : 2, colour);
+    DrawVertex* q = AddQuads(core > 0.0 ? 3 : 2, colour);
     for (const double side : {1.0, -1.0}) {
         q[0] = corner(sx, sy, side * core, opaque);
         q[1] = corner(ex, ey, side * core, opaque);

@@ -1,0 +1,137 @@
+#include "gl_draw_executor.h"
+
+#include <SDL_opengl.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+#include "blend_mode.h"
+
+namespace lawyer2d {
+
+namespace {
+
+// A run of one colour at least this long is drawn with the GL colour state;
+// below it, a draw call of its own costs more than the colour array saves.
+constexpr std::size_t kMinUniformRunQuads = 32;
+
+// Errors GL reports are programming faults: in a debug build they end the
+// program where they happened.
+void CheckGlErrors([[maybe_unused]] const char* doing) {
+#ifndef NDEBUG
+    if (const GLenum error = glGetError(); error != GL_NO_ERROR) {
+        std::fprintf(stderr, "OpenGL reported error 0x%04x while %s\n", error, doing);
+        std::abort();
+    }
+#endif
+}
+
+} // namespace
+
+GlDrawExecutor::GlDrawExecutor() : colours_(std::make_unique_for_overwrite<std::uint32_t[]>(DrawList::kMaxVertices)) {}
+
+void GlDrawExecutor::SetFrame(int width, int height, Viewport viewport) {
+    width_ = width;
+    height_ = height;
+    viewport_ = viewport;
+}
+
+void GlDrawExecutor::Execute(const DrawList& list) {
+#ifndef NDEBUG
+    // What others left is not this executor's to report.
+    while (glGetError() != GL_NO_ERROR) {
+    }
+#endif
+    if (!known_) {
+        colourKnown_ = false;
+        state_ = DrawState{};
+        ApplyBlendMode(state_.blendMode);
+        glDisable(GL_SCISSOR_TEST);
+        known_ = true;
+    }
+    const DrawVertex* v = list.Vertices();
+    glVertexPointer(2, GL_FLOAT, sizeof(DrawVertex), &v->x);
+    glTexCoordPointer(2, GL_FLOAT, sizeof(DrawVertex), &v->u);
+    // Pictures uploaded since the last list bound textures of their own.
+    unsigned int bound = 0;
+    for (const DrawCommand& command : list.Commands()) {
+        if (command.texture->id != bound || &command == &list.Commands().front()) {
+            bound = command.texture->id;
+            glBindTexture(GL_TEXTURE_2D, bound);
+        }
+        ApplyState(command.state);
+        DrawRuns(list, command);
+    }
+    // What is drawn outside the list (clearing, presenting) is never clipped.
+    if (state_.clip.on) {
+        glDisable(GL_SCISSOR_TEST);
+        state_.clip = DrawClip{};
+    }
+    CheckGlErrors("drawing a list");
+}
+
+void GlDrawExecutor::ApplyState(const DrawState& state) {
+    if (state.blendMode != state_.blendMode) {
+        ApplyBlendMode(state.blendMode);
+        state_.blendMode = state.blendMode;
+    }
+    if (!(state.clip == state_.clip)) {
+        const DrawClip& c = state.clip;
+        if (c.on) {
+            // Frame pixels, y down, to the viewport's pixels, y up.
+            const double sx = width_ > 0 ? static_cast<double>(viewport_.width) / width_ : 1.0;
+            const double sy = height_ > 0 ? static_cast<double>(viewport_.height) / height_ : 1.0;
+            const auto at = [](double v) { return static_cast<GLint>(std::lround(v)); };
+            const int x0 = at(viewport_.x + c.x * sx), x1 = at(viewport_.x + (c.x + std::max(c.width, 0)) * sx);
+            const int y0 = at(viewport_.y + (height_ - c.y - std::max(c.height, 0)) * sy);
+            const int y1 = at(viewport_.y + (height_ - c.y) * sy);
+            glScissor(x0, y0, x1 - x0, y1 - y0);
+            if (!state_.clip.on) glEnable(GL_SCISSOR_TEST);
+        } else {
+            glDisable(GL_SCISSOR_TEST);
+        }
+        state_.clip = c;
+    }
+    state_.lineWidth = state.lineWidth; // lines are quads already
+}
+
+void GlDrawExecutor::SetColour(std::uint32_t colour) {
+    // Setting the colour makes the driver check its state again at the
+    // next draw, so it is set only when it changes.
+    if (colourKnown_ && colour_ == colour) return;
+    std::uint8_t rgba[4];
+    std::memcpy(rgba, &colour, 4);
+    glColor4ubv(rgba);
+    colour_ = colour;
+    colourKnown_ = true;
+}
+
+void GlDrawExecutor::DrawRuns(const DrawList& list, const DrawCommand& command) {
+    const ColourRun* runs = list.Runs().data() + command.firstRun;
+    const std::size_t count = command.runCount, commandEnd = command.first + command.count;
+    auto end = [&](std::size_t run) { return run + 1 < count ? runs[run + 1].first : commandEnd; };
+    auto isLong = [&](std::size_t run) { return end(run) - runs[run].first >= kMinUniformRunQuads * 4; };
+    for (std::size_t run = 0; run < count;) {
+        const std::size_t first = runs[run].first;
+        if (isLong(run)) {
+            SetColour(runs[run].colour);
+            glDrawArrays(GL_QUADS, static_cast<GLint>(first), static_cast<GLsizei>(end(run) - first));
+            ++run;
+            continue;
+        }
+        // Short runs up to the next long one: one draw with a colour per vertex.
+        for (; run < count && !isLong(run); ++run)
+            std::fill(colours_.get() + runs[run].first, colours_.get() + end(run), runs[run].colour);
+        const std::size_t last = run < count ? runs[run].first : commandEnd;
+        glEnableClientState(GL_COLOR_ARRAY);
+        glColorPointer(4, GL_UNSIGNED_BYTE, 0, colours_.get());
+        glDrawArrays(GL_QUADS, static_cast<GLint>(first), static_cast<GLsizei>(last - first));
+        glDisableClientState(GL_COLOR_ARRAY);
+        colourKnown_ = false; // a draw with a colour array leaves the current colour undefined
+    }
+}
+
+} // namespace lawyer2d
