@@ -3,10 +3,13 @@
 #include <unistd.h>
 
 #include <cstdio>
+#include <filesystem>
 #include <optional>
+#include <system_error>
 
 #include "platform/core/frame_loop.h"
 #include "platform/core/key_codes.h"
+#include "platform/core/key_names.h"
 #include "platform/core/runtime.h"
 #include "play/error_screen.h"
 #include "play/folder_watch.h"
@@ -20,6 +23,52 @@ void ReportToStandardError(const ScriptFailure& failure) {
     std::fflush(stderr);
 }
 
+// The name of the game's save folder: the game folder's own name.
+std::string GameName() {
+    std::error_code error;
+    const std::string name = std::filesystem::current_path(error).filename().string();
+    return error || name.empty() ? "game" : name;
+}
+
+// What the frame's input events asked of the runner itself.
+struct RunnerKeys {
+    bool escape = false; // Escape pressed
+    bool close = false; // the window's close button
+    bool reload = false; // F5 pressed
+};
+
+// Takes every waiting input event, hands each to the game's callback for
+// it while the game runs, and notes what the runner answers itself.
+bool DispatchEvents(GameScript& script, bool running, RunnerKeys& keys) {
+    for (TInputEvent event; PollEvent(event);) {
+        if (event.kind == TEventKind::kKeyPressed && event.key == kKeyEscape) keys.escape = true;
+        if (event.kind == TEventKind::kKeyPressed && event.key == kKeyF5) keys.reload = true;
+        if (event.kind == TEventKind::kCloseRequested) keys.close = true;
+        if (!running) continue;
+        switch (event.kind) {
+        case TEventKind::kKeyPressed: running = script.Call("keypressed", {event.key, KeyName(event.key)}); break;
+        case TEventKind::kKeyReleased: running = script.Call("keyreleased", {event.key, KeyName(event.key)}); break;
+        case TEventKind::kMousePressed: running = script.Call("mousepressed", {event.x, event.y, event.button}); break;
+        case TEventKind::kMouseReleased:
+            running = script.Call("mousereleased", {event.x, event.y, event.button});
+            break;
+        case TEventKind::kCloseRequested: break;
+        }
+    }
+    return running;
+}
+
+// Opens the window `window` asks for, or changes the open one where
+// `open` differs from it.
+void ApplyWindow(const WindowRequest& window, const WindowRequest* open) {
+    if (open == nullptr || window.title != open->title) {
+        if (!window.title.empty() || open != nullptr) SetWindowTitle(window.title);
+    }
+    if (open == nullptr || window.width != open->width || window.height != open->height ||
+        window.hertz != open->hertz || window.fullScreen != open->fullScreen)
+        OpenGraphics(window.width, window.height, window.fullScreen ? 32 : 0, window.hertz);
+}
+
 } // namespace
 
 int RunGame(const std::string& folder, const RunnerOptions& options) {
@@ -29,12 +78,11 @@ int RunGame(const std::string& folder, const RunnerOptions& options) {
     }
     const auto report = options.report ? options.report : ReportToStandardError;
 
-    GameScript script;
+    GameScript script(GameName());
     std::optional<WindowRequest> request;
     bool running = script.Start() && script.Window(request);
-    const WindowRequest window = request.value_or(WindowRequest{});
-    if (!window.title.empty()) SetWindowTitle(window.title);
-    OpenGraphics(window.width, window.height, window.fullScreen ? 32 : 0, window.hertz);
+    WindowRequest window = request.value_or(WindowRequest{});
+    ApplyWindow(window, nullptr);
     FrameClock clock;
     clock.Start();
     if (running) running = script.Call("load");
@@ -42,23 +90,49 @@ int RunGame(const std::string& folder, const RunnerOptions& options) {
 
     FolderWatch watch(options.watch ? "." : "");
     ErrorScreen errorScreen;
+    RunnerKeys keys;
     FrameLoop loop;
     loop.frame = [&](float seconds) {
-        if (running) {
-            running = script.Call("update", {static_cast<double>(seconds)}) && script.Call("draw");
-            if (!running) report(script.Failure());
-        }
+        keys = {};
+        const bool wasRunning = running;
+        running = DispatchEvents(script, running, keys);
+        if (running) running = script.Call("update", {static_cast<double>(seconds)}) && script.Call("draw");
+        if (wasRunning && !running) report(script.Failure());
         if (!running) errorScreen.Draw(script.Failure(), window.width, window.height);
+    };
+    // Escape is the runner's unless the game took it: its event is seen
+    // whatever the game polled, and KeyWasHit (as the demo asks it) sees a
+    // press that came after the events were taken.
+    loop.quitAsked = [&] {
+        if (window.escape || !running) return KeyWasHit(kKeyEscape) != 0 || keys.escape || keys.close;
+        if (keys.close) Quit();
+        return false;
+    };
+    loop.mayQuit = [&] {
+        bool declined = false;
+        if (running && !script.Call("quit", {}, &declined)) {
+            running = false;
+            report(script.Failure());
+        }
+        return !declined;
     };
     loop.afterFrame = [&](bool last) {
         // Asked after the frame's wait in PresentFrame, so that a change saved
-        // meanwhile shows in the very next frame. Both are asked every frame.
+        // meanwhile shows in the very next frame.
         const bool changed = options.watch && watch.Changed();
-        const bool reload = (options.watch && KeyWasHit(kKeyF5) != 0) || changed;
-        if (reload && !last) {
-            // A fresh Lua state; the window and the clock stay.
-            std::optional<WindowRequest> ignored;
-            running = script.Start() && script.Window(ignored) && script.Call("load");
+        if ((changed || (options.watch && keys.reload)) && !last) {
+            // What was pressed at the error screen was not meant for the game.
+            if (!running) DropPendingInput();
+            // A fresh Lua state; the clock stays, and so does the window
+            // where the new window table leaves it as it was.
+            std::optional<WindowRequest> changedWindow;
+            running = script.Start() && script.Window(changedWindow);
+            if (running) {
+                const WindowRequest next = changedWindow.value_or(WindowRequest{});
+                ApplyWindow(next, &window);
+                window = next;
+                running = script.Call("load");
+            }
             if (!running) report(script.Failure());
         }
     };

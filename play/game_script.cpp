@@ -2,7 +2,9 @@
 
 #include <string>
 
+#include "bindings/lua_objects.h"
 #include "bindings/toolkit_bindings.h"
+#include "play/game_library.h"
 #include "script/toolkit_failure.h"
 
 namespace lawyer2d {
@@ -61,7 +63,7 @@ int CallStep(lua_State* state) {
     luaL_checkstack(state, static_cast<int>(context->arguments.size()), nullptr);
     for (const GameValue& argument : context->arguments) {
         switch (argument.kind) {
-        case GameValue::Kind::kNumber: lua_pushnumber(state, argument.number); break;
+        case GameValue::Kind::kNumber: bindings::PushNumber(state, argument.number); break;
         case GameValue::Kind::kText: lua_pushlstring(state, argument.text.data(), argument.text.size()); break;
         case GameValue::Kind::kBoolean: lua_pushboolean(state, argument.number != 0.0); break;
         }
@@ -155,7 +157,7 @@ std::string TopText(lua_State* state, const char* fallback) {
 
 } // namespace
 
-GameScript::GameScript() : engine(ScriptEngine::Create()) {}
+GameScript::GameScript(std::string gameName) : game(std::move(gameName)), engine(ScriptEngine::Create()) {}
 
 bool GameScript::Fail(ScriptFailure why) {
     failure = std::move(why);
@@ -169,6 +171,13 @@ bool GameScript::Start() {
     lua_State* state = engine->luaState;
     const int base = lua_gettop(state);
     if (!lua_checkstack(state, 4)) return Fail({"no Lua stack room for main.lua", {}});
+    lua_pushcfunction(state, OpenGameLibrary);
+    lua_pushlightuserdata(state, game.data());
+    if (lua_pcall(state, 1, 0, 0) != LUA_OK) {
+        ScriptFailure why{TopText(state, "the runner's globals cannot be registered"), {}};
+        lua_settop(state, base);
+        return Fail(std::move(why));
+    }
     KeepToolkitFailure({}, {});
     MainContext context{false};
     if (TracedCall(state, MainStep, &context) != LUA_OK) {

@@ -37,13 +37,14 @@ struct GameValue {
 };
 
 // One run of a game's main.lua in a script engine with the toolkit
-// registered. Start begins afresh in a new Lua state. Each call into the
+// and the runner's own globals (game_library.h) registered. Start begins afresh in a new Lua state. Each call into the
 // game (main.lua's body, load, update, draw and the callbacks) is one
 // protected call with a message handler, which keeps the traceback of the
 // moment a failure was raised.
 class GameScript {
 public:
-    GameScript();
+    // `game` names the game's save folder (see game_library.h).
+    explicit GameScript(std::string game = "game");
 
     // A fresh Lua state; runs main.lua of the working directory. False, with
     // `failure` set, when it does not compile or fails while it runs.
@@ -64,6 +65,7 @@ public:
 private:
     bool Fail(ScriptFailure why);
 
+    std::string game;
     std::shared_ptr<ScriptEngine> engine;
     ScriptFailure failure;
 };

@@ -10,15 +10,18 @@ void RunFrameLoop(FrameClock& clock, const FrameLoop& loop) {
     for (long frames = 0; !quit;) {
         const float seconds = clock.Tick();
         if (loop.frame) loop.frame(seconds);
-        if (KeyWasHit(kKeyEscape) != 0 && ConfirmDialog(loop.quitQuestion, 0) == 1) quit = true;
+        const bool asked = loop.quitAsked ? loop.quitAsked() : KeyWasHit(kKeyEscape) != 0;
+        bool quitting = asked && ConfirmDialog(loop.quitQuestion, 0) == 1;
         PresentFrame();
         ClearFrame();
-        if (loop.frameLimit >= 0 && ++frames >= loop.frameLimit) quit = true;
         if (QuitRequested()) {
             // Taken: a loop run later in the same program starts afresh.
             ClearQuitRequest();
-            quit = true;
+            quitting = true;
         }
+        if (quitting && loop.mayQuit && !loop.mayQuit()) quitting = false;
+        if (loop.frameLimit >= 0 && ++frames >= loop.frameLimit) quitting = true;
+        quit = quitting;
         if (loop.afterFrame) loop.afterFrame(quit);
     }
 }

@@ -16,6 +16,12 @@ struct FrameLoop {
     std::function<void(float seconds)> frame;
     std::function<void(bool last)> afterFrame;
     std::string quitQuestion = "Are you sure you want to quit now?";
+    // When set, asked in place of KeyWasHit(kKeyEscape) != 0 whether the
+    // player wants to quit, which then asks `quitQuestion`.
+    std::function<bool()> quitAsked;
+    // When set, asked once the player confirmed or Quit() was called, before
+    // the loop ends: false declines, and the loop goes on.
+    std::function<bool()> mayQuit;
     long frameLimit = -1; // frames after which the loop ends by itself; -1: none
 };
 

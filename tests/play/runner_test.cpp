@@ -8,54 +8,13 @@
 #include <string>
 #include <vector>
 
-#include "lawyer_pictures.h"
-#include "platform/recording/recording_backend.h"
-#include "play/game_runner.h"
+#include "runner_stage.h"
 
 using namespace lawyer2d;
 using testing::HasSubstr;
 using testing::StartsWith;
 
 namespace {
-
-constexpr int kEscape = 27;
-constexpr int kF5 = 116;
-
-// A game folder, the recording backend, and the failures the runner reported.
-// `atFrame[n]` runs before frame n + 1 (after the nth PresentFrame); the run
-// ends with a confirmed Escape after `frames` frames.
-struct Stage {
-    ScopedRecordingBackend backend;
-    TempFolder folder;
-    std::vector<ScriptFailure> failures;
-    std::map<int, std::function<void()>> atFrame;
-    int frame = 0;
-
-    void Write(const std::string& text) const { folder.Write("main.lua", text); }
-
-    int Run(int frames, bool watch = true) {
-        backend->dialogAnswers = {1};
-        backend->onPresent = [this, frames] {
-            ++frame;
-            if (frame == frames - 1) backend->keyHits[kEscape] = 1;
-            if (frame > frames + 2) throw std::runtime_error("the frame loop did not end");
-            if (const auto found = atFrame.find(frame); found != atFrame.end()) found->second();
-        };
-        WorkingFolder back(std::filesystem::current_path());
-        RunnerOptions options;
-        options.watch = watch;
-        options.report = [this](const ScriptFailure& failure) { failures.push_back(failure); };
-        return RunGame(folder.Path().string(), options);
-    }
-
-    // How many times the game drew its marker, a rectangle at (1, 2).
-    int Markers() {
-        int count = 0;
-        for (const RecordedCall& call : backend->CallsTo("DrawRectangle"))
-            count += call.args[0] == 1 && call.args[1] == 2;
-        return count;
-    }
-};
 
 const char* kGame = R"(
 function load() SetClearColor(1, 2, 3) end
@@ -151,7 +110,7 @@ TEST(Runner, ASavedChangeStartsTheScriptAfreshAndAFixBringsItBack) {
 TEST(Runner, F5StartsTheScriptAfresh) {
     Stage stage;
     stage.Write("loads = (loads or 0) + 1 " + std::string(kGame));
-    stage.atFrame[1] = [&] { stage.backend->keyHits[kF5] = 1; };
+    stage.atFrame[1] = [&] { stage.Press(kKeyF5); };
     EXPECT_EQ(stage.Run(3), 0);
     EXPECT_EQ(stage.backend->CallsTo("SetClearColor").size(), 2u);
     EXPECT_TRUE(stage.failures.empty());

@@ -108,3 +108,23 @@ TEST(FrameLoop, AFrameLimitEndsItWithoutEscape) {
         EXPECT_TRUE(backend->CallsTo("ConfirmDialog").empty());
     }
 }
+
+// A program may decide itself what asks the question, and decline to end.
+TEST(FrameLoop, QuitAskedAndMayQuitReplaceEscapeAndCanDecline) {
+    ScopedRecordingBackend backend;
+    backend->keyHits[kEscape] = 1; // not looked at: quitAsked decides
+    backend->dialogAnswers = {1, 1};
+    int frames = 0;
+    int asked = 0;
+    FrameLoop loop;
+    loop.frame = [&](float) { ++frames; };
+    loop.quitAsked = [&] { return frames == 2 || frames == 4; };
+    loop.mayQuit = [&] { return ++asked == 2; }; // declines the first time
+    FrameClock clock;
+    clock.Start();
+    RunFrameLoop(clock, loop);
+    EXPECT_EQ(frames, 4);
+    EXPECT_EQ(asked, 2);
+    EXPECT_EQ(backend->CallsTo("ConfirmDialog").size(), 2u);
+    EXPECT_TRUE(backend->CallsTo("KeyWasHit").empty());
+}
