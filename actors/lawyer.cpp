@@ -84,7 +84,7 @@ void Lawyer::Move() {
     y = static_cast<float>(y + step * SinDegrees(angle) * static_cast<double>(deltaTime));
 }
 
-void Lawyer::Draw(std::int32_t x, std::int32_t y) { Render(x, y); }
+void Lawyer::Draw(std::int32_t offsetX, std::int32_t offsetY) { Render(offsetX, offsetY); }
 
 void Lawyer::Render(std::int32_t offsetX, std::int32_t offsetY) {
     if (angle >= 360) angle -= 360;

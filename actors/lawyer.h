@@ -38,8 +38,8 @@ public:
 
     virtual void CreateAnims();
     virtual void Update();
-    virtual void Draw(std::int32_t x, std::int32_t y); // with the offset (x, y); calls Render
-    virtual void Render(std::int32_t x, std::int32_t y);
+    virtual void Draw(std::int32_t offsetX, std::int32_t offsetY); // calls Render with the offset
+    virtual void Render(std::int32_t offsetX, std::int32_t offsetY);
     virtual void Move();
 
     // The run animation and the still picture's name for one of the eight

@@ -16,9 +16,10 @@ namespace lawyer2d {
 namespace {
 
 struct Work {
-    Work(const std::vector<std::string>& paths, const DecodeOne& decode, std::size_t ahead, std::uint64_t budget)
-        : paths(paths), decode(decode), ahead(ahead), budget(budget), results(paths.size()), errors(paths.size()),
-          reservations(paths.size()) {}
+    Work(const std::vector<std::string>& files, const DecodeOne& decodeOne, std::size_t filesAhead,
+         std::uint64_t budgetBytes)
+        : paths(files), decode(decodeOne), ahead(filesAhead), budget(budgetBytes), results(files.size()),
+          errors(files.size()), reservations(files.size()) {}
 
     const std::vector<std::string>& paths;
     const DecodeOne& decode;

@@ -131,13 +131,13 @@ int main() {
         std::fprintf(stderr, "script: %s\n", engine->LastError().c_str());
         return 1;
     }
-    lua_State* lua = engine->luaState;
-    lua_createtable(lua, kKinds, 0);
+    lua_State* state = engine->luaState;
+    lua_createtable(state, kKinds, 0);
     for (int k = 0; k < kKinds; ++k) {
-        bindings::PushObject(lua, pictures[static_cast<std::size_t>(k)]);
-        lua_rawseti(lua, -2, k + 1);
+        bindings::PushObject(state, pictures[static_cast<std::size_t>(k)]);
+        lua_rawseti(state, -2, k + 1);
     }
-    lua_setglobal(lua, "PICTURES");
+    lua_setglobal(state, "PICTURES");
 
     std::printf("32x32 alpha-blended pictures, %dx%d window, unpaced; median ms per frame\n", kWidth, kHeight);
     std::printf("%8s %10s %10s %12s %10s %14s\n", "pictures", "C++", "Lua", "Lua, step", "Lua/C++", "step/Lua");

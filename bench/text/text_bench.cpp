@@ -191,8 +191,8 @@ Figures Run(const std::vector<std::string>& strings) {
     };
     std::vector<Vertex> vertices;
     const GlTexture* page = nullptr;
-    for (const auto& glyphs : laidOut)
-        for (const Placed& p : glyphs) page = static_cast<const GlTexture*>(p.picture->texture.get());
+    for (const auto& line : laidOut)
+        for (const Placed& p : line) page = static_cast<const GlTexture*>(p.picture->texture.get());
     // It leaves the colour array off and the GL colour white, as the
     // backend's batch has them for white text.
     const Frame bare = [&](int f) {

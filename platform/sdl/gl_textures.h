@@ -79,8 +79,8 @@ public:
 // uploaded the first time it is drawn.
 class DeferredPicture : public GlStore {
 public:
-    DeferredPicture(std::weak_ptr<GlLink> link, TPixmap pixels, int flags)
-        : GlStore(std::move(link)), pixels(std::move(pixels)), flags(flags) {}
+    DeferredPicture(std::weak_ptr<GlLink> link, TPixmap heldPixels, int pictureFlags)
+        : GlStore(std::move(link)), pixels(std::move(heldPixels)), flags(pictureFlags) {}
 
     TPixmap pixels; // emptied once uploaded
     int flags;

@@ -63,7 +63,7 @@ struct Watch {
     int smallInFlight = 0;
     bool smallOverlapped = false;
 
-    explicit Watch(const Folder& folder) : folder(folder), heldBy(folder.paths.size()) {}
+    explicit Watch(const Folder& watched) : folder(watched), heldBy(watched.paths.size()) {}
 
     DecodedPicture Decode(std::size_t i, const AdmitDecode& admit) {
         return DecodePictureFile(folder.paths[i], how, [&, i](std::uint64_t footprint) {

@@ -171,7 +171,7 @@ class Plays : public testing::TestWithParam<Program> {};
 INSTANTIATE_TEST_SUITE_P(Demo, Plays,
                          testing::Values(Program{"Cpp", DemoToPlay(), {}, "lawyer-demo"},
                                          Program{"Lua", PLAY_EXECUTABLE, {LAWYER_GAME}, "play"}),
-                         [](const testing::TestParamInfo<Program>& info) { return std::string(info.param.name); });
+                         [](const testing::TestParamInfo<Program>& tested) { return std::string(tested.param.name); });
 
 TEST_P(Plays, RunsWithTheArrowKeysAndEndsOnConfirmedEscape) {
     const Program& program = GetParam();

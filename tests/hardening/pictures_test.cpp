@@ -237,16 +237,16 @@ TEST(BadPictureFiles, AddFromFileRaisesTheLoadErrorAndKeepsThePile) {
 TEST(BadPictureFiles, APictureBeyondTheTextureLimitSaysSo) {
     ScopedRecordingBackend backend;
     TempFolder folder;
-    struct Case {
+    struct LimitCase {
         int textureLimit, width, height;
         std::string why;
     };
-    const Case cases[] = {
+    const LimitCase cases[] = {
         {16384, 16385, 1, "16385 x 1 is larger than the 16384 pixels a side this machine's OpenGL allows"},
         {1024, 3, 1025, "3 x 1025 is larger than the 1024 pixels a side this machine's OpenGL allows"},
         {32768, 16385, 1, "16385 x 1 is larger than the 16384 pixels a side this toolkit reads"},
     };
-    for (const Case& c : cases) {
+    for (const LimitCase& c : cases) {
         backend->maxPictureSize = c.textureLimit;
         const std::string path = folder.Write("wide.png", EncodeRgbaPng(SolidPixmap(c.width, c.height, 1, 2, 3)));
         auto pile = GraphicPile::Create();
@@ -268,12 +268,12 @@ TEST(BadPictureFiles, AddResizedSaysWhyItCannotResize) {
     TempFolder folder;
     const std::string good = folder.Write("good.png", EncodeRgbaPng(SolidPixmap(4, 4, 1, 2, 3)));
     const std::string cut = folder.Write("cut.png", Prefix(EncodeRgbaPng(SolidPixmap(4, 4, 1, 2, 3)), 40));
-    struct Case {
+    struct ResizeCase {
         std::string path;
         int width, height;
         std::string cause;
     };
-    const Case cases[] = {
+    const ResizeCase cases[] = {
         {good, 0, 5, good + ": cannot resize to 0 x 5: both sides must be at least 1 pixel"},
         {good, 7, -1, good + ": cannot resize to 7 x -1: both sides must be at least 1 pixel"},
         {good, 16385, 2,
@@ -285,7 +285,7 @@ TEST(BadPictureFiles, AddResizedSaysWhyItCannotResize) {
         {folder / "missing.png", 2, 2, folder / "missing.png" + ": no such file"},
     };
     auto pile = GraphicPile::Create();
-    for (const Case& c : cases) {
+    for (const ResizeCase& c : cases) {
         try {
             pile->AddResized("x", c.path, c.width, c.height);
             ADD_FAILURE() << c.cause;
