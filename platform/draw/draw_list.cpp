@@ -35,11 +35,11 @@ void TrimSpan(float& p0, float& p1, float& t0, float& t1, float high) {
 DrawTexture::DrawTexture(unsigned int name, int w, int h, bool isFiltered, bool isAtlas)
     : id(name), width(w), height(h), filtered(isFiltered), atlas(isAtlas) {
     if (atlas) {
-        const float w = static_cast<float>(width), h = static_cast<float>(height);
-        whiteU = 1.5f / w;
-        whiteV = 1.5f / h;
-        rampOpaqueU = 4.5f / w;
-        rampClearU = 5.5f / w;
+        const float across = static_cast<float>(width), down = static_cast<float>(height);
+        whiteU = 1.5f / across;
+        whiteV = 1.5f / down;
+        rampOpaqueU = 4.5f / across;
+        rampClearU = 5.5f / across;
     }
 }
 
