@@ -37,6 +37,8 @@ target_link_libraries(PNG::PNG INTERFACE ZLIB::ZLIB)
 web_library(JPEG::JPEG jpeg jpeglib.h)
 web_library(Freetype::Freetype freetype freetype2/ft2build.h freetype2)
 web_library(PkgConfig::LAWYER2D_LUA lua5.4-c++ lua5.4/lua.hpp lua5.4)
+web_library(PkgConfig::LAWYER2D_SNDFILE sndfile sndfile.h)
+web_library(PkgConfig::LAWYER2D_SAMPLERATE samplerate samplerate.h)
 # stb's headers are Debian's; the system's include folder holds the
 # desktop's C library too, so the web build gets a folder with just them.
 foreach(header stb_image.h stb_image_resize.h)

@@ -55,7 +55,8 @@ std::uint32_t DrawList::PackColour(int r, int g, int b, int a) {
 bool DrawList::SameBits(float a, float b) { return std::memcmp(&a, &b, sizeof a) == 0; }
 
 void DrawList::Allocate(DrawListExecutor* executor) {
-    vertices_ = std::make_unique_for_overwrite<DrawVertex[]>(kMaxVertices);
+    // Left unset, as make_unique_for_overwrite would (not in every standard library yet).
+    vertices_.reset(new DrawVertex[kMaxVertices]);
     runs_.reserve(kMaxVertices / 4);
     executor_ = executor;
 }
