@@ -3,8 +3,9 @@
 // decoding the same file into an RGBA buffer (the floor: the file, libjpeg's
 // coefficient buffer for progressive files, the pixels). Goal: every picture
 // within 600 MB, both added to a pile without a window and made into
-// textures by the real backend with its window open; a picture the toolkit
-// refuses counts as within it, and the bench says which were refused. On a
+// textures by the real backend with its window open. A picture the toolkit
+// refuses is reported as refused, not as within the goal, and the goal line
+// counts the refusals. On a
 // software OpenGL the textures are another 256 MB of the process's memory:
 // the backend makes them a band of tiles at a time and gives each band's
 // pixels back as its tiles are made, so that pixels and textures are never
@@ -132,6 +133,7 @@ int main() {
     std::printf("empty pile alone: %.0f MB, with a window: %.0f MB\n",
                 PeakOf([] { return IntoAPile("", false); }).first, PeakOf([] { return IntoAPile("", true); }).first);
     bool held = true;
+    int refused = 0; // loads the toolkit refused, in a pile or as a texture
     std::mt19937 noise(1);
     for (const Kind& kind : kinds) {
         JpegOptions options;
@@ -161,26 +163,32 @@ int main() {
         const auto [withTexture, textureStatus] = PeakOf([&] { return IntoAPile(path, true); });
         const bool within = peak <= kGoalMB, textureWithin = withTexture <= kGoalMB;
         held = held && within && textureWithin && status != 3 && textureStatus != 3;
+        refused += (status == 2) + (textureStatus == 2);
+        auto verdict = [](int st, bool in) {
+            return st == 3 ? "FAILED" : st == 2 ? "refused" : in ? "within 600 MB" : "ABOVE 600 MB";
+        };
         std::printf("%-30s (%2.0f MB file): pile %4.0f MB (%s, %s), bare libjpeg %4.0f MB; as a texture on "
                     "the real backend %4.0f MB (%s)\n",
                     kind.name, fileMB, peak,
                     status == 0   ? "added"
                     : status == 2 ? "refused"
                                   : "FAILED",
-                    within ? "within 600 MB" : "ABOVE 600 MB", floor, withTexture,
-                    textureStatus == 3 ? "FAILED"
-                    : textureWithin    ? "within 600 MB"
-                                       : "ABOVE 600 MB");
+                    verdict(status, within), floor, withTexture, verdict(textureStatus, textureWithin));
     }
     const auto [folderPeak, folderStatus] = PeakOf([&] { return FolderIntoAPile(bigFolder.Path().string()); });
     const bool folderWithin = folderPeak <= kGoalMB && folderStatus == 0;
-    held = held && folderWithin;
+    held = held && (folderWithin || folderStatus == 2);
+    refused += folderStatus == 2;
     std::printf("a folder of three %s pictures through LoadFolder: pile %4.0f MB (%s, %s)\n", kinds[0].name, folderPeak,
                 folderStatus == 0   ? "added"
                 : folderStatus == 2 ? "refused"
                                     : "FAILED",
-                folderWithin ? "within 600 MB" : "ABOVE 600 MB");
-    std::printf("goal (every picture within %.0f MB peak, in a pile and as a texture, and a folder of them): %s\n",
+                folderStatus == 2 ? "refused"
+                : folderWithin    ? "within 600 MB"
+                                  : "ABOVE 600 MB");
+    std::printf("goal (every picture within %.0f MB peak, in a pile and as a texture, and a folder of them): %s",
                 kGoalMB, held ? "holds" : "MISSED");
+    if (refused > 0) std::printf(" for those loaded; %d refused, which the goal does not cover", refused);
+    std::printf("\n");
     return 0;
 }

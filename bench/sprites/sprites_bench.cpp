@@ -7,7 +7,9 @@
 //   bare GL:       several ways of drawing the same quads with OpenGL alone
 //                  (client-array GL_QUADS, streamed-VBO GL_QUADS, streamed-VBO
 //                  indexed GL_TRIANGLES, each as given and, for scene P, also
-//                  trimmed to the window on the CPU); the fastest is the baseline;
+//                  trimmed to the window on the CPU; the quads both modulated
+//                  by a white colour and with GL_REPLACE, as a program drawing
+//                  untinted pictures would); the fastest is the baseline;
 //   SDL_Renderer:  SDL2's opengl renderer, batched, one SDL_RenderCopyF a picture.
 // A frame is clear, draw, present. Then the CPU cost alone: the same frames
 // with a 1x1 scissor, so that the rasteriser has next to nothing to fill, and
@@ -275,7 +277,8 @@ std::size_t FillQuads(const Positions& positions, int f, bool trim, std::vector<
 class BareWay : public Program {
 public:
     enum class Kind { ClientQuads, VboQuads, VboTriangles };
-    BareWay(BareWindow& window, Kind kind, bool trim) : window_(window), kind_(kind), trim_(trim) {
+    BareWay(BareWindow& window, Kind kind, bool trim, bool replace)
+        : window_(window), kind_(kind), trim_(trim), replace_(replace) {
         SDL_GL_MakeCurrent(window_.window, window_.context);
         if (kind_ != Kind::ClientQuads) glGenBuffers(1, &vbo_);
         if (kind_ == Kind::VboTriangles) {
@@ -291,7 +294,8 @@ public:
     }
     std::string Name() const override {
         const char* names[] = {"client-array quads", "VBO quads", "VBO triangles"};
-        return std::string("bare GL, ") + names[static_cast<int>(kind_)] + (trim_ ? ", trimmed" : "");
+        return std::string("bare GL, ") + names[static_cast<int>(kind_)] + (trim_ ? ", trimmed" : "") +
+               (replace_ ? ", GL_REPLACE" : "");
     }
     bool Draws(Scene scene) const override { return !trim_ || scene == Scene::P; }
     void Enter() override { SDL_GL_MakeCurrent(window_.window, window_.context); }
@@ -301,6 +305,8 @@ public:
             glScissor(0, 0, 1, 1);
         }
         glClear(GL_COLOR_BUFFER_BIT);
+        // The ways share a context: each sets its texture mode.
+        glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, replace_ ? GL_REPLACE : GL_MODULATE);
         glBindTexture(GL_TEXTURE_2D, window_.textures[scene == Scene::P ? 1 : 0]);
         const std::size_t count = FillQuads(positions, f, trim_, vertices_);
         const auto stride = static_cast<GLsizei>(sizeof(Vertex));
@@ -335,6 +341,7 @@ private:
     BareWindow& window_;
     Kind kind_;
     bool trim_;
+    bool replace_;
     GLuint vbo_ = 0, indices_ = 0;
     std::vector<Vertex> vertices_;
 };
@@ -448,7 +455,10 @@ int main(int argc, char** argv) {
     BareWindow bare(pixmaps);
     const std::size_t firstBare = programs.size();
     for (const auto kind : {BareWay::Kind::ClientQuads, BareWay::Kind::VboQuads, BareWay::Kind::VboTriangles})
-        for (const bool trim : {false, true}) programs.push_back(std::make_unique<BareWay>(bare, kind, trim));
+        for (const bool trim : {false, true})
+            for (const bool replace : {false, true})
+                if (!replace || kind != BareWay::Kind::VboTriangles)
+                    programs.push_back(std::make_unique<BareWay>(bare, kind, trim, replace));
     const std::size_t lastBare = programs.size();
     programs.push_back(std::make_unique<Renderer>(pixmaps));
 

@@ -50,6 +50,8 @@ void GlDrawExecutor::Execute(const DrawList& list) {
         state_ = DrawState{};
         ApplyBlendMode(state_.blendMode);
         glDisable(GL_SCISSOR_TEST);
+        glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_MODULATE);
+        replacing_ = false;
         known_ = true;
     }
     const DrawVertex* v = list.Vertices();
@@ -98,6 +100,12 @@ void GlDrawExecutor::ApplyState(const DrawState& state) {
     state_.lineWidth = state.lineWidth; // lines are quads already
 }
 
+void GlDrawExecutor::Modulate(bool on) {
+    if (on != replacing_) return;
+    glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, on ? GL_MODULATE : GL_REPLACE);
+    replacing_ = !on;
+}
+
 void GlDrawExecutor::SetColour(std::uint32_t colour) {
     // Setting the colour makes the driver check its state again at the
     // next draw, so it is set only when it changes.
@@ -117,7 +125,11 @@ void GlDrawExecutor::DrawRuns(const DrawList& list, const DrawCommand& command) 
     for (std::size_t run = 0; run < count;) {
         const std::size_t first = runs[run].first;
         if (isLong(run)) {
-            SetColour(runs[run].colour);
+            // Untinted and unfaded: the texel as it is, which the rasteriser
+            // does faster than multiplying it by white.
+            const std::uint32_t colour = runs[run].colour;
+            Modulate(colour != DrawList::kWhite);
+            if (colour != DrawList::kWhite) SetColour(colour);
             glDrawArrays(GL_QUADS, static_cast<GLint>(first), static_cast<GLsizei>(end(run) - first));
             ++run;
             continue;
@@ -126,6 +138,7 @@ void GlDrawExecutor::DrawRuns(const DrawList& list, const DrawCommand& command) 
         for (; run < count && !isLong(run); ++run)
             std::fill(colours_.get() + runs[run].first, colours_.get() + end(run), runs[run].colour);
         const std::size_t last = run < count ? runs[run].first : commandEnd;
+        Modulate(true);
         glEnableClientState(GL_COLOR_ARRAY);
         glColorPointer(4, GL_UNSIGNED_BYTE, 0, colours_.get());
         glDrawArrays(GL_QUADS, static_cast<GLint>(first), static_cast<GLsizei>(last - first));

@@ -11,7 +11,8 @@ namespace lawyer2d {
 // Draws a draw list with the fixed-function pipeline: one client-side vertex
 // array, each command's quads as GL_QUADS. A run of one colour at least
 // kMinUniformRunQuads long is drawn with the GL current colour; stretches of
-// shorter runs get a per-vertex colour array. GL state (texture, blend
+// shorter runs get a per-vertex colour array; a long white run (untinted,
+// unfaded) is drawn with GL_REPLACE, without modulation. GL state (texture, blend
 // mode, scissor, colour) is set only where it changes. In debug builds an
 // error GL reports while drawing ends the program with its code.
 class GlDrawExecutor : public DrawListExecutor {
@@ -34,6 +35,8 @@ private:
     void ApplyState(const DrawState& state);
     void DrawRuns(const DrawList& list, const DrawCommand& command);
     void SetColour(std::uint32_t colour);
+    // GL_MODULATE (on) or GL_REPLACE (off) as the texture environment.
+    void Modulate(bool on);
 
     std::unique_ptr<std::uint32_t[]> colours_; // per vertex, filled only for stretches of short runs
     int width_ = 0, height_ = 0;
@@ -42,6 +45,7 @@ private:
     bool known_ = false;
     bool colourKnown_ = false;
     std::uint32_t colour_ = 0;
+    bool replacing_ = false; // GL_REPLACE rather than GL_MODULATE
     DrawState state_;
 };
 

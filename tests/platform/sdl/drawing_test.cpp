@@ -514,6 +514,38 @@ TEST_F(Drawing, RunsOfTintsAndFadesDrawTheirOwnColours) {
         }
 }
 
+// Untinted, unfaded pictures are drawn the fastest way on this renderer:
+// the texel as it is, without multiplying it by white; a tint modulates.
+TEST_F(Drawing, UntintedRunsAreDrawnWithoutModulation) {
+    TImagePtr picture = LoadPicture(SolidPixmap(1, 1, 201, 99, 47), 0);
+    auto mode = [] {
+        GLint m = 0;
+        glGetTexEnviv(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, &m);
+        return m;
+    };
+    struct Case {
+        int r, g, b;
+        float alpha;
+        GLint mode;
+        std::array<int, 3> want;
+    };
+    const Case cases[] = {{255, 255, 255, 1.0f, GL_REPLACE, {201, 99, 47}},
+                          {255, 0, 255, 1.0f, GL_MODULATE, {201, 0, 47}},
+                          {255, 255, 255, 1.0f, GL_REPLACE, {201, 99, 47}}};
+    SetBlendMode(3);
+    int row = 0;
+    for (const Case& c : cases) {
+        SetDrawColor(c.r, c.g, c.b);
+        SetDrawAlpha(c.alpha);
+        for (int i = 0; i < 40; ++i) DrawPicture(*picture, static_cast<float>(i), static_cast<float>(row), 0);
+        const std::vector<std::uint8_t> p = TestWindow().ReadPixels(0, row, 40, 1);
+        EXPECT_EQ(mode(), c.mode) << "row " << row;
+        for (int i = 0; i < 40; ++i)
+            for (int ch = 0; ch < 3; ++ch) EXPECT_EQ(p[static_cast<std::size_t>(i) * 4 + ch], c.want[ch]) << i;
+        ++row;
+    }
+}
+
 TEST_F(Drawing, AtlasPageGoesWithItsLastPicture) {
     TImagePtr first = LoadPicture(SolidPixmap(2, 2, 1, 2, 3), 0);
     TImagePtr second = LoadPicture(SolidPixmap(2, 2, 1, 2, 3), 0);
