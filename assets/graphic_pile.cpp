@@ -12,7 +12,11 @@ std::shared_ptr<GraphicPile> GraphicPile::Create() { return std::make_shared<Gra
 
 TImagePtr GraphicPile::GetByName(const std::string& name) {
     const std::int32_t index = IndexOf(name);
-    if (index < 0) throw RuntimeError(kByNameError, "no picture named \"" + name + "\" in the pile");
+    if (index < 0) {
+        std::string cause = "no picture named \"" + name + "\" in the pile";
+        if (!emptyFolderLoad_.empty()) cause += "; its last folder load added nothing: " + emptyFolderLoad_;
+        throw RuntimeError(kByNameError, cause);
+    }
     return pictures[static_cast<std::size_t>(index)];
 }
 

@@ -51,12 +51,18 @@ public:
     // Writes every entry's name to standard output, entry 0 first.
     virtual void ListNames();
 
+    // What LoadFolder tells the pile of its last load: why it added nothing
+    // (the folder does not exist, holds no pictures, ...), or "" when it
+    // added pictures. A by-name failure's cause then says so.
+    void NoteFolderLoad(std::string whyNothing) { emptyFolderLoad_ = std::move(whyNothing); }
+
 private:
     // Brings the index up to the first `count` entries.
     void CatchUpIndex();
 
     std::unordered_map<std::string, std::int32_t> index_; // name -> its lowest index
     std::size_t indexed_ = 0; // entries taken into index_
+    std::string emptyFolderLoad_;
 
     // A failed load raises before anything is appended, so the pile stays as it was.
     void Append(const std::string& name, TImagePtr picture);

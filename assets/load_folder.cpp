@@ -51,6 +51,7 @@ void LoadFolder(const std::string& folder, GraphicPile& pile) {
         names.push_back(name);
         paths.push_back(path);
     });
+    pile.NoteFolderLoad(names.empty() ? WhyFolderGaveNoPictures(folder) : std::string());
     const PictureDecoding how = PictureDecodingFor(kPictureDefaults);
     // The program's thread would only wait for the first pictures: it lets
     // the backend get ready for the first frame meanwhile.
@@ -61,8 +62,12 @@ void LoadFolder(const std::string& folder, GraphicPile& pile) {
 }
 
 void LoadFolderResized(const std::string& folder, GraphicPile& pile, std::int32_t width, std::int32_t height) {
-    ForEachPicture(
-        folder, [&](const std::string& name, const std::string& path) { pile.AddResized(name, path, width, height); });
+    bool added = false;
+    ForEachPicture(folder, [&](const std::string& name, const std::string& path) {
+        pile.AddResized(name, path, width, height);
+        added = true;
+    });
+    pile.NoteFolderLoad(added ? std::string() : WhyFolderGaveNoPictures(folder));
 }
 
 } // namespace lawyer2d

@@ -38,7 +38,15 @@ void SetLineSmooth(bool on); // GL_LINE_SMOOTH; does nothing before a window is 
 
 // Primitives, in float window pixels, (0, 0) top-left, y down.
 void DrawRectangle(float x, float y, float width, float height);
+// A line of the line width from the pixel at (x1, y1) to the one at (x2,
+// y2). `lastPixel` 0 leaves out the end pixel, so segments drawn end to end
+// (a polygon's sides) cover each shared corner once, which matters with
+// alpha or additive blending; non-zero draws the end pixel too, and a
+// segment from a point to itself is then that one pixel.
 void DrawLineSegment(float x1, float y1, float x2, float y2, int lastPixel);
+// The picture with its handle on (x, y). `frame` is kept for pictures made
+// of several frames, which this runtime does not make: every picture has one
+// frame, and any number draws it. Pass 0.
 void DrawPicture(const TImage& image, float x, float y, int frame);
 
 // Pictures from pixels; from files in platform/image/picture_files.h.

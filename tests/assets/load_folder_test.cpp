@@ -194,6 +194,32 @@ TEST(LoadFolder, MissingOrEmptyFolderAddsNothing) {
     EXPECT_TRUE(pile->names.empty());
 }
 
+// A name asked of a pile whose last folder load added nothing says why in
+// its cause: a misspelt folder shows where the missing pictures went.
+TEST(LoadFolder, AByNameFailureTellsOfAFolderLoadThatAddedNothing) {
+    TempFolder folder;
+    folder.Write("Ball000.png", EncodeRgbaPng(SolidPixmap(2, 2, 1, 2, 3)));
+    ScopedRecordingBackend backend;
+    const auto cause = [](GraphicPile& pile) {
+        try {
+            pile.GetByName("Ball000x");
+        } catch (const RuntimeError& error) {
+            EXPECT_STREQ(error.what(), kByNameError);
+            return error.cause();
+        }
+        return std::string("no failure");
+    };
+    auto pile = GraphicPile::Create();
+    LoadFolder(folder / "pictre", *pile);
+    EXPECT_EQ(cause(*pile), "no picture named \"Ball000x\" in the pile; its last folder load added nothing: the "
+                            "folder \"" +
+                                folder / "pictre" + "\" does not exist");
+    LoadFolderResized(folder.Path().string(), *pile, 1, 1);
+    EXPECT_EQ(cause(*pile), "no picture named \"Ball000x\" in the pile") << "the next load added pictures";
+    LoadFolder(folder / "missing", *pile);
+    EXPECT_NE(cause(*pile).find("does not exist"), std::string::npos);
+}
+
 TEST(LoadFolder, AFailedEntryStopsTheLoad) {
     TempFolder folder;
     for (const char* name : {"a.png", "b.png", "c.png", "d.png", "e.png"}) folder.Write(name, std::string("x"));

@@ -95,3 +95,33 @@ TEST(GameLibrary, SaveFolderRefusesWhatIsNoPlainName) {
 }
 
 } // namespace
+
+namespace {
+
+// The example game in modules: it runs, serves on Space, quits on Q through
+// Quit(), and its quit() keeps the best score in its save folder.
+TEST(GameLibrary, TheBricksExamplePlaysAndKeepsItsBest) {
+    TempFolder data;
+    const char* before = std::getenv("XDG_DATA_HOME");
+    const std::string kept = before != nullptr ? before : "";
+    setenv("XDG_DATA_HOME", data.Path().c_str(), 1);
+    Stage stage;
+    std::filesystem::copy(BRICKS_FOLDER, stage.folder.Path(), std::filesystem::copy_options::recursive);
+    stage.backend->clockStep = 8;
+    stage.atFrame[2] = [&] { stage.Press(kKeySpace); };
+    stage.atFrame[200] = [&] { stage.Press(kKeyQ); };
+    EXPECT_EQ(stage.Run(400), 0);
+    if (before != nullptr)
+        setenv("XDG_DATA_HOME", kept.c_str(), 1);
+    else
+        unsetenv("XDG_DATA_HOME");
+    EXPECT_TRUE(stage.failures.empty()) << stage.failures[0].Text();
+    EXPECT_EQ(stage.frame, 201) << "Q quit after the frame";
+    EXPECT_TRUE(stage.backend->CallsTo("ConfirmDialog").empty());
+    std::ifstream best(data.Path() / "lawyer2d" / stage.folder.Path().filename() / "best.txt");
+    int score = -1;
+    best >> score;
+    EXPECT_GT(score, 0) << "the served ball broke bricks";
+}
+
+} // namespace
