@@ -12,6 +12,7 @@ int OpenToolkit(lua_State* state) {
     bindings::OpenDrawing(state);
     bindings::OpenText(state);
     bindings::OpenAudio(state);
+    bindings::OpenWindowInput(state);
     return 0;
 }
 

@@ -37,4 +37,5 @@ void OpenAnimation(lua_State* state);
 void OpenDrawing(lua_State* state);
 void OpenText(lua_State* state);
 void OpenAudio(lua_State* state);
+void OpenWindowInput(lua_State* state);
 } // namespace lawyer2d::bindings

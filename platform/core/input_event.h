@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <deque>
+#include <string>
 
 namespace lawyer2d {
 
@@ -12,6 +13,14 @@ enum class TEventKind : int {
     kMousePressed, // `button`, at `x`, `y`
     kMouseReleased, // `button`, at `x`, `y`
     kCloseRequested, // the window's close button
+    kWheelMoved, // steps `x` (right positive) and `y` (away from the player positive)
+    kTextTyped, // `text`, UTF-8, while text input is on (input_devices.h)
+    kGamepadPressed, // `button` (gamepad_names.h) of gamepad `pad`
+    kGamepadReleased, // `button` of gamepad `pad`
+    kGamepadAdded, // gamepad `pad` connected
+    kGamepadRemoved, // gamepad `pad` disconnected
+    kFocusChanged, // `hasFocus`: the window gained or lost the keyboard focus
+    kResized, // the window is now `x` by `y` in window coordinates (window.h)
 };
 
 // One input event, as PollEvent (runtime.h) hands it out. Each kind uses the
@@ -36,6 +45,9 @@ struct TInputEvent {
     int button = 0; // 1 left, 2 middle, 3 right, more for extra buttons
     int x = 0; // window pixels
     int y = 0;
+    int pad = 0; // gamepad number, from 1
+    bool hasFocus = false;
+    std::string text = {};
 
     bool operator==(const TInputEvent&) const = default;
 };

@@ -1,5 +1,7 @@
 #include "recording_backend.h"
 
+#include <utility>
+
 #include "platform/core/runtime_error.h"
 
 #include <algorithm>
@@ -143,6 +145,53 @@ ScopedRecordingBackend::ScopedRecordingBackend()
 }
 
 ScopedRecordingBackend::~ScopedRecordingBackend() { SetBackend(previous_); }
+
+void RecordingBackend::SetWindowOptions(const WindowOptions& options) {
+    Backend::SetWindowOptions(options);
+    Record(
+        "SetWindowOptions",
+        {options.resizable ? 1.0 : 0.0, static_cast<double>(options.minWidth), static_cast<double>(options.minHeight)},
+        ScaleModeName(options.scale));
+}
+
+void RecordingBackend::SetFullScreen(bool on) {
+    Record("SetFullScreen", {on ? 1.0 : 0.0});
+    fullScreen = on;
+}
+
+int RecordingBackend::MouseWheel(int axis) { return std::exchange(axis == 0 ? wheelX : wheelY, 0); }
+
+std::string RecordingBackend::TypedText() { return std::exchange(typedText, std::string()); }
+
+void RecordingBackend::SetTextInput(bool on) { Record(on ? "StartTextInput" : "StopTextInput"); }
+
+std::string RecordingBackend::GamepadName(int pad) {
+    const auto found = pads.find(pad);
+    return found == pads.end() ? std::string() : found->second.name;
+}
+
+int RecordingBackend::GamepadButtonDown(int pad, int button) {
+    const auto found = pads.find(pad);
+    return found != pads.end() && found->second.buttonsDown.count(button) ? 1 : 0;
+}
+
+int RecordingBackend::GamepadButtonHit(int pad, int button) {
+    const auto found = pads.find(pad);
+    if (found == pads.end()) return 0;
+    return std::exchange(found->second.buttonHits[button], 0);
+}
+
+float RecordingBackend::GamepadAxis(int pad, int axis) {
+    const auto found = pads.find(pad);
+    if (found == pads.end()) return 0.0f;
+    const auto value = found->second.axes.find(axis);
+    return value == found->second.axes.end() ? 0.0f : value->second;
+}
+
+int RecordingBackend::GamepadRumble(int pad, float low, float high, int milliseconds) {
+    Record("GamepadRumble", {static_cast<double>(pad), low, high, static_cast<double>(milliseconds)});
+    return pads.count(pad) ? 1 : 0;
+}
 
 } // namespace lawyer2d
 

@@ -55,6 +55,22 @@ public:
     int maxPictureSize = 0; // MaxPictureSize's answer; 0 = no limit
     bool failOpenGraphics = false; // OpenGraphics throws "Unable to set graphics mode"
     std::function<void()> onPresent; // run inside every PresentFrame, after it is recorded
+    // The window beyond OpenGraphics: Sizes() answers `sizes`; SetWindowOptions
+    // and SetFullScreen are recorded and kept.
+    WindowSizes sizes;
+    bool fullScreen = false;
+    bool focus = true;
+    // Wheel steps and typed text, taken (and then 0 or "") by their queries.
+    int wheelX = 0, wheelY = 0;
+    std::string typedText;
+    // Gamepads by number: connected while present.
+    struct Pad {
+        std::string name;
+        std::set<int> buttonsDown;
+        std::map<int, int> buttonHits; // taken by GamepadButtonHit
+        std::map<int, float> axes;
+    };
+    std::map<int, Pad> pads;
 
     // --- Backend
     void OpenGraphics(int width, int height, int depth, int hertz) override;
@@ -83,6 +99,22 @@ public:
     bool PollEvent(TInputEvent& event) override;
     void DropPendingInput() override;
     int ConfirmDialog(const std::string& text, int serious) override;
+    void SetWindowOptions(const WindowOptions& options) override;
+    void SetFullScreen(bool on) override;
+    bool IsFullScreen() override { return fullScreen; }
+    WindowSizes Sizes() override { return sizes; }
+    bool HasFocus() override { return focus; }
+    int MouseWheel(int axis) override;
+    std::string TypedText() override;
+    void SetTextInput(bool on) override;
+    int GamepadCount() override { return static_cast<int>(pads.size()); }
+    int GamepadConnected(int pad) override { return pads.count(pad) ? 1 : 0; }
+    std::string GamepadName(int pad) override;
+    int GamepadButtonDown(int pad, int button) override;
+    int GamepadButtonHit(int pad, int button) override;
+    float GamepadAxis(int pad, int axis) override;
+    void SetGamepadDeadZone(float zone) override { Record("SetGamepadDeadZone", {zone}); }
+    int GamepadRumble(int pad, float low, float high, int milliseconds) override;
 
     // --- sound, rendered on demand
     bool audioDevice = true; // false: OpenAudio reports no device and nothing pulls

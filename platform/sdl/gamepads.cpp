@@ -14,15 +14,17 @@ Gamepads::~Gamepads() {
         if (pad.controller) SDL_GameControllerClose(pad.controller);
 }
 
-bool Gamepads::Start() {
+bool Gamepads::Start(std::vector<int>& connected) {
     if (started_) return true;
     SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
     if (SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) != 0) return false;
     started_ = true;
     // Pads already plugged in are announced by events; open them now, so
     // that the first count after starting includes them.
-    for (int i = 0; i < SDL_NumJoysticks(); ++i)
-        if (SDL_IsGameController(i)) Add(i);
+    for (int i = 0; i < SDL_NumJoysticks(); ++i) {
+        if (!SDL_IsGameController(i)) continue;
+        if (const int pad = Add(i)) connected.push_back(pad);
+    }
     return true;
 }
 

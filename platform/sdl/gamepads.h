@@ -23,8 +23,9 @@ public:
     Gamepads(const Gamepads&) = delete;
     Gamepads& operator=(const Gamepads&) = delete;
 
-    // Starts SDL's controller layer once; false when it cannot start.
-    bool Start();
+    // Starts SDL's controller layer once; false when it cannot start. The
+    // pads already connected are opened, their numbers put in `connected`.
+    bool Start(std::vector<int>& connected);
     bool Started() const { return started_; }
 
     // What happened to a pad, as HandleEvent reports it.

@@ -75,8 +75,12 @@ void InputState::HandleEvent(const SDL_Event& event) {
         } else if (event.window.event == SDL_WINDOWEVENT_FOCUS_LOST) {
             held_.fill(0);
             std::fill(heldScancodes_.begin(), heldScancodes_.end(), 0);
+            events_.Push({.kind = TEventKind::kFocusChanged, .hasFocus = false});
+        } else if (event.window.event == SDL_WINDOWEVENT_FOCUS_GAINED) {
+            events_.Push({.kind = TEventKind::kFocusChanged, .hasFocus = true});
         } else if (event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
             sizeChanged_ = true;
+            events_.Push({.kind = TEventKind::kResized, .x = event.window.data1, .y = event.window.data2});
         }
         break;
     case SDL_MOUSEWHEEL: {
@@ -84,18 +88,35 @@ void InputState::HandleEvent(const SDL_Event& event) {
         const int sign = event.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -1 : 1;
         wheel_[0] = Saturated(wheel_[0], sign * event.wheel.x);
         wheel_[1] = Saturated(wheel_[1], sign * event.wheel.y);
+        if (event.wheel.x != 0 || event.wheel.y != 0)
+            events_.Push({.kind = TEventKind::kWheelMoved, .x = sign * event.wheel.x, .y = sign * event.wheel.y});
         break;
     }
     case SDL_TEXTINPUT:
         if (text_.size() < kTextLimit) text_ += event.text.text;
+        events_.Push({.kind = TEventKind::kTextTyped, .text = event.text.text});
         break;
     default: {
         // SDL_QUIT alone is ignored: signals end the program themselves.
         Gamepads::Change change{};
-        pads_.HandleEvent(event, change);
+        if (pads_.HandleEvent(event, change)) PushPadEvent(change);
         break;
     }
     }
+}
+
+void InputState::PushPadEvent(const Gamepads::Change& change) {
+    static constexpr TEventKind kinds[] = {TEventKind::kGamepadAdded, TEventKind::kGamepadRemoved,
+                                           TEventKind::kGamepadPressed, TEventKind::kGamepadReleased};
+    events_.Push({.kind = kinds[change.kind], .button = std::max(change.button, 0), .pad = change.pad});
+}
+
+bool InputState::StartPads() {
+    if (pads_.Started()) return true;
+    std::vector<int> connected;
+    if (!pads_.Start(connected)) return false;
+    for (int pad : connected) PushPadEvent({Gamepads::Change::kAdded, pad, 0});
+    return true;
 }
 
 bool InputState::ButtonDown(int button) {

@@ -54,8 +54,12 @@ public:
     // True once after the window's size changed.
     bool TakeSizeChanged() { return std::exchange(sizeChanged_, false); }
     Gamepads& Pads() { return pads_; }
+    // Starts the pads once, with an added event for each pad already there.
+    bool StartPads();
 
 private:
+    void PushPadEvent(const Gamepads::Change& change);
+
     Hits hits_{};
     Hits held_{};
     InputEventQueue events_;

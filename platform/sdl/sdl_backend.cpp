@@ -555,10 +555,9 @@ void SdlBackend::SetTextInput(bool on) {
 }
 
 Gamepads* SdlBackend::Pads() {
-    Gamepads& pads = input_.Pads();
-    if (!pads.Started() && !pads.Start()) return nullptr;
+    if (!input_.StartPads()) return nullptr;
     PumpEvents();
-    return &pads;
+    return &input_.Pads();
 }
 
 int SdlBackend::GamepadCount() {

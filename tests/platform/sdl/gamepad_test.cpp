@@ -4,9 +4,11 @@
 
 #include <cstdlib>
 #include <memory>
+#include <vector>
 
 #include "platform/core/backend.h"
 #include "platform/core/input_devices.h"
+#include "platform/core/runtime.h"
 #include "platform/sdl/sdl_backend.h"
 
 // Pads made by SDL's virtual joystick driver: the same controller layer,
@@ -149,6 +151,27 @@ TEST_F(Gamepad, NamesBothWays) {
     for (int button = 0; button < kPadButtonCount; ++button)
         EXPECT_STREQ(GamepadButtonName(button),
                      SDL_GameControllerGetStringForButton(static_cast<SDL_GameControllerButton>(button)));
+}
+
+TEST_F(Gamepad, ChangesArriveAsEvents) {
+    DropPendingInput();
+    const int device = AttachPad("Events", nullptr);
+    ASSERT_EQ(GamepadCount(), 1);
+    Press(device, SDL_CONTROLLER_BUTTON_START, true);
+    EXPECT_EQ(GamepadButtonDown(1, kPadStart), 1);
+    Press(device, SDL_CONTROLLER_BUTTON_START, false);
+    EXPECT_EQ(GamepadButtonDown(1, kPadStart), 0);
+    SDL_JoystickDetachVirtual(device);
+    EXPECT_EQ(GamepadCount(), 0);
+    const std::vector<TInputEvent> expected = {
+        {.kind = TEventKind::kGamepadAdded, .pad = 1},
+        {.kind = TEventKind::kGamepadPressed, .button = kPadStart, .pad = 1},
+        {.kind = TEventKind::kGamepadReleased, .button = kPadStart, .pad = 1},
+        {.kind = TEventKind::kGamepadRemoved, .pad = 1},
+    };
+    std::vector<TInputEvent> got;
+    for (TInputEvent event; PollEvent(event);) got.push_back(event);
+    EXPECT_EQ(got, expected);
 }
 
 } // namespace

@@ -353,4 +353,37 @@ TEST_F(Input, TypedTextIsTakenOnlyWhileTextInputIsOn) {
     StopTextInput();
 }
 
+TEST_F(Input, WheelTextFocusAndSizeArriveAsEvents) {
+    DropPendingInput();
+    SDL_Event wheel{};
+    wheel.type = SDL_MOUSEWHEEL;
+    wheel.wheel.windowID = SDL_GetWindowID(Window());
+    wheel.wheel.x = -1;
+    wheel.wheel.y = 2;
+    SDL_PushEvent(&wheel);
+    SDL_Event flipped = wheel;
+    flipped.wheel.direction = SDL_MOUSEWHEEL_FLIPPED;
+    SDL_PushEvent(&flipped);
+    SDL_Event text{};
+    text.type = SDL_TEXTINPUT;
+    text.text.windowID = SDL_GetWindowID(Window());
+    std::snprintf(text.text.text, sizeof text.text.text, "%s", "\xc3\xa9");
+    SDL_PushEvent(&text);
+    PushWindowEvent(SDL_WINDOWEVENT_FOCUS_LOST);
+    PushWindowEvent(SDL_WINDOWEVENT_FOCUS_GAINED);
+    const std::vector<TInputEvent> expected = {
+        {.kind = TEventKind::kWheelMoved, .x = -1, .y = 2},
+        {.kind = TEventKind::kWheelMoved, .x = 1, .y = -2}, // the wheel's own turn
+        {.kind = TEventKind::kTextTyped, .text = "\xc3\xa9"},
+        {.kind = TEventKind::kFocusChanged, .hasFocus = false},
+        {.kind = TEventKind::kFocusChanged, .hasFocus = true},
+    };
+    std::vector<TInputEvent> got;
+    for (TInputEvent event; PollEvent(event);) got.push_back(event);
+    EXPECT_EQ(got, expected);
+    EXPECT_EQ(MouseWheelX(), 0) << "the two cancel out";
+    EXPECT_EQ(MouseWheelY(), 0);
+    EXPECT_EQ(TypedText(), "\xc3\xa9") << "polling sees the same text";
+}
+
 } // namespace
