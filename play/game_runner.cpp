@@ -8,6 +8,7 @@
 #include <system_error>
 
 #include "platform/core/frame_loop.h"
+#include "platform/core/input_devices.h"
 #include "platform/core/key_codes.h"
 #include "platform/core/key_names.h"
 #include "platform/core/runtime.h"
@@ -35,6 +36,7 @@ struct RunnerKeys {
     bool escape = false; // Escape pressed
     bool close = false; // the window's close button
     bool reload = false; // F5 pressed
+    bool fullScreen = false; // Alt+Enter pressed: full screen on or off
 };
 
 // Takes every waiting input event, hands each to the game's callback for
@@ -44,6 +46,10 @@ bool DispatchEvents(GameScript& script, bool running, RunnerKeys& keys) {
         if (event.kind == TEventKind::kKeyPressed && event.key == kKeyEscape) keys.escape = true;
         if (event.kind == TEventKind::kKeyPressed && event.key == kKeyF5) keys.reload = true;
         if (event.kind == TEventKind::kCloseRequested) keys.close = true;
+        if (event.kind == TEventKind::kKeyPressed && event.key == kKeyEnter && KeyIsDown(kKeyAlt)) {
+            keys.fullScreen = true; // the runner's own, as a window's title bar is
+            continue;
+        }
         if (!running) continue;
         switch (event.kind) {
         case TEventKind::kKeyPressed: running = script.Call("keypressed", {event.key, KeyName(event.key)}); break;
@@ -53,6 +59,18 @@ bool DispatchEvents(GameScript& script, bool running, RunnerKeys& keys) {
             running = script.Call("mousereleased", {event.x, event.y, event.button});
             break;
         case TEventKind::kCloseRequested: break;
+        case TEventKind::kWheelMoved: running = script.Call("wheelmoved", {event.x, event.y}); break;
+        case TEventKind::kTextTyped: running = script.Call("textinput", {event.text}); break;
+        case TEventKind::kGamepadPressed:
+            running = script.Call("gamepadpressed", {event.pad, GamepadButtonName(event.button)});
+            break;
+        case TEventKind::kGamepadReleased:
+            running = script.Call("gamepadreleased", {event.pad, GamepadButtonName(event.button)});
+            break;
+        case TEventKind::kGamepadAdded: running = script.Call("gamepadadded", {event.pad}); break;
+        case TEventKind::kGamepadRemoved: running = script.Call("gamepadremoved", {event.pad}); break;
+        case TEventKind::kFocusChanged: running = script.Call("focus", {event.hasFocus}); break;
+        case TEventKind::kResized: running = script.Call("resize", {event.x, event.y}); break;
         }
     }
     return running;
@@ -64,6 +82,7 @@ void ApplyWindow(const WindowRequest& window, const WindowRequest* open) {
     if (open == nullptr || window.title != open->title) {
         if (!window.title.empty() || open != nullptr) SetWindowTitle(window.title);
     }
+    if (open == nullptr || window.options != open->options) SetWindowOptions(window.options);
     if (open == nullptr || window.width != open->width || window.height != open->height ||
         window.hertz != open->hertz || window.fullScreen != open->fullScreen)
         OpenGraphics(window.width, window.height, window.fullScreen ? 32 : 0, window.hertz);
@@ -83,6 +102,9 @@ int RunGame(const std::string& folder, const RunnerOptions& options) {
     bool running = script.Start() && script.Window(request);
     WindowRequest window = request.value_or(WindowRequest{});
     ApplyWindow(window, nullptr);
+    // Starts the gamepads: those already connected reach the game's
+    // gamepadadded with the first frame's events.
+    GamepadCount();
     FrameClock clock;
     clock.Start();
     if (running) running = script.Call("load");
@@ -96,9 +118,10 @@ int RunGame(const std::string& folder, const RunnerOptions& options) {
         keys = {};
         const bool wasRunning = running;
         running = DispatchEvents(script, running, keys);
+        if (keys.fullScreen) SetFullScreen(!IsFullScreen());
         if (running) running = script.Call("update", {static_cast<double>(seconds)}) && script.Call("draw");
         if (wasRunning && !running) report(script.Failure());
-        if (!running) errorScreen.Draw(script.Failure(), window.width, window.height);
+        if (!running) errorScreen.Draw(script.Failure(), GraphicsWidth(), GraphicsHeight());
     };
     // Escape is the runner's unless the game took it: its event is seen
     // whatever the game polled, and KeyWasHit (as the demo asks it) sees a

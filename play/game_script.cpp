@@ -131,6 +131,14 @@ int WindowStep(lua_State* state) {
     }
     if (request.width < 1 || request.height < 1)
         return luaL_error(state, "window.width and window.height must be at least 1");
+    if (lua_getfield(state, 1, "resizable") != LUA_TNIL) request.options.resizable = lua_toboolean(state, -1) != 0;
+    if (lua_getfield(state, 1, "scale") != LUA_TNIL) {
+        const char* scale = lua_type(state, -1) == LUA_TSTRING ? lua_tostring(state, -1) : nullptr;
+        if (!scale || !ScaleModeFromName(scale, request.options.scale))
+            return luaL_error(state, "window.scale must be \"fit\", \"whole\" or \"none\"");
+    }
+    ReadSize(state, "minWidth", request.options.minWidth);
+    ReadSize(state, "minHeight", request.options.minHeight);
     return 0;
 }
 

@@ -5,6 +5,7 @@
 #include <optional>
 #include <string>
 
+#include "platform/core/window.h"
 #include "play/script_failure.h"
 #include "script/script_engine.h"
 
@@ -19,6 +20,7 @@ struct WindowRequest {
     bool fullScreen = false;
     std::string title; // "" keeps the runtime's own title
     bool escape = true; // false: Escape is the game's, the runner asks nothing
+    WindowOptions options; // resizable, scale ("fit", "whole", "none"), minWidth, minHeight
 
     bool operator==(const WindowRequest&) const = default;
 };

@@ -29,6 +29,8 @@ void RecordingBackend::Record(std::string op, std::vector<double> args, std::str
 void RecordingBackend::OpenGraphics(int width, int height, int depth, int hertz) {
     Record("OpenGraphics", {double(width), double(height), double(depth), double(hertz)});
     if (failOpenGraphics) throw RuntimeError("Unable to set graphics mode");
+    sizes.graphicsWidth = sizes.windowWidth = sizes.drawableWidth = width;
+    sizes.graphicsHeight = sizes.windowHeight = sizes.drawableHeight = height;
 }
 
 void RecordingBackend::PresentFrame() {
@@ -145,14 +147,6 @@ ScopedRecordingBackend::ScopedRecordingBackend()
 }
 
 ScopedRecordingBackend::~ScopedRecordingBackend() { SetBackend(previous_); }
-
-void RecordingBackend::SetWindowOptions(const WindowOptions& options) {
-    Backend::SetWindowOptions(options);
-    Record(
-        "SetWindowOptions",
-        {options.resizable ? 1.0 : 0.0, static_cast<double>(options.minWidth), static_cast<double>(options.minHeight)},
-        ScaleModeName(options.scale));
-}
 
 void RecordingBackend::SetFullScreen(bool on) {
     Record("SetFullScreen", {on ? 1.0 : 0.0});

@@ -55,8 +55,9 @@ public:
     int maxPictureSize = 0; // MaxPictureSize's answer; 0 = no limit
     bool failOpenGraphics = false; // OpenGraphics throws "Unable to set graphics mode"
     std::function<void()> onPresent; // run inside every PresentFrame, after it is recorded
-    // The window beyond OpenGraphics: Sizes() answers `sizes`; SetWindowOptions
-    // and SetFullScreen are recorded and kept.
+    // The window beyond OpenGraphics: Sizes() answers `sizes` (OpenGraphics
+    // sets the frame, window and drawable to its size); SetFullScreen is
+    // recorded and kept, SetWindowOptions only kept (CurrentWindowOptions).
     WindowSizes sizes;
     bool fullScreen = false;
     bool focus = true;
@@ -99,7 +100,6 @@ public:
     bool PollEvent(TInputEvent& event) override;
     void DropPendingInput() override;
     int ConfirmDialog(const std::string& text, int serious) override;
-    void SetWindowOptions(const WindowOptions& options) override;
     void SetFullScreen(bool on) override;
     bool IsFullScreen() override { return fullScreen; }
     WindowSizes Sizes() override { return sizes; }

@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/core/gamepad_names.h"
+#include "platform/core/window.h"
 #include "runner_stage.h"
 
 using namespace lawyer2d;
@@ -102,6 +104,59 @@ TEST(GameEvents, PressesAtTheErrorScreenAreDroppedAtTheReload) {
     ASSERT_EQ(stage.failures.size(), 1u);
     // Only the Escape that ends the run reaches the fixed game.
     EXPECT_THAT(stage.Titles(), ElementsAre("keypressed 27 Escape", "keyreleased 27 Escape"));
+}
+
+TEST(GameEvents, WheelTextGamepadFocusAndResizeCallbacks) {
+    Stage stage;
+    stage.Write(R"(
+function wheelmoved(x, y) SetWindowTitle("wheelmoved " .. x .. " " .. y) end
+function textinput(text) SetWindowTitle("textinput " .. text) end
+function gamepadadded(pad) SetWindowTitle("gamepadadded " .. pad) end
+function gamepadremoved(pad) SetWindowTitle("gamepadremoved " .. pad) end
+function gamepadpressed(pad, button) SetWindowTitle("gamepadpressed " .. pad .. " " .. button) end
+function gamepadreleased(pad, button) SetWindowTitle("gamepadreleased " .. pad .. " " .. button) end
+function focus(has) SetWindowTitle("focus " .. tostring(has)) end
+function resize(w, h) SetWindowTitle("resize " .. w .. " " .. h) end
+)");
+    stage.atFrame[1] = [&] {
+        auto& events = stage.backend->events;
+        events.push_back({.kind = TEventKind::kWheelMoved, .x = -1, .y = 2});
+        events.push_back({.kind = TEventKind::kTextTyped, .text = "\xc3\xa9"});
+        events.push_back({.kind = TEventKind::kGamepadAdded, .pad = 2});
+        events.push_back({.kind = TEventKind::kGamepadPressed, .button = kPadDpadLeft, .pad = 2});
+        events.push_back({.kind = TEventKind::kGamepadReleased, .button = kPadA, .pad = 2});
+        events.push_back({.kind = TEventKind::kGamepadRemoved, .pad = 2});
+        events.push_back({.kind = TEventKind::kFocusChanged, .hasFocus = false});
+        events.push_back({.kind = TEventKind::kResized, .x = 800, .y = 600});
+    };
+    EXPECT_EQ(stage.Run(3), 0);
+    EXPECT_TRUE(stage.failures.empty()) << stage.failures[0].Text();
+    EXPECT_THAT(stage.Titles(),
+                ElementsAre("wheelmoved -1 2", "textinput \xc3\xa9", "gamepadadded 2", "gamepadpressed 2 dpleft",
+                            "gamepadreleased 2 a", "gamepadremoved 2", "focus false", "resize 800 600"));
+}
+
+TEST(GameEvents, TheWindowTableScalesAndAltEnterTogglesFullScreen) {
+    Stage stage;
+    stage.Write(R"(window = {width = 320, height = 240, resizable = true, scale = "whole", minWidth = 160,
+                             minHeight = 120})" +
+                std::string(kCallbacks));
+    stage.atFrame[1] = [&] {
+        stage.backend->keysDown.insert(kKeyAlt);
+        stage.backend->events.push_back({TEventKind::kKeyPressed, kKeyEnter, 0, 0, 0});
+    };
+    EXPECT_EQ(stage.Run(3), 0);
+    EXPECT_EQ(CurrentWindowOptions(), (WindowOptions{true, ScaleMode::Whole, 160, 120}));
+    EXPECT_EQ(stage.backend->CallsTo("SetFullScreen").size(), 1u);
+    EXPECT_TRUE(stage.backend->fullScreen);
+    EXPECT_THAT(stage.Titles(), ElementsAre("keypressed 27 Escape", "keyreleased 27 Escape"))
+        << "Alt+Enter is the runner's";
+
+    Stage wrong;
+    wrong.Write(R"(window = {scale = "stretch"})");
+    wrong.Run(2);
+    ASSERT_EQ(wrong.failures.size(), 1u);
+    EXPECT_NE(wrong.failures[0].Text().find("window.scale must be"), std::string::npos);
 }
 
 } // namespace
