@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <cstring>
 #include <numbers>
 #include <thread>
 
@@ -259,10 +260,15 @@ namespace {
 
 // Adds count frames of a one- or two-channel sound from position on, each
 // frame interpolated between frame i and i + 1 (both inside the sound).
+// The fraction of a 32.32 position, from its top 24 bits (all a float
+// holds): one int-to-float conversion.
+inline float Fraction(std::uint64_t at) {
+    return static_cast<float>(static_cast<std::int32_t>((at >> 8) & 0xffffff)) * (1.0f / 16777216.0f);
+}
+
 template <int Channels>
 void MixRun(const float* data, std::uint64_t& position, std::uint64_t step, float left, float right, float* mix,
             int count) {
-    constexpr float kFraction = 1.0f / 4294967296.0f;
     std::uint64_t at = position;
     if (step == kOne) {
         const float* from = data + (at >> 32) * Channels;
@@ -278,18 +284,32 @@ void MixRun(const float* data, std::uint64_t& position, std::uint64_t step, floa
         position = at + static_cast<std::uint64_t>(count) * kOne;
         return;
     }
-    for (int i = 0; i < count; ++i) {
-        const float* frame = data + (at >> 32) * Channels;
-        const float fraction = static_cast<float>(static_cast<std::uint32_t>(at)) * kFraction;
-        if constexpr (Channels == 1) {
-            const float sample = frame[0] + (frame[1] - frame[0]) * fraction;
-            mix[2 * i] += sample * left;
-            mix[2 * i + 1] += sample * right;
-        } else {
-            mix[2 * i] += (frame[0] + (frame[2] - frame[0]) * fraction) * left;
-            mix[2 * i + 1] += (frame[1] + (frame[3] - frame[1]) * fraction) * right;
+    // A frame's two channels as one pair of floats: one load, one multiply,
+    // one add and one store a frame for both.
+    using Pair = float __attribute__((vector_size(8)));
+    const Pair gains = {left, right};
+    if constexpr (Channels == 1) {
+#pragma GCC unroll 4
+        for (int i = 0; i < count; ++i) {
+            const float* frame = data + (at >> 32);
+            const float sample = frame[0] + (frame[1] - frame[0]) * Fraction(at);
+            Pair out;
+            std::memcpy(&out, mix + 2 * i, sizeof out);
+            out += sample * gains;
+            std::memcpy(mix + 2 * i, &out, sizeof out);
+            at += step;
         }
-        at += step;
+    } else {
+        for (int i = 0; i < count; ++i) {
+            const float* frame = data + (at >> 32) * 2;
+            Pair here, next, out;
+            std::memcpy(&here, frame, sizeof here);
+            std::memcpy(&next, frame + 2, sizeof next);
+            std::memcpy(&out, mix + 2 * i, sizeof out);
+            out += (here + (next - here) * Fraction(at)) * gains;
+            std::memcpy(mix + 2 * i, &out, sizeof out);
+            at += step;
+        }
     }
     position = at;
 }
@@ -325,7 +345,7 @@ void Mixer::MixVoice(Voice& voice, float* mix, int count) {
             continue;
         }
         // The last frame: its neighbour is the first frame again, or silence.
-        const float fraction = static_cast<float>(static_cast<std::uint32_t>(voice.position)) / 4294967296.0f;
+        const float fraction = Fraction(voice.position);
         const float* frame = data + (frames - 1) * channels;
         for (int c = 0; c < 2; ++c) {
             const float here = frame[channels == 1 ? 0 : c];

@@ -75,6 +75,14 @@ std::int64_t AtMixRate(std::int64_t frames, int rate) {
     return static_cast<std::int64_t>(std::ceil(static_cast<double>(frames) * kAudioRate / rate));
 }
 
+// Float files may hold anything: NaN and infinities become silence, and
+// levels are held to +-64 (far above any real sound's 1) so that resampling
+// and mixing cannot overflow.
+void Tame(float* samples, std::size_t count) {
+    for (std::size_t i = 0; i < count; ++i)
+        samples[i] = std::isfinite(samples[i]) ? std::clamp(samples[i], -64.0f, 64.0f) : 0.0f;
+}
+
 // Resamples interleaved frames to the mixer's rate.
 bool Resample(std::vector<float>& samples, int channels, int rate, std::string& why) {
     if (rate == kAudioRate) return true;
@@ -148,8 +156,7 @@ std::shared_ptr<const SoundData> ReadWhole(SNDFILE* file, const SF_INFO& info, s
         why = "the sound has no samples";
         return nullptr;
     }
-    for (float& sample : samples)
-        if (!std::isfinite(sample)) sample = 0.0f;
+    Tame(samples.data(), samples.size());
     if (!Resample(samples, info.channels, info.samplerate, why)) return nullptr;
     auto sound = std::make_shared<SoundData>();
     sound->channels = info.channels;
@@ -232,9 +239,10 @@ public:
 
 private:
     int ReadStereo(float* out, int frames) {
-        if (info_.channels == 2) return static_cast<int>(std::max<sf_count_t>(sf_readf_float(file_, out, frames), 0));
         const int n = static_cast<int>(std::max<sf_count_t>(sf_readf_float(file_, out, frames), 0));
-        for (int i = n - 1; i >= 0; --i) out[2 * i] = out[2 * i + 1] = out[i];
+        if (info_.channels == 1)
+            for (int i = n - 1; i >= 0; --i) out[2 * i] = out[2 * i + 1] = out[i];
+        Tame(out, 2 * n);
         return n;
     }
 
