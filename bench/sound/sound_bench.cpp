@@ -73,7 +73,8 @@ struct VoicePlan {
 std::vector<VoicePlan> Plans(int voices) {
     std::vector<VoicePlan> plans;
     for (int i = 0; i < voices; ++i)
-        plans.push_back({0.3f + 0.5f * (i % 7) / 6.0f, -1.0f + 2.0f * (i % 11) / 10.0f, 0.75f + 0.5f * (i % 13) / 12.0f});
+        plans.push_back(
+            {0.3f + 0.5f * (i % 7) / 6.0f, -1.0f + 2.0f * (i % 11) / 10.0f, 0.75f + 0.5f * (i % 13) / 12.0f});
     return plans;
 }
 
@@ -107,13 +108,24 @@ private:
 class OpenAl {
 public:
     OpenAl(int voices, const std::vector<float>& tone) {
-        auto open = reinterpret_cast<LPALCLOOPBACKOPENDEVICESOFT>(alcGetProcAddress(nullptr, "alcLoopbackOpenDeviceSOFT"));
+        auto open =
+            reinterpret_cast<LPALCLOOPBACKOPENDEVICESOFT>(alcGetProcAddress(nullptr, "alcLoopbackOpenDeviceSOFT"));
         render_ = reinterpret_cast<LPALCRENDERSAMPLESSOFT>(alcGetProcAddress(nullptr, "alcRenderSamplesSOFT"));
         if (!open || !render_) return;
         device_ = open(nullptr);
-        const ALCint attributes[] = {ALC_FORMAT_CHANNELS_SOFT, ALC_STEREO_SOFT, ALC_FORMAT_TYPE_SOFT, ALC_FLOAT_SOFT,
-                                     ALC_FREQUENCY, kRate, ALC_MONO_SOURCES, voices, ALC_STEREO_SOURCES, 0,
-                                     ALC_HRTF_SOFT, ALC_FALSE, 0};
+        const ALCint attributes[] = {ALC_FORMAT_CHANNELS_SOFT,
+                                     ALC_STEREO_SOFT,
+                                     ALC_FORMAT_TYPE_SOFT,
+                                     ALC_FLOAT_SOFT,
+                                     ALC_FREQUENCY,
+                                     kRate,
+                                     ALC_MONO_SOURCES,
+                                     voices,
+                                     ALC_STEREO_SOURCES,
+                                     0,
+                                     ALC_HRTF_SOFT,
+                                     ALC_FALSE,
+                                     0};
         context_ = device_ ? alcCreateContext(device_, attributes) : nullptr;
         if (!context_) return;
         alcMakeContextCurrent(context_);
@@ -189,7 +201,8 @@ double CallbackCost(double seconds) {
     while (callbackClock.frames.load() == startFrames) std::this_thread::yield();
     const long from = callbackClock.frames.load();
     const double cpuFrom = callbackClock.cpu.load();
-    while (callbackClock.frames.load() - from < seconds * kRate) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    while (callbackClock.frames.load() - from < seconds * kRate)
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
     const long to = callbackClock.frames.load();
     const double cpuTo = callbackClock.cpu.load();
     return (cpuTo - cpuFrom) / (static_cast<double>(to - from) / kRate);
