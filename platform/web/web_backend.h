@@ -7,7 +7,9 @@
 #include <vector>
 
 #include "platform/core/backend.h"
+#include "platform/draw/draw_list.h"
 #include "web_input.h"
+#include "webgl_draw_executor.h"
 
 namespace lawyer2d {
 
@@ -15,10 +17,11 @@ class WebTexture;
 
 // The backend of the web build: the page's canvas with a WebGL 2 context,
 // drawing in canvas pixels with (0, 0) top-left, and the page's keyboard and
-// mouse events. It draws as the desktop backend does: the same blend modes
-// (the mask mode's alpha test is the shader's), line segments as the same
-// quads, text as pictures of its glyphs. Each picture is a texture of its
-// own; quads are gathered and drawn when the texture or blend mode changes.
+// mouse events. It draws as the desktop backend does, through the same draw
+// list (platform/draw) with an executor on WebGL 2: the same blend modes,
+// line segments as the same quads, text as pictures of its glyphs. Each
+// picture is a texture of its own; untextured shapes use a small white
+// texture laid out as an atlas page's reserved corner.
 //
 // PresentFrame waits for the browser's next frame, so the program's own
 // blocking frame loop runs (the build is made with ASYNCIFY). A browser
@@ -64,27 +67,17 @@ public:
     void FlushDrawing();
 
 private:
-    struct Vertex {
-        float x, y, u, v;
-        std::uint32_t colour;
-    };
-
-    void UseTexture(const WebTexture* texture);
-    void AddQuad(const std::array<Vertex, 4>& corners);
-    void ApplyBlendMode();
     void UpdateColour();
     void MakeWhiteTexture();
 
     int context_ = 0;
     int width_ = 0;
     int height_ = 0;
-    unsigned program_ = 0;
-    unsigned buffer_ = 0;
-    unsigned vertexArray_ = 0;
-    int viewportLocation_ = -1;
-    int alphaRefLocation_ = -1;
     int maxTextureSize_ = 0;
-    std::shared_ptr<WebTexture> white_; // opaque texel, then a clear one: rectangles and smoothed lines
+    std::unique_ptr<WebGlDrawExecutor> executor_;
+    // Shared with the textures, which flush what is drawn with them before they go.
+    std::shared_ptr<DrawList> list_;
+    std::shared_ptr<WebTexture> white_; // rectangles and smoothed lines
 
     int clearR_ = 0, clearG_ = 0, clearB_ = 0;
     int drawR_ = 255, drawG_ = 255, drawB_ = 255;
@@ -94,8 +87,6 @@ private:
     bool lineSmooth_ = false;
     std::uint32_t colour_ = 0xffffffffu;
 
-    const WebTexture* texture_ = nullptr; // of the gathered quads
-    std::vector<Vertex> vertices_;
     double start_ = 0.0;
     std::shared_ptr<WebInput> input_;
 };
