@@ -136,8 +136,7 @@ void WebGlDrawExecutor::Execute(const DrawList& list) {
         }
     }
     glBindBuffer(GL_ARRAY_BUFFER, positions_);
-    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(used * sizeof(DrawVertex)), list.Vertices(),
-                 GL_STREAM_DRAW);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(used * sizeof(DrawVertex)), list.Vertices(), GL_STREAM_DRAW);
     glBindBuffer(GL_ARRAY_BUFFER, colours_);
     glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(used * sizeof(std::uint32_t)), vertexColours_.get(),
                  GL_STREAM_DRAW);
