@@ -1,0 +1,286 @@
+#include "play/lua_reference.h"
+
+#include <algorithm>
+#include <map>
+#include <set>
+#include <sstream>
+
+#include <lua.hpp>
+
+#include "bindings/toolkit_bindings.h"
+#include "play/game_library.h"
+#include "script/script_engine.h"
+
+namespace lawyer2d {
+
+namespace {
+
+// The words for a name: "Name" for a global, "Table.Name" for a type
+// function, "Table:Name" for a method.
+struct LuaDoc {
+    const char* name;
+    const char* arguments;
+    const char* returns;
+    const char* about;
+};
+
+const LuaDoc kLuaDocs[] = {
+    // Window and frame
+    {"OpenGraphics", "width, height, depth, hertz", "", "opens the window (depth 0) or full screen; `play` does it"},
+    {"SetWindowTitle", "text", "", "the window's title"},
+    {"PresentFrame", "", "", "shows the frame, paced to the rate; `play` does it"},
+    {"ClearFrame", "", "", "fills the frame with the clear colour; `play` does it"},
+    // Drawing
+    {"SetClearColor", "r, g, b", "", "0-255 each"},
+    {"SetDrawColor", "r, g, b", "", "tints everything drawn after it"},
+    {"SetBlendMode", "mode", "", "1 mask, 2 solid, 3 alpha, 4 additive, 5 multiply"},
+    {"SetDrawAlpha", "alpha", "", "0 to 1"},
+    {"SetLineWidth", "width", "", "in pixels"},
+    {"SetLineSmooth", "on", "", "a boolean or a number"},
+    {"DrawRectangle", "x, y, width, height", "", "filled, top-left at (x, y)"},
+    {"DrawLineSegment", "x1, y1, x2, y2, lastPixel", "",
+     "`lastPixel` 0 (or left out) leaves out the end pixel, so segments drawn end to end cover each shared corner "
+     "once; 1 draws it too"},
+    {"DrawPicture", "picture, x, y, frame", "",
+     "the picture's handle on (x, y); `frame` is for pictures of several frames, which are not made: pass 0 or "
+     "leave it out"},
+    // Pictures
+    {"LoadPicture", "path or pixels, flags", "picture, or nil and why", "PNG, JPEG, BMP, TGA"},
+    {"CentreHandle", "picture", "", "the handle to the picture's middle"},
+    {"LoadPixels", "path", "pixels, or nil and why", "decoded, not a picture yet"},
+    {"ResizePixels", "pixels, width, height", "pixels, or nil and why", ""},
+    // Clock and input
+    {"Milliseconds", "", "number", "the clock"},
+    {"KeyWasHit", "key", "number", "presses since the last call for that key; `key` a code or a name"},
+    {"KeyIsDown", "key", "boolean", "while held; `key` a code (37) or a name in any case (\"left\")"},
+    {"KeyName", "code", "text", "`KeyName(37)` is \"Left\"; \"\" for none"},
+    {"KeyCode", "name", "number", "`KeyCode(\"left\")` is 37; 0 for none"},
+    {"MouseDown", "button", "boolean", "1 left, 2 middle, 3 right"},
+    {"MousePosX", "", "number", "the pointer in the frame's pixels"},
+    {"MousePosY", "", "number", ""},
+    {"ConfirmDialog", "text, serious", "boolean", "true for OK"},
+    {"SinDegrees", "angle", "number", ""},
+    {"CosDegrees", "angle", "number", ""},
+    // Files and the game
+    {"ListFolder", "path, skipDots", "array of names", ""},
+    {"BareFileName", "path", "text", "the name without folder and extension"},
+    {"PrintLine", "text", "", "to standard output"},
+    {"ExecutableFolder", "", "text", ""},
+    {"Quit", "", "", "ends the game after this frame (`quit()` may decline)"},
+    {"LastFailure", "", "message, cause; or nil",
+     "the last toolkit failure raised into the script: a caught error's message is the exact message alone"},
+    {"require", "name", "the module's value", "`require \"ui.menu\"` runs ui/menu.lua of the game folder once"},
+    {"SaveFolder", "", "text", "the game's own folder for what it keeps, ending in \"/\"; made on first use"},
+    // Assets
+    {"LoadFolder", "folder, pile", "", "every .png, .jpg and .gif of the folder into the pile"},
+    {"LoadFolderResized", "folder, pile, width, height", "", "the same, each picture resized"},
+    {"GraphicPile.Create", "", "pile", ""},
+    {"GraphicPile:GetByName", "name", "picture", "a name it lacks is the toolkit's error"},
+    {"GraphicPile:GetByIndex", "index", "picture", "indices from 0"},
+    {"GraphicPile:IndexOf", "name", "number", "-1 for none"},
+    {"GraphicPile:AddFromFile", "name, path", "", ""},
+    {"GraphicPile:AddResized", "name, path, width, height", "", ""},
+    {"GraphicPile:ListNames", "", "", "to standard output"},
+    // Animation
+    {"Animation.Create", "name, pile, loop, frameTime", "animation", "frames \"name000\", \"name001\", ..."},
+    {"Animation.ZeroPad", "number", "text", "three digits"},
+    {"Animation:Update", "", "", "advances by the frame's seconds"},
+    {"Animation:Draw", "x, y", "", ""},
+    {"Animation:Play", "", "", ""},
+    {"Animation:Stop", "", "", ""},
+    {"Animation:Copy", "", "animation", ""},
+    // Drawing records and the colour bars
+    {"Color.Create", "r, g, b", "color", ""},
+    {"Color.Load", "path", "color", "the first 12-byte record of the file"},
+    {"Color:Set", "", "", "the draw colour"},
+    {"Color:Save", "path", "", ""},
+    {"Color:Copy", "", "color", ""},
+    {"DrawStyle.Create", "r, g, b, blend, alpha, smooth", "style", ""},
+    {"DrawStyle.Load", "path", "style", ""},
+    {"DrawStyle.Apply", "r, g, b, blend, alpha, smooth", "", ""},
+    {"DrawStyle:Set", "", "", ""},
+    {"DrawStyle:Save", "path", "", ""},
+    {"DrawStyle:Copy", "", "style", ""},
+    {"DrawColorBars", "x, y, width, height, red, green, blue", "", ""},
+    {"PickRed", "x, y, width, height, current", "number", "the level under the pointer, or `current`"},
+    {"PickGreen", "x, y, width, height, current", "number", ""},
+    {"PickBlue", "x, y, width, height, current", "number", ""},
+    // Sound
+    {"SoundAvailable", "", "boolean", "whether sound plays on this machine"},
+    {"LoadSound", "path", "sound, or nil and why", "decoded whole, for effects"},
+    {"PlaySound", "sound, volume, pan, pitch, looping", "voice", "volume 1, pan 0, pitch 1 when left out"},
+    {"LoadMusic", "path", "music, or nil and why", "streamed as it plays"},
+    {"SetMasterVolume", "volume", "", ""},
+    {"MasterVolume", "", "number", ""},
+    {"LoadSoundFolder", "folder, pile", "", "every sound file of the folder into the pile"},
+    {"SoundPile.Create", "", "pile", ""},
+    {"SoundPile:AddFromFile", "name, path", "", ""},
+    {"SoundPile:GetByName", "name", "sound", ""},
+    {"SoundPile:GetByIndex", "index", "sound", "indices from 0"},
+    {"SoundPile:IndexOf", "name", "number", "-1 for none"},
+    {"TSound:Length", "", "number", "seconds"},
+    {"TSound:Play", "volume, pan, pitch, looping", "voice", "as PlaySound"},
+    {"TVoice:Stop", "", "", ""},
+    {"TVoice:Pause", "", "", ""},
+    {"TVoice:Resume", "", "", ""},
+    {"TVoice:IsPlaying", "", "boolean", ""},
+    {"TVoice:IsPaused", "", "boolean", ""},
+    {"TVoice:Position", "", "number", "seconds"},
+    {"TVoice:Length", "", "number", "seconds"},
+    {"TVoice:SetVolume", "volume", "", ""},
+    {"TVoice:SetPan", "pan", "", "-1 left to 1 right"},
+    {"TVoice:SetPitch", "pitch", "", ""},
+    {"TVoice:SetLooping", "on", "", ""},
+    {"TMusic:Play", "", "", ""},
+    {"TMusic:Stop", "", "", ""},
+    {"TMusic:Pause", "", "", ""},
+    {"TMusic:Resume", "", "", ""},
+    {"TMusic:IsPlaying", "", "boolean", ""},
+    {"TMusic:IsPaused", "", "boolean", ""},
+    {"TMusic:Position", "", "number", "seconds"},
+    {"TMusic:Length", "", "number", "seconds"},
+    {"TMusic:Seek", "seconds", "", ""},
+    {"TMusic:Volume", "", "number", ""},
+    {"TMusic:SetVolume", "volume", "", ""},
+    {"TMusic:Looping", "", "boolean", ""},
+    {"TMusic:SetLooping", "on", "", ""},
+    // Text
+    {"LoadFont", "path, size", "font", "\"\" is the default font"},
+    {"DrawText", "font, text, x, y", "", ""},
+    {"TextWidth", "font, text", "number", ""},
+    {"LineHeight", "font", "number", ""},
+};
+
+const LuaDoc* FindDoc(const std::string& name) {
+    for (const LuaDoc& doc : kLuaDocs)
+        if (name == doc.name) return &doc;
+    return nullptr;
+}
+
+// What the runner's state holds beyond the standard libraries: global
+// functions, and global tables of functions (a class's type functions and
+// methods), each sorted.
+struct Registered {
+    std::set<std::string> functions;
+    std::map<std::string, std::set<std::string>> tables;
+};
+
+std::set<std::string> GlobalNames(lua_State* state) {
+    std::set<std::string> names;
+    lua_pushglobaltable(state);
+    lua_pushnil(state);
+    while (lua_next(state, -2) != 0) {
+        if (lua_type(state, -2) == LUA_TSTRING) names.insert(lua_tostring(state, -2));
+        lua_pop(state, 1);
+    }
+    lua_pop(state, 1);
+    return names;
+}
+
+Registered FindRegistered() {
+    ScriptEngine bare;
+    const std::set<std::string> standard = GlobalNames(bare.luaState);
+    ScriptEngine engine;
+    Registered found;
+    if (!RegisterToolkit(engine)) return found;
+    lua_State* state = engine.luaState;
+    char game[] = "game";
+    lua_pushcfunction(state, OpenGameLibrary);
+    lua_pushlightuserdata(state, game);
+    if (lua_pcall(state, 1, 0, 0) != LUA_OK) return found;
+    for (const std::string& name : GlobalNames(state)) {
+        if (standard.count(name) != 0) continue;
+        const int type = lua_getglobal(state, name.c_str());
+        if (type == LUA_TFUNCTION) {
+            found.functions.insert(name);
+        } else if (type == LUA_TTABLE) {
+            std::set<std::string>& members = found.tables[name];
+            lua_pushnil(state);
+            while (lua_next(state, -2) != 0) {
+                if (lua_type(state, -2) == LUA_TSTRING && lua_isfunction(state, -1))
+                    members.insert(lua_tostring(state, -2));
+                lua_pop(state, 1);
+            }
+        }
+        lua_pop(state, 1);
+    }
+    return found;
+}
+
+void Row(std::ostringstream& page, const std::string& call, const LuaDoc* doc) {
+    page << "| `" << call << "` | " << (doc != nullptr ? doc->returns : "") << " | "
+         << (doc != nullptr ? doc->about : "as the C++ function of this name") << " |\n";
+}
+
+std::string Call(const std::string& shown, const LuaDoc* doc) {
+    return shown + "(" + (doc != nullptr ? doc->arguments : "...") + ")";
+}
+
+} // namespace
+
+const std::vector<GameCallback>& GameCallbacks() {
+    static const std::vector<GameCallback> callbacks = {
+        {"load", "", "once, after main.lua ran and the window opened, and again after each reload"},
+        {"keypressed", "key, name", "a key went down: its code and name (37, \"Left\")"},
+        {"keyreleased", "key, name", "a key went up"},
+        {"mousepressed", "x, y, button", "a mouse button went down at (x, y) in the frame's pixels"},
+        {"mousereleased", "x, y, button", "a mouse button went up"},
+        {"update", "dt", "every frame, after the input callbacks: `dt` is the frame's seconds"},
+        {"draw", "", "every frame, after update"},
+        {"quit", "", "the game is about to end (Escape confirmed, or `Quit()`): returning true declines"},
+    };
+    return callbacks;
+}
+
+std::string LuaReferencePage() {
+    const Registered registered = FindRegistered();
+    std::ostringstream page;
+    page << "# Lua reference {#lua_reference}\n\n"
+            "What a game's script can call under `play`, besides Lua's base, coroutine, table, io, os, string and "
+            "math libraries. This page is made by `build/bin/lua-reference` from the names the bindings register "
+            "(a test keeps it current). A key is its code or its name in any case; a yes-or-no answer is a "
+            "boolean; a toolkit failure is a Lua error whose value is the toolkit's exact message, its cause kept "
+            "for `LastFailure()`.\n\n"
+            "## Callbacks\n\n"
+            "The runner calls these where the game defines them, in this order each frame.\n\n"
+            "| callback | when |\n|---|---|\n";
+    for (const GameCallback& callback : GameCallbacks())
+        page << "| `" << callback.name << "(" << callback.arguments << ")` | " << callback.about << " |\n";
+    page << "\n## Globals\n\n| call | returns | notes |\n|---|---|---|\n";
+    for (const std::string& name : registered.functions) {
+        const LuaDoc* doc = FindDoc(name);
+        Row(page, Call(name, doc), doc);
+    }
+    for (const auto& [table, members] : registered.tables) {
+        page << "\n## " << table << "\n\n| call | returns | notes |\n|---|---|---|\n";
+        for (const std::string& member : members) {
+            if (const LuaDoc* method = FindDoc(table + ":" + member)) {
+                Row(page, Call("object:" + member, method), method);
+            } else {
+                const LuaDoc* doc = FindDoc(table + "." + member);
+                Row(page, Call(table + "." + member, doc), doc);
+            }
+        }
+    }
+    return page.str();
+}
+
+std::vector<std::string> LuaDocsOfNothing() {
+    const Registered registered = FindRegistered();
+    std::vector<std::string> stale;
+    for (const LuaDoc& doc : kLuaDocs) {
+        const std::string name = doc.name;
+        const std::size_t dot = name.find_first_of(".:");
+        bool found = false;
+        if (dot == std::string::npos) {
+            found = registered.functions.count(name) != 0;
+        } else {
+            const auto table = registered.tables.find(name.substr(0, dot));
+            found = table != registered.tables.end() && table->second.count(name.substr(dot + 1)) != 0;
+        }
+        if (!found) stale.push_back(name);
+    }
+    return stale;
+}
+
+} // namespace lawyer2d
