@@ -17,8 +17,7 @@ TEST(LuaReference, TheCommittedPageIsCurrent) {
     ASSERT_TRUE(in) << LUA_REFERENCE_PAGE;
     std::stringstream committed;
     committed << in.rdbuf();
-    EXPECT_EQ(committed.str(), LuaReferencePage())
-        << "make it again: build/bin/lua-reference > docs/reference/lua.md";
+    EXPECT_EQ(committed.str(), LuaReferencePage()) << "make it again: build/bin/lua-reference > docs/reference/lua.md";
 }
 
 TEST(LuaReference, ListsWhatIsRegisteredAndNoWordsGoStale) {
