@@ -15,6 +15,7 @@
 #include "play/error_screen.h"
 #include "play/folder_watch.h"
 #include "play/game_script.h"
+#include "play/runaway_watch.h"
 
 namespace lawyer2d {
 namespace {
@@ -97,8 +98,22 @@ int RunGame(const std::string& folder, const RunnerOptions& options) {
     }
     const auto report = options.report ? options.report : ReportToStandardError;
 
+    FolderWatch watch(options.watch ? "." : "");
+    RunawayWatch runaway(options.runawayClock, [&] { return options.watch && watch.Changed(); });
     GameScript script(GameName());
+    script.Engine().SetInterruptCheck([&runaway] { return runaway.Check(); });
+    // After a call into the game: a stop asked from the window drops the keys
+    // that asked it; one that asks to run the game afresh is no failure to
+    // report, the reload comes after the frame.
+    bool reloadNow = false;
+    auto askedAfresh = [&] {
+        const RunawayWatch::Stop stop = runaway.TakeStop();
+        if (stop != RunawayWatch::Stop::kNone) DropPendingInput();
+        reloadNow = reloadNow || (stop == RunawayWatch::Stop::kAfresh && options.watch);
+        return reloadNow;
+    };
     std::optional<WindowRequest> request;
+    runaway.CallStarts();
     bool running = script.Start() && script.Window(request);
     WindowRequest window = request.value_or(WindowRequest{});
     ApplyWindow(window, nullptr);
@@ -107,21 +122,22 @@ int RunGame(const std::string& folder, const RunnerOptions& options) {
     GamepadCount();
     FrameClock clock;
     clock.Start();
+    runaway.CallStarts();
     if (running) running = script.Call("load");
-    if (!running) report(script.Failure());
+    if (!askedAfresh() && !running) report(script.Failure());
 
-    FolderWatch watch(options.watch ? "." : "");
     ErrorScreen errorScreen;
     RunnerKeys keys;
     FrameLoop loop;
     loop.frame = [&](float seconds) {
         keys = {};
         const bool wasRunning = running;
+        runaway.CallStarts();
         running = DispatchEvents(script, running, keys);
         if (keys.fullScreen) SetFullScreen(!IsFullScreen());
         if (running) running = script.Call("update", {static_cast<double>(seconds)}) && script.Call("draw");
-        if (wasRunning && !running) report(script.Failure());
-        if (!running) errorScreen.Draw(script.Failure(), GraphicsWidth(), GraphicsHeight());
+        if (!askedAfresh() && wasRunning && !running) report(script.Failure());
+        if (!running && !reloadNow) errorScreen.Draw(script.Failure(), GraphicsWidth(), GraphicsHeight());
     };
     // Escape is the runner's unless the game took it: its event is seen
     // whatever the game polled, and KeyWasHit (as the demo asks it) sees a
@@ -143,12 +159,14 @@ int RunGame(const std::string& folder, const RunnerOptions& options) {
         // Asked after the frame's wait in PresentFrame, so that a change saved
         // meanwhile shows in the very next frame.
         const bool changed = options.watch && watch.Changed();
-        if ((changed || (options.watch && keys.reload)) && !last) {
+        if ((changed || (options.watch && keys.reload) || reloadNow) && !last) {
+            reloadNow = false;
             // What was pressed at the error screen was not meant for the game.
             if (!running) DropPendingInput();
             // A fresh Lua state; the clock stays, and so does the window
             // where the new window table leaves it as it was.
             std::optional<WindowRequest> changedWindow;
+            runaway.CallStarts();
             running = script.Start() && script.Window(changedWindow);
             if (running) {
                 const WindowRequest next = changedWindow.value_or(WindowRequest{});
@@ -156,7 +174,7 @@ int RunGame(const std::string& folder, const RunnerOptions& options) {
                 window = next;
                 running = script.Call("load");
             }
-            if (!running) report(script.Failure());
+            if (!askedAfresh() && !running) report(script.Failure());
         }
     };
     RunFrameLoop(clock, loop);

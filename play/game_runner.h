@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <string>
 
@@ -14,6 +15,9 @@ struct RunnerOptions {
     // Told of every failure as it happens; by default it writes the
     // failure's text to standard error.
     std::function<void(const ScriptFailure&)> report;
+    // The clock of the way out of a call that does not return (milliseconds;
+    // a steady clock when empty).
+    std::function<std::int32_t()> runawayClock;
 };
 
 // Runs the game in `folder`: makes it the working directory, runs its
@@ -21,7 +25,9 @@ struct RunnerOptions {
 // hertz by default), calls load() once, then runs the demo's frame loop,
 // calling update(dt) and draw() each frame, until Escape is confirmed in the
 // dialog. A failing script never ends the loop: the error screen stands in
-// for the game until a reload works. Returns the exit status: 0, or 1 when
+// for the game until a reload works. A call that runs on for a second or
+// more is stopped by Escape or the close button, or run afresh by F5 or a
+// save (runaway_watch.h). Returns the exit status: 0, or 1 when
 // the folder cannot be entered.
 int RunGame(const std::string& folder, const RunnerOptions& options = {});
 

@@ -24,11 +24,7 @@ void AttachEngine(lua_State* state, ScriptEngine* engine) {
     *static_cast<ScriptEngine**>(lua_getextraspace(state)) = engine;
 }
 
-namespace {
-
 ScriptEngine* EngineOf(lua_State* state) { return *static_cast<ScriptEngine**>(lua_getextraspace(state)); }
-
-} // namespace
 
 void NoteGlobalsMetatable(lua_State* state) { ScriptEngineAccess::NoteGlobalsMetatable(EngineOf(state)); }
 

@@ -20,6 +20,7 @@ namespace script_detail {
 // The engine that owns `state`, kept in the state's extra space, so that the
 // libraries can tell it what scripts do.
 void AttachEngine(lua_State* state, ScriptEngine* engine);
+ScriptEngine* EngineOf(lua_State* state);
 
 // Tells the engine that owns `state` that a script is giving the globals
 // table a metatable (see the base library's setmetatable).

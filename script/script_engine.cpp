@@ -85,6 +85,8 @@ void ScriptEngine::Start() {
     if (state == nullptr) {
         return;
     }
+    budget.limit = memoryLimit != 0 ? memoryLimit : script_detail::DefaultMemoryLimit();
+    script_detail::KeepToBudget(state, budget);
     script_detail::AttachEngine(state, this);
     lua_pushcfunction(state, script_detail::OpenLibrariesStep);
     if (lua_pcall(state, 0, 0, 0) != LUA_OK) {
@@ -93,6 +95,54 @@ void ScriptEngine::Start() {
     }
     luaState = state;
     started = 1;
+    InstallInterruptHook();
+}
+
+void ScriptEngine::SetMemoryLimit(std::size_t bytes) {
+    memoryLimit = bytes;
+    budget.limit = bytes != 0 ? bytes : script_detail::DefaultMemoryLimit();
+}
+
+void ScriptEngine::SetInterruptCheck(std::function<std::string()> check) {
+    interruptCheck = std::move(check);
+    InstallInterruptHook();
+}
+
+void ScriptEngine::InstallInterruptHook() {
+    if (luaState == nullptr) {
+        return;
+    }
+    if (interruptCheck) {
+        lua_sethook(luaState, InterruptHook, LUA_MASKCOUNT, kInterruptInstructions);
+    } else {
+        lua_sethook(luaState, nullptr, 0, 0);
+    }
+}
+
+void ScriptEngine::InterruptHook(lua_State* state, lua_Debug* /*where*/) {
+    ScriptEngine* engine = script_detail::EngineOf(state);
+    if (engine == nullptr || !engine->interruptCheck) {
+        return;
+    }
+    std::string answer;
+    try {
+        answer = engine->interruptCheck();
+    } catch (...) {
+    }
+    // While the check says stop, it is asked at every instruction, so that a
+    // pcall in the script cannot hold the stop: the first instruction after
+    // it raises again.
+    const bool stopping = lua_gethookcount(state) == 1;
+    if (answer.empty() == stopping) { // a stop begins, or ends
+        lua_sethook(state, InterruptHook, LUA_MASKCOUNT, answer.empty() ? kInterruptInstructions : 1);
+    }
+    if (!answer.empty()) {
+        lua_pushstring(state, answer.c_str());
+        luaL_where(state, 0); // in a hook, level 0 is the Lua function it stopped
+        lua_insert(state, -2);
+        lua_concat(state, 2);
+        lua_error(state);
+    }
 }
 
 void ScriptEngine::RegisterFunction(lua_CFunction function, const std::string& name) {

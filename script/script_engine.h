@@ -2,12 +2,14 @@
 
 #include <cstdint>
 #include <exception>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include <lua.hpp>
 
+#include "script/memory_budget.h"
 #include "script/script_argument.h"
 #include "script/script_argument_list.h"
 
@@ -147,6 +149,23 @@ public:
     virtual void Shutdown();
     virtual std::int32_t IsStarted();
 
+    // The host's way out of a script that runs too long: `check` is asked
+    // every kInterruptInstructions instructions of Lua code (not while a C
+    // function runs), and a non-empty answer is raised as a Lua error with
+    // that message where the script was (its file and line in front). While
+    // it says stop it is asked at every instruction, so a pcall in the script
+    // cannot hold the stop. Kept across Start; an empty function removes it.
+    // An exception from `check` counts as an empty answer.
+    static constexpr int kInterruptInstructions = 10000;
+    void SetInterruptCheck(std::function<std::string()> check);
+
+    // The bytes the Lua state may hold. Past them the script gets Lua's memory
+    // error ("not enough memory", code LUA_ERRMEM) while the process still has
+    // room to report it. Kept across Start; by default half of what is left
+    // of the physical memory and of an address-space limit when a state starts.
+    void SetMemoryLimit(std::size_t bytes);
+    std::size_t MemoryLimit() const { return budget.limit; }
+
     std::int32_t started = 0;
     std::string scriptText;
     std::string lastError;
@@ -188,6 +207,13 @@ private:
     const CallName* KeepCallName(const std::string& name);
     bool HoldChunk(const std::string& text);
     bool KeepResult(lua_State* state); // false: a text result too large to keep, recorded as a memory failure
+
+    static void InterruptHook(lua_State* state, lua_Debug* where);
+    void InstallInterruptHook();
+
+    std::function<std::string()> interruptCheck;
+    std::size_t memoryLimit = 0; // 0: the default, worked out at each Start
+    script_detail::MemoryBudget budget;
 
     // The text the chunk held in the registry was compiled from.
     std::string chunkText;

@@ -24,6 +24,7 @@ struct Stage {
     std::vector<ScriptFailure> failures;
     std::map<int, std::function<void()>> atFrame;
     int frame = 0;
+    std::function<std::int32_t()> runawayClock; // the runner's steady clock when empty
 
     void Write(const std::string& text) const { folder.Write("main.lua", text); }
 
@@ -53,6 +54,7 @@ struct Stage {
         WorkingFolder back(std::filesystem::current_path());
         RunnerOptions options;
         options.watch = watch;
+        options.runawayClock = runawayClock;
         options.report = [this](const ScriptFailure& failure) { failures.push_back(failure); };
         return RunGame(folder.Path().string(), options);
     }

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "play/runaway_watch.h"
 #include "runner_stage.h"
 
 using namespace lawyer2d;
@@ -132,6 +133,45 @@ TEST(Runner, TheWorkingFolderIsTheGames) {
     stage.Write("local f = assert(io.open('data.txt')) assert(f:read('a') == 'here') f:close() " + std::string(kGame));
     EXPECT_EQ(stage.Run(2, false), 0);
     EXPECT_TRUE(stage.failures.empty()) << stage.failures[0].Text();
+}
+
+TEST(Runner, ACallThatNeverReturnsIsStoppedFromTheWindow) {
+    struct Case {
+        const char* what;
+        int key; // pressed while the call runs; 0 for none
+        bool fixed; // main.lua is fixed (saved) while the call runs
+    };
+    const Case cases[] = {
+        {"Escape stops it", kKeyEscape, false},
+        {"F5 runs it afresh", kKeyF5, true},
+        {"a save runs it afresh", 0, true},
+    };
+    for (const Case& c : cases) {
+        Stage stage;
+        stage.Write("function update()\n  while true do end\nend\nfunction draw() end");
+        if (c.key != 0) stage.Press(c.key);
+        // Each reading 100 ms on; the fix is saved before the call has run a second.
+        std::int32_t now = 0;
+        stage.runawayClock = [&] {
+            if (now == 500 && c.fixed) stage.Write(kGame);
+            return now += 100;
+        };
+        EXPECT_EQ(stage.Run(5), 0) << c.what;
+        if (c.fixed) {
+            EXPECT_TRUE(stage.failures.empty()) << c.what;
+            EXPECT_GE(stage.Markers(), 2) << c.what; // the fixed game drew
+            continue;
+        }
+        ASSERT_EQ(stage.failures.size(), 1u) << c.what;
+        const ScriptFailure& failure = stage.failures[0];
+        EXPECT_EQ(failure.message, std::string("main.lua:2: ") + RunawayWatch::kStopped) << c.what;
+        EXPECT_THAT(failure.traceback, HasSubstr("main.lua:2: in function 'update'")) << c.what;
+        std::string shown;
+        for (const RecordedCall& call : stage.backend->CallsTo("DrawText")) shown += call.text;
+        EXPECT_THAT(shown, HasSubstr("stopped")) << c.what;
+        // The Escape that stopped it asked nothing more: one dialog, the last frame's.
+        EXPECT_EQ(stage.backend->CallsTo("ConfirmDialog").size(), 1u) << c.what;
+    }
 }
 
 } // namespace
