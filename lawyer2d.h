@@ -13,6 +13,8 @@
 #include "draw/color.h"
 #include "draw/color_bars.h"
 #include "draw/draw_style.h"
+#include "platform/audio/sound.h"
+#include "platform/audio/sound_pile.h"
 #include "platform/core/backend.h"
 #include "platform/core/files.h"
 #include "platform/core/frame_loop.h"

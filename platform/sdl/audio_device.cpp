@@ -1,12 +1,30 @@
 #include "audio_device.h"
 
 #include <SDL.h>
+#include <dlfcn.h>
 
 #include <string>
 
 namespace lawyer2d {
 
 namespace {
+
+// ALSA's library writes a dozen lines of its own to standard error when it
+// finds no sound card, before SDL says why in one. SDL loads it at run
+// time; loading the same library first and giving it a handler that keeps
+// quiet leaves the one line the toolkit prints.
+extern "C" void IgnoreAlsaMessage(const char*, int, const char*, int, const char*, ...) {}
+
+void QuietAlsa() {
+    static const bool done = [] {
+        using SetHandler = int (*)(void (*)(const char*, int, const char*, int, const char*, ...));
+        void* alsa = dlopen("libasound.so.2", RTLD_NOW | RTLD_LOCAL);
+        if (!alsa) return true;
+        if (auto set = reinterpret_cast<SetHandler>(dlsym(alsa, "snd_lib_error_set_handler"))) set(IgnoreAlsaMessage);
+        return true; // the library stays loaded, as SDL keeps it
+    }();
+    (void)done;
+}
 
 void Pull(void* user, Uint8* stream, int bytes) {
     static_cast<AudioSource*>(user)->RenderAudio(reinterpret_cast<float*>(stream),
@@ -32,6 +50,7 @@ std::uint32_t OpenDevice(AudioSource& source, std::string& why) {
 AudioOpening AudioDevice::Open(AudioSource& source) {
     Close();
     std::string why;
+    QuietAlsa();
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0)
         why = SDL_GetError();
     else
