@@ -158,6 +158,12 @@ std::shared_ptr<const SoundData> ReadWhole(SNDFILE* file, const SF_INFO& info, s
     }
     Tame(samples.data(), samples.size());
     if (!Resample(samples, info.channels, info.samplerate, why)) return nullptr;
+    // A few frames at a high rate can resample to none at all.
+    if (samples.empty()) {
+        why = "the sound is too short to play (" + std::to_string(got) + " frames at " +
+              std::to_string(info.samplerate) + " Hz)";
+        return nullptr;
+    }
     auto sound = std::make_shared<SoundData>();
     sound->channels = info.channels;
     sound->samples = std::move(samples);

@@ -107,6 +107,10 @@ TEST(SoundLoading, FilesThatCannotBePlayedSayWhy) {
         EXPECT_FALSE(LoadSound(folder / name));
         EXPECT_THAT(LastLoadFailure(), testing::Not(testing::EndsWith(": ")));
     }
+    // Five frames at 768 kHz resample to none at the mixer's rate.
+    const std::string tiny = WriteSound(folder / "tiny.wav", ToneSound(5, 1, 768000), SF_FORMAT_WAV);
+    EXPECT_FALSE(LoadSound(tiny));
+    EXPECT_THAT(LastLoadFailure(), HasSubstr("the sound is too short to play (5 frames at 768000 Hz)"));
     EXPECT_THAT((LoadSound(folder / "pipe.wav"), LastLoadFailure()), HasSubstr("not a regular file"));
     EXPECT_THAT((LoadSound(folder.Path().string()), LastLoadFailure()), HasSubstr("a folder, not a sound file"));
 }
