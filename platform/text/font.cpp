@@ -21,6 +21,11 @@ constexpr FT_Int32 kLoadFlags = FT_LOAD_DEFAULT | FT_LOAD_NO_BITMAP | FT_LOAD_TA
 // A damaged or hostile font can claim metrics of any size; real ones stay
 // within a few em, and every metric is kept within kMaxEms.
 constexpr int kMaxEms = 8;
+// A glyph's picture may be at most this many em on a side: a real glyph
+// fits in two (the widest ligatures too), while one a font blows up (an em
+// square it claims far too small) would take hundreds of megabytes at the
+// largest sizes.
+constexpr int kMaxGlyphEms = 2;
 
 // 26.6 fixed point to whole pixels, rounded (or, with up, rounded up), within +-limit.
 int WholePixels(FT_Pos value, int limit, bool up = false) {
@@ -99,9 +104,10 @@ TFont::Glyph& TFont::GlyphByIndex(unsigned int index) const {
     const int limit = kMaxEms * pixelSize_;
     glyph.advance = WholePixels(slot->advance.x, limit);
     // FreeType presets the bitmap's box on loading, without rendering. A
-    // glyph larger than kMaxEms draws nothing.
-    if (slot->bitmap.width > static_cast<unsigned>(limit) || slot->bitmap.rows > static_cast<unsigned>(limit) ||
-        std::abs(slot->bitmap_left) > limit || std::abs(slot->bitmap_top) > limit)
+    // glyph larger than kMaxGlyphEms, or placed beyond kMaxEms, draws nothing.
+    const unsigned side = static_cast<unsigned>(kMaxGlyphEms * pixelSize_);
+    if (slot->bitmap.width > side || slot->bitmap.rows > side || std::abs(slot->bitmap_left) > limit ||
+        std::abs(slot->bitmap_top) > limit)
         return glyph;
     glyph.left = slot->bitmap_left;
     glyph.top = slot->bitmap_top;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <string_view>
 
 #include "font.h"
@@ -11,10 +12,11 @@ namespace lawyer2d {
 // pen at its origin (penY is the baseline, 0 for the first line, growing
 // down), and lineEnd(penX) at the end of every line, the last included.
 // '\n' starts a new line, a tab is four spaces, '\r' is skipped; neighbours
-// on one line are kerned.
+// on one line are kerned. The pen is 64-bit: millions of wide glyphs on a
+// line, or of lines, take it past 32 bits.
 template <class OnGlyph, class OnLineEnd>
 void LayOutText(const TFont& font, std::string_view text, OnGlyph&& glyph, OnLineEnd&& lineEnd) {
-    int penX = 0, penY = 0;
+    std::int64_t penX = 0, penY = 0;
     const TFont::Glyph* previous = nullptr;
     const auto place = [&](TFont::Glyph& g) {
         if (previous) penX += font.Kerning(*previous, g);
@@ -41,10 +43,11 @@ void LayOutText(const TFont& font, std::string_view text, OnGlyph&& glyph, OnLin
 }
 
 // The pen advance of the widest line.
-inline int WidestLine(const TFont& font, std::string_view text) {
-    int widest = 0;
+inline std::int64_t WidestLine(const TFont& font, std::string_view text) {
+    std::int64_t widest = 0;
     LayOutText(
-        font, text, [](TFont::Glyph&, int, int) {}, [&](int width) { widest = width > widest ? width : widest; });
+        font, text, [](TFont::Glyph&, std::int64_t, std::int64_t) {},
+        [&](std::int64_t width) { widest = width > widest ? width : widest; });
     return widest;
 }
 

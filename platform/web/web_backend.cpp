@@ -247,7 +247,7 @@ void WebBackend::DrawText(const TFont& font, const std::string& text, float x, f
     const int originX = static_cast<int>(std::floor(x + 0.5f)), originY = static_cast<int>(std::floor(y + 0.5f));
     LayOutText(
         font, text,
-        [&](TFont::Glyph& glyph, int penX, int penY) {
+        [&](TFont::Glyph& glyph, std::int64_t penX, std::int64_t penY) {
             if (glyph.width <= 0 || glyph.height <= 0) return;
             if (!glyph.picture) {
                 const TPixmap pixels = font.Rasterise(glyph);

@@ -111,6 +111,24 @@ TEST(Text, WidthIsTheSumOfAdvancesAndKerningOfTheWidestLine) {
     for (const auto& c : cases) EXPECT_EQ(TextWidth(font, c.text), c.width) << c.text;
 }
 
+TEST(Text, WidthsPastThirtyTwoBitsAreRight) {
+    const TFontPtr font = LoadFont("", 1024);
+    ASSERT_TRUE(font);
+    const TFont::Glyph& w = font->GlyphFor('W');
+    const double advance = w.advance, kern = font->Kerning(w, w), space = font->GlyphFor(' ').advance;
+    const struct {
+        const char* what;
+        std::string text;
+        double width;
+    } cases[] = {
+        {"3 million W", std::string(3'000'000, 'W'), 3'000'000 * advance + 2'999'999 * kern},
+        {"2 million tabs", std::string(2'000'000, '\t'), 8'000'000 * space},
+        {"3 million lines", std::string(3'000'000, '\n') + "W", advance}, // the pen goes 3.6e9 pixels down
+    };
+    for (const auto& c : cases) EXPECT_NEAR(TextWidth(*font, c.text), c.width, c.width * 1e-6) << c.what;
+    EXPECT_GT(TextWidth(*font, cases[0].text), 2147483647.0f);
+}
+
 TEST(Text, MalformedBytesAndMissingCharactersTakeTheReplacementGlyph) {
     const TFont& font = *Sans24();
     const TFont::Glyph& replacement = font.GlyphFor(kReplacementCharacter);
@@ -158,6 +176,39 @@ TEST(Text, AFontCutShortLoadsNoneOrDrawsWhatItCan) {
         EXPECT_GE(TextWidth(*cut, text + "\xC3\xA9\xE2\x82\xAC"), 0.0f) << length;
         for (char c = ' '; c <= '~'; ++c) cut->Rasterise(cut->GlyphFor(static_cast<unsigned char>(c)));
     }
+}
+
+// The font with its head table claiming `unitsPerEm`, so every glyph
+// comes out that much larger or smaller.
+std::vector<unsigned char> WithUnitsPerEm(std::vector<unsigned char> font, int unitsPerEm) {
+    const auto word = [&](std::size_t at) { return static_cast<std::size_t>(font[at] << 8 | font[at + 1]); };
+    const std::size_t tables = word(4);
+    for (std::size_t entry = 12; entry < 12 + 16 * tables; entry += 16) {
+        if (std::string(font.begin() + entry, font.begin() + entry + 4) != "head") continue;
+        const std::size_t head = word(entry + 8) << 16 | word(entry + 10);
+        font[head + 18] = static_cast<unsigned char>(unitsPerEm >> 8);
+        font[head + 19] = static_cast<unsigned char>(unitsPerEm);
+    }
+    return font;
+}
+
+TEST(Text, AGlyphAFontBlowsUpIsRefusedAndMemoryStaysBounded) {
+    TempFolder folder;
+    const std::vector<unsigned char> font = DefaultFontBytes();
+    const TFontPtr huge = LoadFont(folder.Write("huge.ttf", WithUnitsPerEm(font, 256)), 1024);
+    const TFontPtr intact = LoadFont(folder.Write("intact.ttf", font), 1024);
+    ASSERT_TRUE(huge && intact);
+    std::size_t refused = 0;
+    for (char32_t c = ' '; c <= '~'; ++c) {
+        const TFont::Glyph& glyph = huge->GlyphFor(c);
+        EXPECT_LE(glyph.width, 2 * 1024) << static_cast<char>(c);
+        EXPECT_LE(glyph.height, 2 * 1024) << static_cast<char>(c);
+        refused += glyph.width == 0 && intact->GlyphFor(c).width > 0;
+    }
+    EXPECT_GT(refused, 80u); // eight times the size: hardly any fit
+    // The intact font at the same size keeps every glyph.
+    EXPECT_GT(intact->GlyphFor('W').width, 512);
+    EXPECT_GT(intact->GlyphFor('@').width, 512);
 }
 
 TEST(Text, GlyphPicturesAreLetGoWhenAnotherAtlasDrawsTheFont) {
