@@ -13,6 +13,7 @@ int OpenToolkit(lua_State* state) {
     bindings::OpenText(state);
     bindings::OpenAudio(state);
     bindings::OpenWindowInput(state);
+    bindings::OpenTransform(state);
     return 0;
 }
 

@@ -38,4 +38,5 @@ void OpenDrawing(lua_State* state);
 void OpenText(lua_State* state);
 void OpenAudio(lua_State* state);
 void OpenWindowInput(lua_State* state);
+void OpenTransform(lua_State* state);
 } // namespace lawyer2d::bindings

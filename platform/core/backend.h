@@ -74,6 +74,14 @@ public:
     virtual void SetDrawAlpha(float alpha) = 0;
     virtual void SetLineWidth(float width) = 0;
     virtual void SetLineSmooth(bool on) = 0;
+    // The drawing transform (runtime.h says what each does); the runtime
+    // keeps it for its getters and resets it with OpenGraphics, as each
+    // backend's OpenGraphics resets its own. A backend that ignores one
+    // draws as if it were at its default.
+    virtual void SetRotation(float /*degrees*/) {}
+    virtual void SetScale(float /*sx*/, float /*sy*/) {}
+    virtual void SetOrigin(float /*x*/, float /*y*/) {}
+    virtual void SetViewport(int /*x*/, int /*y*/, int /*width*/, int /*height*/) {}
 
     // Primitives.
     virtual void DrawRectangle(float x, float y, float width, float height) = 0;

@@ -18,6 +18,13 @@ int defaultPictureFlags = kPictureMasked | kPictureFiltered;
 
 thread_local std::string lastLoadFailure;
 
+// The drawing transform as it was last set; OpenGraphics resets it.
+struct Transform {
+    float rotation = 0.0f, scaleX = 1.0f, scaleY = 1.0f, originX = 0.0f, originY = 0.0f;
+    int viewX = 0, viewY = 0, viewWidth = 0, viewHeight = 0;
+};
+Transform transform;
+
 // Why a pixmap cannot become a picture under these limits; empty when it can.
 std::string PixmapRefusal(const TPixmap& pixels, const DecodeLimits& limits) {
     if (pixels.Empty()) return "the picture has no pixels";
@@ -77,6 +84,9 @@ const std::string& LastLoadFailure() { return lastLoadFailure; }
 void OpenGraphics(int width, int height, int depth, int hertz) {
     defaultPictureFlags = kPictureMasked | kPictureFiltered;
     CurrentBackend().OpenGraphics(width, height, depth, hertz);
+    transform = Transform{};
+    transform.viewWidth = width;
+    transform.viewHeight = height;
 }
 
 void SetWindowTitle(const std::string& title) { CurrentBackend().SetWindowTitle(title); }
@@ -94,6 +104,40 @@ void SetDrawAlpha(float alpha) {
 }
 
 void SetLineWidth(float width) { CurrentBackend().SetLineWidth(width); }
+
+void SetRotation(float degrees) {
+    transform.rotation = degrees;
+    CurrentBackend().SetRotation(degrees);
+}
+float GetRotation() { return transform.rotation; }
+
+void SetScale(float sx, float sy) {
+    transform.scaleX = sx;
+    transform.scaleY = sy;
+    CurrentBackend().SetScale(sx, sy);
+}
+float GetScaleX() { return transform.scaleX; }
+float GetScaleY() { return transform.scaleY; }
+
+void SetOrigin(float x, float y) {
+    transform.originX = x;
+    transform.originY = y;
+    CurrentBackend().SetOrigin(x, y);
+}
+float GetOriginX() { return transform.originX; }
+float GetOriginY() { return transform.originY; }
+
+void SetViewport(int x, int y, int width, int height) {
+    transform.viewX = x;
+    transform.viewY = y;
+    transform.viewWidth = std::max(width, 0);
+    transform.viewHeight = std::max(height, 0);
+    CurrentBackend().SetViewport(x, y, transform.viewWidth, transform.viewHeight);
+}
+int GetViewportX() { return transform.viewX; }
+int GetViewportY() { return transform.viewY; }
+int GetViewportWidth() { return transform.viewWidth; }
+int GetViewportHeight() { return transform.viewHeight; }
 void SetLineSmooth(bool on) { CurrentBackend().SetLineSmooth(on); }
 
 void DrawRectangle(float x, float y, float width, float height) { CurrentBackend().DrawRectangle(x, y, width, height); }

@@ -36,6 +36,29 @@ void SetDrawAlpha(float alpha); // clamped to 0..1 (NaN counts as 0)
 void SetLineWidth(float width);
 void SetLineSmooth(bool on); // GL_LINE_SMOOTH; does nothing before a window is open
 
+// The drawing transform, beside the colour and blend mode; OpenGraphics
+// resets it: no rotation or scale, origin (0, 0), the whole window as the
+// viewport. Rotation and scale turn and size each picture about its handle
+// point, each rectangle about its (x, y) corner and text about the point it
+// is drawn at; line segments only move with the origin. The origin is added
+// to every position drawn: a camera (SetOrigin(width / 2 - playerX,
+// height / 2 - playerY) keeps the player in the middle). The viewport clips
+// everything drawn (ClearFrame still clears the whole window).
+void SetRotation(float degrees); // clockwise on the screen
+float GetRotation();
+void SetScale(float sx, float sy); // a negative scale mirrors
+float GetScaleX();
+float GetScaleY();
+void SetOrigin(float x, float y);
+float GetOriginX();
+float GetOriginY();
+// In window pixels; a negative width or height counts as 0 (nothing drawn).
+void SetViewport(int x, int y, int width, int height);
+int GetViewportX();
+int GetViewportY();
+int GetViewportWidth();
+int GetViewportHeight();
+
 // Primitives, in float window pixels, (0, 0) top-left, y down.
 void DrawRectangle(float x, float y, float width, float height);
 // A line of the line width from the pixel at (x1, y1) to the one at (x2,

@@ -118,6 +118,22 @@ void DrawList::AddQuadOutOfLine(float x0, float y0, float x1, float y1, float u0
     if (!AppendToRun(x0, y0, x1, y1, u0, v0, u1, v1, colour)) AddQuadToNewRun(x0, y0, x1, y1, u0, v0, u1, v1, colour);
 }
 
+void DrawList::AddFreeQuad(const DrawVertex (&corners)[4], std::uint32_t colour) {
+    float left = corners[0].x, right = left, top = corners[0].y, bottom = top;
+    for (const DrawVertex& c : corners) {
+        left = std::min(left, c.x);
+        right = std::max(right, c.x);
+        top = std::min(top, c.y);
+        bottom = std::max(bottom, c.y);
+    }
+    // std::min and std::max may pass a NaN through or not: test each corner.
+    for (const DrawVertex& c : corners)
+        if (std::isnan(c.x) || std::isnan(c.y) || std::isnan(c.u) || std::isnan(c.v)) return;
+    if (!(left < width_ && right > 0.0f && top < height_ && bottom > 0.0f)) return;
+    DrawVertex* q = AddQuads(1, colour);
+    for (int i = 0; i < 4; ++i) q[i] = corners[i];
+}
+
 void DrawList::AddQuadToNewRun(float x0, float y0, float x1, float y1, float u0, float v0, float u1, float v1,
                                std::uint32_t colour) {
     DrawVertex* q = AddQuads(1, colour);

@@ -146,6 +146,9 @@ public:
     // A texture is going: what the list holds on it is drawn first.
     void Forget(const DrawTexture* texture);
 
+    // The texture quads are being gathered on (null: none).
+    const DrawTexture* Texture() const { return texture_; }
+
     // Whether quads are being gathered on this texture.
     bool Uses(const DrawTexture* texture) const { return texture == texture_; }
 
@@ -195,6 +198,11 @@ public:
         if (!AddPlainQuad(x0, y0, x1, y1, u0, v0, u1, v1, colour))
             AddQuadOutOfLine(x0, y0, x1, y1, u0, v0, u1, v1, colour);
     }
+
+    // A quad of any shape (turned, scaled or mirrored), corners in order
+    // around it. Not trimmed: dropped when its bounds lie wholly outside the
+    // window (or a corner is NaN), else drawn as given.
+    void AddFreeQuad(const DrawVertex (&corners)[4], std::uint32_t colour);
 
     // A solid quad from (x0, y0) to (x1, y1); needs UseWhite(.., false).
     void AddSolidQuad(float x0, float y0, float x1, float y1, std::uint32_t colour) {

@@ -48,6 +48,12 @@ void RecordingBackend::SetBlendMode(int mode) { Record("SetBlendMode", {double(m
 void RecordingBackend::SetDrawAlpha(float alpha) { Record("SetDrawAlpha", {alpha}); }
 void RecordingBackend::SetLineWidth(float width) { Record("SetLineWidth", {width}); }
 void RecordingBackend::SetLineSmooth(bool on) { Record("SetLineSmooth", {on ? 1.0 : 0.0}); }
+void RecordingBackend::SetRotation(float degrees) { Record("SetRotation", {degrees}); }
+void RecordingBackend::SetScale(float sx, float sy) { Record("SetScale", {sx, sy}); }
+void RecordingBackend::SetOrigin(float x, float y) { Record("SetOrigin", {x, y}); }
+void RecordingBackend::SetViewport(int x, int y, int width, int height) {
+    Record("SetViewport", {double(x), double(y), double(width), double(height)});
+}
 
 void RecordingBackend::DrawRectangle(float x, float y, float width, float height) {
     Record("DrawRectangle", {x, y, width, height});

@@ -84,6 +84,10 @@ public:
     void SetDrawAlpha(float alpha) override;
     void SetLineWidth(float width) override;
     void SetLineSmooth(bool on) override;
+    void SetRotation(float degrees) override;
+    void SetScale(float sx, float sy) override;
+    void SetOrigin(float x, float y) override;
+    void SetViewport(int x, int y, int width, int height) override;
     void DrawRectangle(float x, float y, float width, float height) override;
     void DrawLineSegment(float x1, float y1, float x2, float y2, int lastPixel) override;
     void DrawPicture(const TImage& image, float x, float y, int frame) override;

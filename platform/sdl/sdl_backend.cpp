@@ -7,6 +7,7 @@
 #include <cmath>
 #include <cstring>
 #include <filesystem>
+#include <numbers>
 #include <optional>
 #include <string>
 
@@ -206,6 +207,13 @@ void SdlBackend::OpenGraphics(int width, int height, int depth, int hertz) {
     glDisable(GL_LINE_SMOOTH);
     UpdateColour();
     list_.ResetState();
+    rotation_ = 0.0f;
+    cos_ = 1.0f;
+    sin_ = 0.0f;
+    scaleX_ = scaleY_ = 1.0f;
+    originX_ = originY_ = 0.0f;
+    viewport_ = DrawClip{};
+    UpdateTransform();
 
     if (!atlas_.MakeWhitePage()) throw RuntimeError(kOpenError, "OpenGL could not make the first texture");
     drawingPrepared_ = false;
@@ -294,6 +302,7 @@ void SdlBackend::PlaceFrameInWindow() {
     }
     SetProjection(frameW, frameH);
     list_.SetBounds(static_cast<float>(frameW), static_cast<float>(frameH));
+    ApplyViewport();
     if (frame_.InUse())
         executor_.SetFrame(frameW, frameH, {0, 0, frameW, frameH});
     else
@@ -358,35 +367,48 @@ void SdlBackend::SetLineSmooth(bool on) {
 
 void SdlBackend::DrawRectangle(float x, float y, float width, float height) {
     if (!window_ || !list_.UseWhite(atlas_.WhitePage(), false)) return;
-    list_.AddSolidQuad(x, y, x + width, y + height, colour_);
+    if (!transformed_) {
+        list_.AddSolidQuad(x, y, x + width, y + height, colour_);
+        return;
+    }
+    const float u = list_.Texture()->whiteU, v = list_.Texture()->whiteV;
+    PlaceQuad(x, y, 0.0f, 0.0f, width, height, u, v, u, v);
 }
 
 void SdlBackend::DrawLineSegment(float x1, float y1, float x2, float y2, int lastPixel) {
     if (!window_ || !list_.UseWhite(atlas_.WhitePage(), lineSmooth_)) return;
-    list_.AddLine(x1, y1, x2, y2, lastPixel != 0, lineWidth_, lineSmooth_, colour_);
+    list_.AddLine(x1 + originX_, y1 + originY_, x2 + originX_, y2 + originY_, lastPixel != 0, lineWidth_, lineSmooth_,
+                  colour_);
 }
 
 void SdlBackend::DrawPicture(const TImage& image, float x, float y, int /*frame*/) {
-    // The common case, a picture on the page of the one before, goes
-    // straight to the draw list, where one wholly inside the window in the same
-    // colour is added without a call. (A plain store is one that resolved to
-    // a texture, and the list gathers on a texture only in a window.)
+    // The common case, a picture on the page of the one before drawn
+    // untransformed, goes straight to the draw list, where one wholly inside
+    // the window in the same colour is added without a call. (A plain store
+    // is one that resolved to a texture, and the list gathers on a texture
+    // only in a window.)
     const PictureAtlas::Resolved& last = atlas_.LastResolved();
-    if (image.texture.get() == last.store && last.plain && list_.Uses(last.texture)) {
+    if (image.texture.get() == last.store && last.plain && !transformed_ && list_.Uses(last.texture)) {
         const float x0 = x - image.handleX, y0 = y - image.handleY;
         const float x1 = x0 + static_cast<float>(image.width), y1 = y0 + static_cast<float>(image.height);
         list_.AddQuad(x0, y0, x1, y1, image.u0, image.v0, image.u1, image.v1, colour_);
         return;
     }
-    if (window_) DrawImage(image, x, y);
+    if (window_) DrawImage(image, x, y, 0.0f, 0.0f);
 }
 
 void SdlBackend::DrawText(const TFont& font, const std::string& text, float x, float y) {
+    x += originX_;
+    y += originY_;
     // Text so far off the window that its pixel position would not fit an int draws nothing anyway.
     if (!window_ || !(std::fabs(x) < 1e9f) || !(std::fabs(y) < 1e9f)) return;
     font.AdoptPictureOwner(atlas_.Owner());
-    // Whole pixels, so that every glyph lands on the grid.
-    const int originX = static_cast<int>(std::floor(x + 0.5f)), originY = static_cast<int>(std::floor(y + 0.5f));
+    // Whole pixels, so that every glyph lands on the grid; turned or scaled,
+    // the glyphs are placed about the point given.
+    const float anchorX = turned_ ? x : std::floor(x + 0.5f), anchorY = turned_ ? y : std::floor(y + 0.5f);
+    // The origin is already in the anchor.
+    const float keptX = originX_, keptY = originY_;
+    originX_ = originY_ = 0.0f;
     LayOutText(
         font, text,
         [&](TFont::Glyph& glyph, std::int64_t penX, std::int64_t penY) {
@@ -397,24 +419,49 @@ void SdlBackend::DrawText(const TFont& font, const std::string& text, float x, f
                 // One that cannot be made draws nothing, and is not tried again.
                 if (!glyph.picture) glyph.picture = std::make_shared<TImage>();
             }
-            DrawImage(*glyph.picture, static_cast<float>(originX + penX + glyph.left),
-                      static_cast<float>(originY + penY - glyph.top));
+            DrawImage(*glyph.picture, anchorX, anchorY, static_cast<float>(penX + glyph.left),
+                      static_cast<float>(penY - glyph.top));
         },
         [](int) {});
+    originX_ = keptX;
+    originY_ = keptY;
 }
 
-void SdlBackend::DrawImage(const TImage& image, float x, float y) {
+void SdlBackend::PlaceQuad(float x, float y, float left, float top, float right, float bottom, float u0, float v0,
+                           float u1, float v1) {
+    const float ax = x + originX_, ay = y + originY_;
+    if (!turned_) {
+        list_.AddQuad(ax + left, ay + top, ax + right, ay + bottom, u0, v0, u1, v1, colour_);
+        return;
+    }
+    if (sin_ == 0.0f) {
+        // Upright: still a quad the list can trim (mirrored when a scale is negative).
+        const float sx = scaleX_ * cos_, sy = scaleY_ * cos_;
+        list_.AddQuad(ax + left * sx, ay + top * sy, ax + right * sx, ay + bottom * sy, u0, v0, u1, v1, colour_);
+        return;
+    }
+    auto at = [&](float lx, float ly, float u, float v) {
+        const float px = lx * scaleX_, py = ly * scaleY_;
+        return DrawVertex{ax + px * cos_ - py * sin_, ay + px * sin_ + py * cos_, u, v};
+    };
+    const DrawVertex corners[4] = {at(left, top, u0, v0), at(right, top, u1, v0), at(right, bottom, u1, v1),
+                                   at(left, bottom, u0, v1)};
+    list_.AddFreeQuad(corners, colour_);
+}
+
+void SdlBackend::DrawImage(const TImage& image, float x, float y, float dx, float dy) {
     TextureStore* store = image.texture.get();
     if (!store) return;
     const PictureAtlas::Resolved* found = atlas_.Resolve(store);
     if (!found) return;
-    const float x0 = x - image.handleX, y0 = y - image.handleY;
+    // The picture's top-left about the point it is drawn at.
+    const float left = dx - image.handleX, top = dy - image.handleY;
     if (const TiledPicture* tiled = found->tiled) {
         // A quad a tile; the list trims those crossing the window's edge.
         for (const TiledPicture::Tile& tile : tiled->tiles) {
             list_.UseTexture(tile.texture.get());
-            list_.AddQuad(x0 + tile.x0, y0 + tile.y0, x0 + tile.x1, y0 + tile.y1, tile.u0, tile.v0, tile.u1, tile.v1,
-                          colour_);
+            PlaceQuad(x, y, left + tile.x0, top + tile.y0, left + tile.x1, top + tile.y1, tile.u0, tile.v0, tile.u1,
+                      tile.v1);
         }
         return;
     }
@@ -426,8 +473,57 @@ void SdlBackend::DrawImage(const TImage& image, float x, float y) {
         u1 = deferred->u1;
         v1 = deferred->v1;
     }
-    const float x1 = x0 + static_cast<float>(image.width), y1 = y0 + static_cast<float>(image.height);
-    list_.AddQuad(x0, y0, x1, y1, u0, v0, u1, v1, colour_);
+    PlaceQuad(x, y, left, top, left + static_cast<float>(image.width), top + static_cast<float>(image.height), u0, v0,
+              u1, v1);
+}
+
+// ---------------------------------------------------------------- transform
+
+void SdlBackend::SetRotation(float degrees) {
+    rotation_ = degrees;
+    // Exact at the quarter turns, so that a picture turned by them stays on the grid.
+    const double turns = static_cast<double>(degrees) / 90.0;
+    if (turns == std::floor(turns) && std::isfinite(turns)) {
+        const int quarter = static_cast<int>(std::fmod(turns, 4.0) + 4.0) % 4;
+        const float cosines[4] = {1.0f, 0.0f, -1.0f, 0.0f}, sines[4] = {0.0f, 1.0f, 0.0f, -1.0f};
+        cos_ = cosines[quarter];
+        sin_ = sines[quarter];
+    } else {
+        const double radians = static_cast<double>(degrees) * (std::numbers::pi / 180.0);
+        cos_ = static_cast<float>(std::cos(radians));
+        sin_ = static_cast<float>(std::sin(radians));
+    }
+    UpdateTransform();
+}
+
+void SdlBackend::SetScale(float sx, float sy) {
+    scaleX_ = sx;
+    scaleY_ = sy;
+    UpdateTransform();
+}
+
+void SdlBackend::SetOrigin(float x, float y) {
+    originX_ = x;
+    originY_ = y;
+    UpdateTransform();
+}
+
+void SdlBackend::SetViewport(int x, int y, int width, int height) {
+    viewport_ = DrawClip{x, y, std::max(width, 0), std::max(height, 0), true};
+    ApplyViewport();
+}
+
+void SdlBackend::ApplyViewport() {
+    const DrawClip& v = viewport_;
+    // The whole frame (or more) needs no clip.
+    const bool whole = v.x <= 0 && v.y <= 0 && static_cast<std::int64_t>(v.x) + v.width >= width_ &&
+                       static_cast<std::int64_t>(v.y) + v.height >= height_;
+    list_.SetClip(whole || !viewport_.on ? DrawClip{} : v);
+}
+
+void SdlBackend::UpdateTransform() {
+    turned_ = rotation_ != 0.0f || scaleX_ != 1.0f || scaleY_ != 1.0f;
+    transformed_ = turned_ || originX_ != 0.0f || originY_ != 0.0f;
 }
 
 // ---------------------------------------------------------------- pictures

@@ -68,6 +68,10 @@ public:
     void SetDrawAlpha(float alpha) override;
     void SetLineWidth(float width) override;
     void SetLineSmooth(bool on) override;
+    void SetRotation(float degrees) override;
+    void SetScale(float sx, float sy) override;
+    void SetOrigin(float x, float y) override;
+    void SetViewport(int x, int y, int width, int height) override;
 
     void DrawRectangle(float x, float y, float width, float height) override;
     void DrawLineSegment(float x1, float y1, float x2, float y2, int lastPixel) override;
@@ -139,7 +143,16 @@ public:
 private:
     void UpdateColour();
     // Out of line, so that DrawPicture's common case stays a leaf.
-    [[gnu::noinline]] void DrawImage(const TImage& image, float x, float y);
+    // Draws the picture at (x, y) as DrawPicture does, its top-left (dx, dy)
+    // further on before the transform turns it.
+    [[gnu::noinline]] void DrawImage(const TImage& image, float x, float y, float dx, float dy);
+    // A quad from (left, top) to (right, bottom) about the point (x, y),
+    // under the transform.
+    void PlaceQuad(float x, float y, float left, float top, float right, float bottom, float u0, float v0, float u1,
+                   float v1);
+    void UpdateTransform();
+    // The viewport as a clip of the list, none when it covers the frame.
+    void ApplyViewport();
     void PumpEvents();
     // Sizes the frame to the drawable as the scale mode says; between frames.
     void PlaceFrameInWindow();
@@ -172,6 +185,13 @@ private:
     float lineWidth_ = 1.0f;
     bool lineSmooth_ = false;
     std::uint32_t colour_ = 0xffffffffu;
+    // The transform: rotation (with its cosine and sine), scale, origin.
+    float rotation_ = 0.0f, cos_ = 1.0f, sin_ = 0.0f;
+    float scaleX_ = 1.0f, scaleY_ = 1.0f;
+    float originX_ = 0.0f, originY_ = 0.0f;
+    bool turned_ = false; // a rotation or scale other than none
+    bool transformed_ = false; // turned, or an origin other than (0, 0)
+    DrawClip viewport_; // off: the whole window
 
     GlDrawExecutor executor_;
     DrawList list_; // drawn by executor_

@@ -242,3 +242,42 @@ TEST_F(DrawListTest, ShapesUseTheWhiteTexelOfTheirPage) {
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(DrawListTest, FreeQuadsAreCulledByTheirBoundsAndOtherwiseKeptAsGiven) {
+    struct Case {
+        const char* name;
+        DrawVertex corners[4];
+        bool drawn;
+    };
+    const float nan = std::nanf("");
+    const Case cases[] = {
+        {"a diamond inside", {{50, 10, 0, 0}, {60, 20, 1, 0}, {50, 30, 1, 1}, {40, 20, 0, 1}}, true},
+        {"a diamond across the corner, untrimmed",
+         {{0, -10, 0, 0}, {10, 0, 1, 0}, {0, 10, 1, 1}, {-10, 0, 0, 1}},
+         true},
+        {"bounds wholly right of the window",
+         {{110, 10, 0, 0}, {120, 20, 1, 0}, {110, 30, 1, 1}, {101, 20, 0, 1}},
+         false},
+        {"bounds wholly above it", {{50, -30, 0, 0}, {60, -20, 1, 0}, {50, -1, 1, 1}, {40, -20, 0, 1}}, false},
+        {"a NaN corner", {{50, 10, 0, 0}, {nan, 20, 1, 0}, {50, 30, 1, 1}, {40, 20, 0, 1}}, false},
+    };
+    for (const Case& c : cases) {
+        DrawList one;
+        Recorder r;
+        one.Allocate(&r);
+        one.SetBounds(100, 80);
+        one.UseTexture(&page);
+        one.AddFreeQuad(c.corners, kRed);
+        one.Flush();
+        ASSERT_EQ(r.lists.size(), c.drawn ? 1u : 0u) << c.name;
+        if (!c.drawn) continue;
+        for (int i = 0; i < 4; ++i) {
+            EXPECT_EQ(r.lists[0].vertices[i].x, c.corners[i].x) << c.name << " " << i;
+            EXPECT_EQ(r.lists[0].vertices[i].y, c.corners[i].y) << c.name << " " << i;
+        }
+    }
+}
+
+} // namespace
