@@ -10,6 +10,7 @@
 #include <cstdio>
 #include <mutex>
 
+#include "dialog_placement.h"
 #include "dialog_text.h"
 
 namespace lawyer2d {
@@ -33,7 +34,7 @@ class BoxUp {
 public:
     BoxUp() {
         static std::once_flag registered;
-        std::call_once(registered, [] { pthread_atfork(nullptr, nullptr, EndWithTheProgram); });
+        std::call_once(registered, [] { pthread_atfork(nullptr, DialogPlacement::ForkHappened, EndWithTheProgram); });
         askingProcess.store(getpid());
     }
     ~BoxUp() { askingProcess.store(0); }
@@ -58,6 +59,7 @@ bool AskToConfirm(SDL_Window* window, const std::string& text, bool serious) {
     box.buttons = buttons;
     int pressed = -1;
     const BoxUp up;
+    const DialogPlacement placement(window);
     const bool shown = SDL_ShowMessageBox(&box, &pressed) == 0;
     // Unanswered counts as Cancel; say why, or a player is left wondering why
     // Escape does nothing (an X server without its core fonts refuses the box).

@@ -387,3 +387,51 @@ TEST_F(Input, WheelTextFocusAndSizeArriveAsEvents) {
 }
 
 } // namespace
+
+namespace {
+
+// Without a window manager (the tests' bare Xvfb) the dialog must place
+// itself over the game's window and take the keys: the answerer here types
+// Return into whatever has the focus, as a player would, once the focus is
+// the dialog's, and writes down where the dialog stood.
+TEST_F(Input, TheDialogOpensCentredOnTheWindowWithTheFocus) {
+    TempFolder handover;
+    const std::string where = handover / "where";
+    const std::string script =
+        "end=$(( $(date +%s) + 60 )); seen=; "
+        "while [ $(date +%s) -le $end ]; do "
+        "  id=$(xwininfo -root -tree 2>/dev/null | awk '/\"Confirm\":/ { print $1; exit }'); "
+        "  if [ -n \"$id\" ]; then seen=1; "
+        "    if [ \"$(xdotool getwindowfocus 2>/dev/null)\" = \"$(( id ))\" ]; then "
+        "      xwininfo -id \"$id\" | awk '/Absolute upper-left X/ {x=$4} /Absolute upper-left Y/ {y=$4} "
+        "/Width/ {w=$2} /Height/ {h=$2} END {print x, y, w, h}' > '" +
+        where +
+        "'; xdotool key Return; fi; "
+        "  elif [ -n \"$seen\" ]; then exit 0; fi; "
+        "  sleep 0.2; "
+        "done; "
+        "xdotool windowfocus \"$id\" key Escape; exit 1";
+    const char* argv[] = {"/bin/sh", "-c", script.c_str(), nullptr};
+    pid_t pid = 0;
+    ASSERT_EQ(posix_spawn(&pid, "/bin/sh", nullptr, nullptr, const_cast<char**>(argv), environ), 0);
+    const int answer = ConfirmDialog("Are you sure you want to quit now?", 0);
+    int status = 0;
+    ASSERT_EQ(waitpid(pid, &status, 0), pid);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "the dialog never had the focus";
+    EXPECT_EQ(answer, 1) << "Return answers OK";
+    std::ifstream in(where);
+    int x = 0, y = 0, width = 0, height = 0;
+    ASSERT_TRUE(in >> x >> y >> width >> height);
+    int gameX = 0, gameY = 0, gameWidth = 0, gameHeight = 0;
+    SDL_GetWindowPosition(Window(), &gameX, &gameY);
+    SDL_GetWindowSize(Window(), &gameWidth, &gameHeight);
+    EXPECT_NEAR(x + width / 2, gameX + gameWidth / 2, 1) << x << "," << y << " " << width << "x" << height;
+    EXPECT_NEAR(y + height / 2, gameY + gameHeight / 2, 1);
+    // The game's window has the keys again.
+    EXPECT_TRUE(WaitFor([] {
+        SDL_PumpEvents();
+        return SDL_GetKeyboardFocus() == Window();
+    }));
+}
+
+} // namespace
