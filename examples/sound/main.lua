@@ -44,8 +44,8 @@ end
 
 -- The angle the arrows held point at, or nil.
 local function Heading()
-    local dx = (KeyIsDown(39) == 1 and 1 or 0) - (KeyIsDown(37) == 1 and 1 or 0)
-    local dy = (KeyIsDown(40) == 1 and 1 or 0) - (KeyIsDown(38) == 1 and 1 or 0)
+    local dx = (KeyIsDown("right") and 1 or 0) - (KeyIsDown("left") and 1 or 0)
+    local dy = (KeyIsDown("down") and 1 or 0) - (KeyIsDown("up") and 1 or 0)
     if dx == 0 and dy == 0 then return nil end
     return math.floor(math.deg(math.atan(dy, dx)) + 360.5) % 360
 end
@@ -70,7 +70,7 @@ function update(dt)
     end
     animations[lawyer.angle]:Update()
 
-    if KeyWasHit(32) > 0 and lawyer.hop <= 0 then
+    if KeyWasHit("space") > 0 and lawyer.hop <= 0 then
         lawyer.hop = 0.3
         PlaySound(sounds:GetByName("Jump"))
     end
@@ -83,12 +83,12 @@ function update(dt)
         coin.x, coin.y = 64 + (coin.x * 7 + 131) % 512, 96 + (coin.y * 5 + 97) % 352
     end
 
-    if KeyWasHit(77) > 0 then
+    if KeyWasHit("m") > 0 then
         if music:IsPlaying() then music:Pause() else music:Resume() end
     end
 
     -- Escape's question comes with a chime (the runner asks it this frame).
-    local escapeDown = KeyIsDown(27) == 1
+    local escapeDown = KeyIsDown("escape")
     if escapeDown and not escapeWasDown then PlaySound(sounds:GetByName("Question")) end
     escapeWasDown = escapeDown
 end
