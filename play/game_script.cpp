@@ -1,9 +1,11 @@
 #include "play/game_script.h"
 
+#include <filesystem>
 #include <string>
 
 #include "bindings/lua_objects.h"
 #include "bindings/toolkit_bindings.h"
+#include "platform/core/files.h"
 #include "play/game_library.h"
 #include "script/toolkit_failure.h"
 
@@ -79,6 +81,9 @@ struct MainContext {
 
 int MainStep(lua_State* state) {
     auto* context = static_cast<MainContext*>(lua_touserdata(state, 1));
+    // Asked first: opening a FIFO would wait for a writer.
+    if (std::error_code error; !IsRegularFile("main.lua") && std::filesystem::exists("main.lua", error))
+        return luaL_error(state, "cannot open main.lua: not a regular file");
     if (luaL_loadfilex(state, "main.lua", "t") != LUA_OK) return lua_error(state);
     context->compiled = true;
     lua_call(state, 0, 0);

@@ -46,15 +46,19 @@ void SyncFolder(const std::filesystem::path& file) {
     close(fd);
 }
 
-// The file a write to path replaces: the end of a chain of symbolic links.
+// The file a write to path replaces: the end of its chain of symbolic
+// links, which need not exist yet (a dangling link names the file to make).
 std::string ReplacedFile(const std::string& path) {
-    struct stat info {};
-    if (lstat(path.c_str(), &info) != 0 || !S_ISLNK(info.st_mode)) return path;
-    char* resolved = realpath(path.c_str(), nullptr);
-    if (!resolved) return path; // a dangling link is replaced itself
-    std::string target = resolved;
-    std::free(resolved);
-    return target;
+    std::filesystem::path current = path;
+    for (int hop = 0; hop < 40; ++hop) { // as many links as the system follows
+        struct stat info {};
+        if (lstat(current.c_str(), &info) != 0 || !S_ISLNK(info.st_mode)) return current.string();
+        std::error_code error;
+        const std::filesystem::path next = std::filesystem::read_symlink(current, error);
+        if (error) return current.string();
+        current = next.is_absolute() ? next : current.parent_path() / next;
+    }
+    return current.string(); // a loop of links
 }
 
 // Creates a new temporary file beside target (mode 0666 less the umask);

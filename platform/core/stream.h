@@ -51,7 +51,8 @@ private:
 // renames it over the target and syncs the folder. If anything fails on the
 // way (a full disk, a file-size limit, an I/O error) the target keeps exactly
 // the bytes it had and the temporary file is removed. A symbolic link is
-// followed: the file it names is replaced, the link stays. A target that is
+// followed: the file it names is replaced (made when it is missing), the
+// link stays. A target that is
 // not a regular file (a device such as /dev/full, a FIFO) cannot be replaced
 // and is written in place; a FIFO without a reader does not open.
 //

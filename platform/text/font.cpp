@@ -7,7 +7,9 @@
 #include <climits>
 #include <cmath>
 #include <cstdlib>
+#include <filesystem>
 
+#include "platform/core/files.h"
 #include "utf8.h"
 
 namespace lawyer2d {
@@ -56,6 +58,11 @@ std::shared_ptr<TFont> TFont::Open(const std::string& path, int pixelSize, std::
     if (FT_Init_FreeType(&font->library_) != 0) {
         font->library_ = nullptr;
         why = "the font engine could not start";
+        return nullptr;
+    }
+    // Asked first: opening a FIFO would wait for a writer, a device may never end.
+    if (std::error_code error; !IsRegularFile(path) && std::filesystem::exists(path, error)) {
+        why = "not a regular file (a folder, a FIFO or a device)";
         return nullptr;
     }
     if (const FT_Error error = FT_New_Face(font->library_, path.c_str(), 0, &font->face_); error != 0) {

@@ -1,6 +1,7 @@
 // The runner on the recording backend: the window table, failures shown
 // instead of the game, and starting the script afresh.
 #include <gmock/gmock.h>
+#include <sys/stat.h>
 
 #include <filesystem>
 #include <functional>
@@ -172,6 +173,14 @@ TEST(Runner, ACallThatNeverReturnsIsStoppedFromTheWindow) {
         // The Escape that stopped it asked nothing more: one dialog, the last frame's.
         EXPECT_EQ(stage.backend->CallsTo("ConfirmDialog").size(), 1u) << c.what;
     }
+}
+
+TEST(Runner, AMainLuaThatIsAFifoIsRefusedWithoutWaiting) {
+    Stage stage;
+    ASSERT_EQ(mkfifo((stage.folder.Path() / "main.lua").c_str(), 0600), 0);
+    EXPECT_EQ(stage.Run(3, false), 0);
+    ASSERT_EQ(stage.failures.size(), 1u);
+    EXPECT_EQ(stage.failures[0].message, "cannot open main.lua: not a regular file");
 }
 
 } // namespace

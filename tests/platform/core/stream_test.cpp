@@ -160,6 +160,28 @@ TEST(Stream, WritingReplacesTheFileWholeOrNotAtAll) {
     EXPECT_EQ(std::filesystem::status(path).permissions(),
               std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
 
+    // A dangling link, or a chain of links that ends nowhere: the file at its
+    // end is made, and the links stay.
+    std::filesystem::create_directory(folder.Path() / "saves");
+    std::filesystem::create_symlink("saves/style.bin", folder.Path() / "dangling.bin");
+    std::filesystem::create_symlink("dangling.bin", folder.Path() / "chain.bin");
+    for (const char* name : {"dangling.bin", "chain.bin"}) {
+        std::filesystem::remove(folder.Path() / "saves" / "style.bin");
+        {
+            FileStream writer((folder.Path() / name).string(), FileStream::Mode::Write);
+            WriteInt32(writer, 0x51525354);
+            writer.Close();
+        }
+        EXPECT_TRUE(std::filesystem::is_symlink(folder.Path() / name)) << name;
+        EXPECT_TRUE(std::filesystem::is_symlink(folder.Path() / "dangling.bin")) << name;
+        EXPECT_TRUE(std::filesystem::is_regular_file(folder.Path() / "saves" / "style.bin")) << name;
+        EXPECT_EQ(std::filesystem::file_size(folder.Path() / "saves" / "style.bin"), 4u) << name;
+    }
+    // A link into a folder that does not exist cannot be written.
+    std::filesystem::create_symlink("nowhere/style.bin", folder.Path() / "lost.bin");
+    EXPECT_EQ(FileStream::TryOpen((folder.Path() / "lost.bin").string(), FileStream::Mode::Write), nullptr);
+    EXPECT_TRUE(std::filesystem::is_symlink(folder.Path() / "lost.bin"));
+
     // A folder is not a file to write.
     EXPECT_EQ(FileStream::TryOpen(folder.Path().string(), FileStream::Mode::Write), nullptr);
 }

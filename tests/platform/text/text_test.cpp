@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <fstream>
 #include <iterator>
 #include <vector>
@@ -154,7 +156,10 @@ TEST(Text, LoadFontGivesNothingAndSaysWhyForWhatIsNotAFont) {
         {folder.Write("cut.ttf", Prefix(font, 300)), 24, "not a font"},
         {folder.Write("whole.ttf", font), 0, "not between 1 and 1024"},
         {folder / "whole.ttf", 1025, "not between 1 and 1024"},
+        {folder / "fifo.ttf", 24, "not a regular file"}, // refused, never opened: it would wait for a writer
+        {folder.Path().string(), 24, "not a regular file"},
     };
+    ASSERT_EQ(mkfifo((folder / "fifo.ttf").c_str(), 0600), 0);
     for (const auto& c : cases) {
         EXPECT_EQ(LoadFont(c.path, c.size), nullptr) << c.path;
         EXPECT_NE(LastLoadFailure().find(c.path + ": "), std::string::npos) << LastLoadFailure();
