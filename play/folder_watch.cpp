@@ -3,18 +3,36 @@
 #include <sys/inotify.h>
 #include <unistd.h>
 
+#include <cstdint>
 #include <cstring>
+#include <filesystem>
 #include <string_view>
+#include <system_error>
 
 namespace lawyer2d {
+
+namespace {
+// A bound on the folders watched, each an inotify watch of the user's.
+constexpr std::size_t kMostFolders = 256;
+} // namespace
 
 FolderWatch::FolderWatch(const std::string& folder) {
     if (folder.empty()) return;
     fd_ = inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
     if (fd_ < 0) return;
-    if (inotify_add_watch(fd_, folder.c_str(), IN_CLOSE_WRITE | IN_MOVED_TO | IN_CREATE | IN_DELETE) < 0) {
+    constexpr std::uint32_t kChanges = IN_CLOSE_WRITE | IN_MOVED_TO | IN_CREATE | IN_DELETE;
+    if (inotify_add_watch(fd_, folder.c_str(), kChanges) < 0) {
         close(fd_);
         fd_ = -1;
+        return;
+    }
+    // The game's modules may lie in folders below (require "ui.menu").
+    std::error_code error;
+    std::size_t watched = 1;
+    for (auto entry = std::filesystem::recursive_directory_iterator(folder, error);
+         !error && entry != std::filesystem::recursive_directory_iterator() && watched < kMostFolders;
+         entry.increment(error)) {
+        if (entry->is_directory(error) && inotify_add_watch(fd_, entry->path().c_str(), kChanges) >= 0) ++watched;
     }
 }
 

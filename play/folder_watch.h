@@ -4,8 +4,9 @@
 
 namespace lawyer2d {
 
-// Watches one folder (not its subfolders) for changes to its .lua files:
-// written and closed, moved in, created or removed. Editors that save by
+// Watches a folder and the folders below it (as they are when the watch
+// starts, up to 256 of them; links are not followed) for changes to their
+// .lua files: written and closed, moved in, created or removed. Editors that save by
 // writing a new file and renaming it over the old one are seen too.
 class FolderWatch {
 public:

@@ -109,6 +109,17 @@ TEST(Runner, ASavedChangeStartsTheScriptAfreshAndAFixBringsItBack) {
     EXPECT_EQ(stage.backend->CallsTo("OpenGraphics").size(), 1u); // the window stays
 }
 
+TEST(Runner, ASavedModuleInASubfolderStartsTheScriptAfresh) {
+    Stage stage;
+    std::filesystem::create_directories(stage.folder.Path() / "ui" / "parts");
+    stage.folder.Write("ui/parts/menu.lua", std::string("return 1"));
+    stage.Write("require 'ui.parts.menu' " + std::string(kGame));
+    stage.atFrame[1] = [&] { stage.folder.Write("ui/parts/menu.lua", std::string("return 2")); };
+    EXPECT_EQ(stage.Run(3), 0);
+    EXPECT_TRUE(stage.failures.empty()) << stage.failures[0].Text();
+    EXPECT_EQ(stage.backend->CallsTo("SetClearColor").size(), 2u) << "load() ran again";
+}
+
 TEST(Runner, F5StartsTheScriptAfresh) {
     Stage stage;
     stage.Write("loads = (loads or 0) + 1 " + std::string(kGame));
