@@ -14,6 +14,7 @@ int OpenToolkit(lua_State* state) {
     bindings::OpenAudio(state);
     bindings::OpenWindowInput(state);
     bindings::OpenTransform(state);
+    bindings::OpenSheets(state);
     return 0;
 }
 

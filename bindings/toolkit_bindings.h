@@ -39,4 +39,5 @@ void OpenText(lua_State* state);
 void OpenAudio(lua_State* state);
 void OpenWindowInput(lua_State* state);
 void OpenTransform(lua_State* state);
+void OpenSheets(lua_State* state);
 } // namespace lawyer2d::bindings

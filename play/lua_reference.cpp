@@ -36,6 +36,10 @@ const LuaDoc kLuaDocs[] = {
     {"SetBlendMode", "mode", "", "1 mask, 2 solid, 3 alpha, 4 additive, 5 multiply"},
     {"SetDrawAlpha", "alpha", "", "0 to 1"},
     {"SetLineWidth", "width", "", "in pixels"},
+    // Sprite sheets
+    {"LoadAnimPicture", "path or pixels, cellWidth, cellHeight, firstCell, cellCount, flags", "picture, or nil and why",
+     "cells read left to right, top to bottom, from 0; DrawPicture's frame picks one"},
+    {"FrameCount", "picture", "number", "1 for a plain picture"},
     // The drawing transform
     {"SetRotation", "degrees", "", "clockwise; pictures, rectangles and text turn about the point they are drawn at"},
     {"GetRotation", "", "number", ""},
@@ -56,8 +60,8 @@ const LuaDoc kLuaDocs[] = {
      "`lastPixel` 0 (or left out) leaves out the end pixel, so segments drawn end to end cover each shared corner "
      "once; 1 draws it too"},
     {"DrawPicture", "picture, x, y, frame", "",
-     "the picture's handle on (x, y); `frame` is for pictures of several frames, which are not made: pass 0 or "
-     "leave it out"},
+     "the picture's handle on (x, y); `frame` 0 (or left out) for a plain picture, 0 to `FrameCount(picture) - 1` for "
+     "a sheet's; any other is the toolkit's error"},
     // Pictures
     {"LoadPicture", "path or pixels, flags", "picture, or nil and why", "PNG, JPEG, BMP, TGA"},
     {"CentreHandle", "picture", "", "the handle to the picture's middle"},

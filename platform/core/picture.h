@@ -38,6 +38,10 @@ public:
     float handleY = 0.0f;
     std::shared_ptr<TextureStore> texture;
     float u0 = 0.0f, v0 = 0.0f, u1 = 1.0f, v1 = 1.0f;
+    // A sprite sheet's cells (LoadAnimPicture), each a picture of the cell's
+    // size, drawn with this picture's handle. Empty: the picture is its own
+    // one frame.
+    std::vector<std::shared_ptr<TImage>> frames;
 };
 
 using TImagePtr = std::shared_ptr<TImage>;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <numbers>
 
 #include "backend.h"
@@ -146,7 +147,73 @@ void DrawLineSegment(float x1, float y1, float x2, float y2, int lastPixel) {
     CurrentBackend().DrawLineSegment(x1, y1, x2, y2, lastPixel);
 }
 
-void DrawPicture(const TImage& image, float x, float y, int frame) { CurrentBackend().DrawPicture(image, x, y, frame); }
+namespace {
+
+[[noreturn]] void NoSuchFrame(const TImage& image, int frame) {
+    const int count = FrameCount(image);
+    throw RuntimeError(kNoSuchFrame, "frame " + std::to_string(frame) + " of a picture of " + std::to_string(count) +
+                                         (count == 1 ? " frame" : " frames"));
+}
+
+} // namespace
+
+void DrawPicture(const TImage& image, float x, float y, int frame) {
+    if (image.frames.empty()) {
+        if (frame != 0) NoSuchFrame(image, frame);
+        CurrentBackend().DrawPicture(image, x, y, 0);
+        return;
+    }
+    if (frame < 0 || static_cast<std::size_t>(frame) >= image.frames.size()) NoSuchFrame(image, frame);
+    TImage& cell = *image.frames[static_cast<std::size_t>(frame)];
+    // The sheet's handle is every frame's.
+    cell.handleX = image.handleX;
+    cell.handleY = image.handleY;
+    CurrentBackend().DrawPicture(cell, x, y, 0);
+}
+
+int FrameCount(const TImage& image) { return image.frames.empty() ? 1 : static_cast<int>(image.frames.size()); }
+
+TImagePtr LoadAnimPicture(const TPixmap& sheet, int cellWidth, int cellHeight, int firstCell, int cellCount,
+                          int flags) {
+    if (Refused(sheet)) return nullptr;
+    if (cellWidth < 1 || cellHeight < 1 || cellWidth > sheet.width || cellHeight > sheet.height) {
+        SetLoadFailure("cells of " + std::to_string(cellWidth) + " x " + std::to_string(cellHeight) +
+                       " do not fit a sheet of " + std::to_string(sheet.width) + " x " + std::to_string(sheet.height));
+        return nullptr;
+    }
+    const int across = sheet.width / cellWidth, cells = across * (sheet.height / cellHeight);
+    if (firstCell < 0 || cellCount < 1 || firstCell > cells - cellCount) {
+        SetLoadFailure("cells " + std::to_string(firstCell) + " to " + std::to_string(firstCell + cellCount - 1) +
+                       " are not all on a sheet of " + std::to_string(cells) + " cells");
+        return nullptr;
+    }
+    auto picture = std::make_shared<TImage>();
+    picture->width = cellWidth;
+    picture->height = cellHeight;
+    for (int c = firstCell; c < firstCell + cellCount; ++c) {
+        TPixmap cell;
+        cell.width = cellWidth;
+        cell.height = cellHeight;
+        cell.hasAlpha = sheet.hasAlpha;
+        cell.rgba.resize(static_cast<std::size_t>(cellWidth) * cellHeight * 4);
+        const int left = c % across * cellWidth, top = c / across * cellHeight;
+        for (int y = 0; y < cellHeight; ++y)
+            std::memcpy(cell.Pixel(0, y),
+                        sheet.rgba.data() + (static_cast<std::size_t>(top + y) * sheet.width + left) * 4,
+                        static_cast<std::size_t>(cellWidth) * 4);
+        TImagePtr frame = LoadPicture(std::move(cell), flags);
+        if (!frame) return nullptr; // LoadPicture said why
+        picture->frames.push_back(std::move(frame));
+    }
+    // Drawn as one picture where a backend looks at the picture itself.
+    picture->texture = picture->frames.front()->texture;
+    picture->u0 = picture->frames.front()->u0;
+    picture->v0 = picture->frames.front()->v0;
+    picture->u1 = picture->frames.front()->u1;
+    picture->v1 = picture->frames.front()->v1;
+    ClearLoadFailure();
+    return picture;
+}
 
 TImagePtr LoadPicture(const TPixmap& pixels, int flags) {
     flags = ResolvePictureFlags(flags);

@@ -70,6 +70,8 @@ void DrawLineSegment(float x1, float y1, float x2, float y2, int lastPixel);
 // The picture with its handle on (x, y). `frame` is kept for pictures made
 // of several frames, which this runtime does not make: every picture has one
 // frame, and any number draws it. Pass 0.
+// frame: 0 for a plain picture, 0 to FrameCount - 1 for a sheet's; any
+// other raises kNoSuchFrame.
 void DrawPicture(const TImage& image, float x, float y, int frame);
 
 // Pictures from pixels; from files in platform/image/picture_files.h.
@@ -81,6 +83,18 @@ TImagePtr LoadPicture(const TPixmap& pixels, int flags = kPictureDefaults);
 // larger than the graphics system's pages frees its pixels as it goes up.
 TImagePtr LoadPicture(TPixmap&& pixels, int flags = kPictureDefaults);
 void CentreHandle(TImage& image); // handle = (width / 2, height / 2)
+// A picture whose frames are cells of a sprite sheet: cells of cellWidth x
+// cellHeight read left to right, top to bottom (whole cells only), cellCount
+// of them from firstCell (0 the top-left one). DrawPicture's frame picks
+// one, drawn with the picture's handle. nullptr, with LastLoadFailure()
+// saying why, when the cells do not fit the sheet or a cell cannot be made;
+// the path form is in platform/image/picture_files.h.
+TImagePtr LoadAnimPicture(const TPixmap& sheet, int cellWidth, int cellHeight, int firstCell, int cellCount,
+                          int flags = kPictureDefaults);
+// How many frames DrawPicture can draw of the picture: 1 for a plain one.
+int FrameCount(const TImage& image);
+// The RuntimeError DrawPicture raises for a frame the picture lacks.
+constexpr const char* kNoSuchFrame = "Asked for a frame that the picture doesnt have!";
 // ResizePixels: each axis that shrinks averages the area a new pixel covers
 // (thin lines fade in, they never vanish between samples); each axis that
 // grows is bilinear. Colours are weighted by alpha, so hidden colours never

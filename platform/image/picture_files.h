@@ -16,4 +16,8 @@ TImagePtr LoadPicture(const std::string& path, int flags = kPictureDefaults);
 
 TPixmap LoadPixels(const std::string& path); // empty on failure
 
+// A sprite sheet from a file, as runtime.h's LoadAnimPicture makes one from pixels.
+TImagePtr LoadAnimPicture(const std::string& path, int cellWidth, int cellHeight, int firstCell, int cellCount,
+                          int flags = kPictureDefaults);
+
 } // namespace lawyer2d

@@ -50,4 +50,13 @@ TPixmap LoadPixels(const std::string& path) {
     return pixels;
 }
 
+TImagePtr LoadAnimPicture(const std::string& path, int cellWidth, int cellHeight, int firstCell, int cellCount,
+                          int flags) {
+    const TPixmap sheet = LoadPixels(path);
+    if (sheet.Empty()) return nullptr; // LoadPixels said why
+    TImagePtr picture = LoadAnimPicture(sheet, cellWidth, cellHeight, firstCell, cellCount, flags);
+    if (!picture) SetLoadFailure(path + ": " + LastLoadFailure());
+    return picture;
+}
+
 } // namespace lawyer2d
