@@ -53,8 +53,16 @@ Mixer::Command Mixer::Make(Op op, VoiceId voice) {
 
 void Mixer::Send(const Command& command) {
     // The audio thread empties the queue at every buffer; a full queue means
-    // thousands of calls within one buffer.
-    while (!commands_.Push(command)) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    // thousands of calls within one buffer, or a device that no longer
+    // pulls (sound closed), whose commands may go: once a wait of a quarter
+    // of a second saw no buffer rendered, later ones do not wait until one is.
+    if (commands_.Push(command)) return;
+    if (renders_.load(std::memory_order_acquire) == stalledAt_) return;
+    for (int waited = 0; waited < 250; ++waited) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        if (commands_.Push(command)) return;
+    }
+    stalledAt_ = renders_.load(std::memory_order_acquire);
 }
 
 bool Mixer::Current(VoiceId voice) const {
@@ -364,6 +372,7 @@ void Mixer::MixVoice(Voice& voice, float* mix, int count) {
 
 void Mixer::RenderAudio(float* frames, int count) {
     while (const auto command = commands_.Pop()) Apply(*command);
+    renders_.fetch_add(1, std::memory_order_release);
     while (count > 0) {
         const int n = std::min(count, kAudioBufferFrames);
         std::fill_n(mix_.begin(), n * kAudioChannels, 0.0f);

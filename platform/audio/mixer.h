@@ -112,7 +112,7 @@ private:
     };
 
     static Command Make(Op op, VoiceId voice);
-    void Send(const Command& command); // the game's side; waits while the queue is full
+    void Send(const Command& command); // the game's side; waits a while when the queue is full
     bool Current(VoiceId voice) const; // the id's play is the slot's latest
     void Apply(const Command& command); // the audio thread's side
     void End(int slot);
@@ -136,6 +136,8 @@ private:
     std::array<MusicStream*, kMaxMusic> music_{}; // the audio thread's side
     std::array<float, kAudioBufferFrames * kAudioChannels> mix_{};
     float master_ = 1.0f; // the game's copy
+    std::atomic<std::uint64_t> renders_{0}; // buffers the audio thread began
+    std::uint64_t stalledAt_ = ~std::uint64_t{0}; // renders_ when a full queue last went unemptied
     float audioMaster_ = 1.0f;
 };
 

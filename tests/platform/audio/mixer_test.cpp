@@ -171,3 +171,16 @@ TEST(Mixer, EveryVoiceInUseGivesAVoiceThatPlaysNothingUntilOneEnds) {
     EXPECT_TRUE(mixer.Play(sound, {}).Valid()) << "ended voices give their slots back";
     EXPECT_FALSE(mixer.Play(nullptr, {}).Valid());
 }
+
+TEST(Mixer, CallsNeverHangWhenNothingRendersAnyMore) {
+    Mixer mixer;
+    const VoiceId voice = mixer.Play(Sound({0.5f, 0.5f}), {1.0f, -1.0f, 1.0f, true});
+    // Far more commands than the queue holds, with no buffer rendered: the
+    // first call that finds it full waits a while, the rest drop theirs.
+    for (int i = 0; i < 10000; ++i) mixer.SetPan(voice, -1.0f);
+    EXPECT_TRUE(mixer.IsPlaying(voice));
+    EXPECT_EQ(Render(mixer, 1), (std::vector<float>{0.5f, 0.0f})) << "what the queue held still applies";
+    mixer.Stop(voice);
+    Render(mixer, 1);
+    EXPECT_FALSE(mixer.IsPlaying(voice));
+}
