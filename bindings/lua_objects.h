@@ -15,6 +15,7 @@
 #include <string>
 
 #include "platform/core/runtime_error.h"
+#include "script/state_closing.h"
 #include "script/toolkit_failure.h"
 
 namespace lawyer2d::bindings {
@@ -39,6 +40,8 @@ void PushObject(lua_State* state, std::shared_ptr<T> object) {
         lua_pushnil(state);
         return;
     }
+    // Its finalizer would never run, and the object never be let go.
+    if (StateIsClosing(state)) luaL_error(state, "no toolkit object can be made while the Lua state closes");
     void* block = lua_newuserdatauv(state, sizeof(std::shared_ptr<T>), 0);
     new (block) std::shared_ptr<T>(std::move(object));
     luaL_setmetatable(state, LuaName<T>::value);

@@ -10,6 +10,7 @@
 #include "script/global_names.h"
 #include "script/protected_calls.h"
 #include "script/standard_libraries.h"
+#include "script/state_closing.h"
 #include "script/value_conversions.h"
 
 namespace lawyer2d {
@@ -70,7 +71,7 @@ ScriptEngine::ScriptEngine() { Start(); }
 
 ScriptEngine::~ScriptEngine() {
     if (luaState != nullptr) {
-        lua_close(luaState);
+        script_detail::CloseMarked(luaState);
         luaState = nullptr;
     }
 }
@@ -90,7 +91,7 @@ void ScriptEngine::Start() {
     script_detail::AttachEngine(state, this);
     lua_pushcfunction(state, script_detail::OpenLibrariesStep);
     if (lua_pcall(state, 0, 0, 0) != LUA_OK) {
-        lua_close(state);
+        script_detail::CloseMarked(state);
         return;
     }
     luaState = state;
@@ -285,7 +286,7 @@ bool ScriptEngine::CloseState() {
         return false;
     }
     if (luaState != nullptr) {
-        lua_close(luaState);
+        script_detail::CloseMarked(luaState);
         luaState = nullptr;
     }
     ForgetState();

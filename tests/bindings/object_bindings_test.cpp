@@ -189,4 +189,20 @@ TEST_F(ObjectBindingsTest, TextInTheDefaultFont) {
     EXPECT_THAT(Failure("DrawText(nil, 'x', 0, 0)"), testing::EndsWith("(TFont expected, got nil)"));
 }
 
+TEST_F(ObjectBindingsTest, AFinalizerThatMakesObjectsWhileTheStateClosesLeavesNothing) {
+    // Run under LeakSanitizer, a pile made then and never freed is a leak.
+    Run(R"(
+        setmetatable({}, {__gc = function() pile = GraphicPile.Create() end})
+        setmetatable({}, {__gc = function() ok, why = pcall(GraphicPile.Create) end})
+    )");
+    engine->Start(); // closes the state, running its finalizers
+    ASSERT_TRUE(RegisterToolkit(*engine));
+    // Before the state closes, a finalizer makes objects as ever.
+    Run(R"(
+        setmetatable({}, {__gc = function() made = GraphicPile.Create() end})
+        collectgarbage() collectgarbage()
+        assert(made)
+    )");
+}
+
 } // namespace
