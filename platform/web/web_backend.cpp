@@ -81,8 +81,11 @@ EM_JS(void, SetPageTitle, (const char* text), { document.title = UTF8ToString(te
 EM_JS(int, AskPage, (const char* text), { return window.confirm(UTF8ToString(text)) ? 1 : 0; });
 
 // Resolves at the browser's next frame; the program's stack waits meanwhile.
-// The page (and its tests) can tell from Module.framesShown how far it got.
+// The page (and its tests) can tell from Module.framesShown how far it got,
+// and from Module.firstFrameAt when (in ms since the page was opened) the
+// first frame was drawn.
 EM_ASYNC_JS(void, WaitForNextFrame, (), {
+    if (!Module['framesShown']) Module['firstFrameAt'] = performance.now();
     Module['framesShown'] = (Module['framesShown'] || 0) + 1;
     await new Promise(function(resolve) { requestAnimationFrame(function() { resolve(); }); });
 });

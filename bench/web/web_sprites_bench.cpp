@@ -1,0 +1,186 @@
+// In the browser: N alpha-blended 32x32 pictures (16 different ones) drawn
+// per frame at moving, sub-pixel positions in a 640x512 canvas, from C++ (a
+// loop calling DrawPicture) and from Lua (the script's draw(f), called each
+// frame with CallFunction, whose loop computes the same positions). Frames
+// of the two kinds take turns; each is timed from ClearFrame until WebGL has
+// drawn it (the list flushed, glFinish), and presented after, untimed, since
+// presenting waits for the browser's next frame. The median of each, and
+// whether Lua stays within 1.3 times C++ at 10,000 pictures.
+
+#include <GLES3/gl3.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <cstdio>
+#include <functional>
+#include <memory>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "bindings/lua_names.h"
+#include "bindings/toolkit_bindings.h"
+#include "platform/core/backend.h"
+#include "platform/core/runtime.h"
+#include "platform/web/web_backend.h"
+#include "script/script_engine.h"
+
+using namespace lawyer2d;
+
+namespace {
+
+constexpr int kWidth = 640;
+constexpr int kHeight = 512;
+constexpr int kSide = 32;
+constexpr int kKinds = 16;
+constexpr int kCounts[] = {1000, 10000};
+constexpr double kGoal = 1.3;
+
+TPixmap Disc(int k) {
+    TPixmap p;
+    p.width = p.height = kSide;
+    p.hasAlpha = true;
+    p.rgba.resize(kSide * kSide * 4);
+    for (int y = 0; y < kSide; ++y)
+        for (int x = 0; x < kSide; ++x) {
+            const double d = std::hypot(x + 0.5 - kSide / 2.0, y + 0.5 - kSide / 2.0) / (kSide / 2.0);
+            std::uint8_t* px = p.Pixel(x, y);
+            px[0] = static_cast<std::uint8_t>(64 + 12 * k);
+            px[1] = static_cast<std::uint8_t>(255 - 12 * k);
+            px[2] = static_cast<std::uint8_t>((k * 97) % 256);
+            px[3] = static_cast<std::uint8_t>(std::clamp((1.0 - d) * 1.5, 0.0, 1.0) * 255.0);
+        }
+    return p;
+}
+
+// Sprite i in frame f: a start and a velocity, wrapping around the window.
+struct Sprites {
+    std::vector<double> x, y, vx, vy;
+    std::vector<int> kind;
+    explicit Sprites(int n) {
+        std::mt19937 random(1234);
+        std::uniform_real_distribution<double> px(0, kWidth), py(0, kHeight), v(-3.7, 3.7);
+        for (int i = 0; i < n; ++i) {
+            x.push_back(px(random));
+            y.push_back(py(random));
+            vx.push_back(v(random));
+            vy.push_back(v(random));
+            kind.push_back(i % kKinds);
+        }
+    }
+};
+
+// The same arithmetic as the script's: Lua's % on floats is x - floor(x / m) * m.
+double Wrap(double value, double size) { return value - std::floor(value / size) * size; }
+
+const char* const kScript = R"(
+local DrawPicture = DrawPicture
+function draw(f)
+    local x, y, vx, vy, kind, pictures = X, Y, VX, VY, KIND, PICTURES
+    for i = 1, N do
+        DrawPicture(pictures[kind[i]], (x[i] + vx[i] * f) % 672 - 16, (y[i] + vy[i] * f) % 544 - 16, 0)
+    end
+end
+)";
+
+void SetArray(lua_State* lua, const char* name, const std::vector<double>& values) {
+    lua_createtable(lua, static_cast<int>(values.size()), 0);
+    for (std::size_t i = 0; i < values.size(); ++i) {
+        lua_pushnumber(lua, values[i]);
+        lua_rawseti(lua, -2, static_cast<lua_Integer>(i + 1));
+    }
+    lua_setglobal(lua, name);
+}
+
+// Hands the script the sprites and the pictures (PICTURES[k + 1] is kind k).
+void GiveScript(ScriptEngine& engine, const Sprites& s) {
+    lua_State* lua = engine.luaState;
+    SetArray(lua, "X", s.x);
+    SetArray(lua, "Y", s.y);
+    SetArray(lua, "VX", s.vx);
+    SetArray(lua, "VY", s.vy);
+    std::vector<double> kinds(s.kind.begin(), s.kind.end());
+    for (double& k : kinds) k += 1;
+    SetArray(lua, "KIND", kinds);
+    lua_pushinteger(lua, static_cast<lua_Integer>(s.x.size()));
+    lua_setglobal(lua, "N");
+}
+
+double Median(std::vector<double> ms) {
+    std::nth_element(ms.begin(), ms.begin() + ms.size() / 2, ms.end());
+    return ms[ms.size() / 2];
+}
+
+} // namespace
+
+int main() {
+    try {
+        OpenGraphics(kWidth, kHeight, 0, 0);
+    } catch (const RuntimeError& error) {
+        std::fprintf(stderr, "%s\n", error.what());
+        return 1;
+    }
+    std::vector<TImagePtr> pictures;
+    for (int k = 0; k < kKinds; ++k) pictures.push_back(LoadPicture(Disc(k)));
+    SetBlendMode(3);
+
+    auto engine = ScriptEngine::Create();
+    if (!RegisterToolkit(*engine) || engine->LoadScript(kScript) != 1 || engine->Execute() != 1) {
+        std::fprintf(stderr, "script: %s\n", engine->LastError().c_str());
+        return 1;
+    }
+    lua_State* state = engine->luaState;
+    lua_createtable(state, kKinds, 0);
+    for (int k = 0; k < kKinds; ++k) {
+        bindings::PushObject(state, pictures[static_cast<std::size_t>(k)]);
+        lua_rawseti(state, -2, k + 1);
+    }
+    lua_setglobal(state, "PICTURES");
+
+    std::printf("32x32 alpha-blended pictures, %dx%d canvas; median ms per frame until drawn\n", kWidth, kHeight);
+    std::printf("%8s %10s %10s %10s\n", "pictures", "C++", "Lua", "Lua/C++");
+    bool goalMet = true;
+    for (const int n : kCounts) {
+        const Sprites s(n);
+        GiveScript(*engine, s);
+        const std::function<void(int)> frames[] = {
+            [&](int f) {
+                for (int i = 0; i < n; ++i)
+                    DrawPicture(*pictures[static_cast<std::size_t>(s.kind[i])],
+                                static_cast<float>(Wrap(s.x[i] + s.vx[i] * f, 672) - 16),
+                                static_cast<float>(Wrap(s.y[i] + s.vy[i] * f, 544) - 16), 0);
+            },
+            [&](int f) {
+                engine->ClearCall();
+                engine->AddNumberArg(f);
+                if (engine->CallFunction("draw", 0) != 1) std::fprintf(stderr, "%s\n", engine->LastError().c_str());
+            },
+        };
+        const int rounds = n <= 10000 ? 40 : 16;
+        std::vector<double> ms[2];
+        auto& backend = static_cast<WebBackend&>(CurrentBackend());
+        for (int round = -3; round < rounds; ++round) {
+            for (int kind = 0; kind < 2; ++kind) {
+                const auto start = std::chrono::steady_clock::now();
+                ClearFrame();
+                frames[kind](round + 3);
+                backend.FlushDrawing();
+                glFinish();
+                const double took =
+                    std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+                PresentFrame();
+                if (round >= 0) ms[kind].push_back(took);
+            }
+        }
+        const double cpp = Median(ms[0]), lua = Median(ms[1]);
+        const double ratio = lua / cpp;
+        if (n >= 10000 && ratio > kGoal) goalMet = false;
+        std::printf("%8d %10.2f %10.2f %10.2f\n", n, cpp, lua, ratio);
+    }
+    std::printf("goal Lua <= %.1f x C++ at 10,000: %s\n", kGoal, goalMet ? "holds" : "missed");
+    pictures.clear();
+    engine->Shutdown();
+    SetBackend(nullptr);
+    return 0;
+}
