@@ -10,6 +10,7 @@
 #include "actors/delta_time.h"
 #include "assets/graphic_pile.h"
 #include "assets/load_folder.h"
+#include "collision/collision.h"
 #include "draw/color.h"
 #include "draw/color_bars.h"
 #include "draw/draw_style.h"

@@ -6,6 +6,8 @@
 
 namespace lawyer2d {
 
+struct OpacityMask; // platform/core/opacity_mask.h
+
 // Decoded pixels in memory: rows top to bottom, 4 bytes a pixel (R, G, B, A),
 // no padding. An empty pixmap (width or height 0) stands for "nothing decoded".
 struct TPixmap {
@@ -42,6 +44,9 @@ public:
     // size, drawn with this picture's handle. Empty: the picture is its own
     // one frame.
     std::vector<std::shared_ptr<TImage>> frames;
+    // Which pixels show, for collision tests; only for pictures loaded with
+    // kPictureCollidable.
+    std::shared_ptr<const OpacityMask> opacity;
 };
 
 using TImagePtr = std::shared_ptr<TImage>;
@@ -51,6 +56,7 @@ using TImagePtr = std::shared_ptr<TImage>;
 enum PictureFlags : int {
     kPictureMasked = 1, // without an alpha channel, pure black becomes transparent
     kPictureFiltered = 2, // bilinear filtering when drawn scaled or at sub-pixel positions
+    kPictureCollidable = 4, // keeps which pixels show, for the pixel-exact collision test
     kPictureDefaults = -1,
 };
 

@@ -7,6 +7,7 @@
 
 #include "backend.h"
 #include "load_failure.h"
+#include "opacity_mask.h"
 #include "picture_limits.h"
 #include "pixels.h"
 
@@ -44,13 +45,21 @@ bool Refused(const TPixmap& pixels) {
 }
 
 // The backend's picture of a width x height pixmap, or nullptr with the failure said.
-TImagePtr Made(TImagePtr picture, int width, int height) {
-    if (picture)
+TImagePtr Made(TImagePtr picture, int width, int height, std::shared_ptr<const OpacityMask> opacity = nullptr) {
+    if (picture) {
+        picture->opacity = std::move(opacity);
         ClearLoadFailure();
-    else
+    } else
         SetLoadFailure("the graphics system could not take a " + std::to_string(width) + " x " +
                        std::to_string(height) + " picture");
     return picture;
+}
+
+// The mask a picture keeps when it was asked for; made before the backend
+// takes the pixels.
+std::shared_ptr<const OpacityMask> OpacityOf(const TPixmap& pixels, int flags) {
+    if ((flags & kPictureCollidable) == 0) return nullptr;
+    return std::make_shared<const OpacityMask>(MakeOpacityMask(pixels));
 }
 
 } // namespace
@@ -220,7 +229,8 @@ TImagePtr LoadPicture(const TPixmap& pixels, int flags) {
     if (Refused(pixels)) return nullptr;
     // Masking changes the pixels: the backend takes a masked copy.
     if ((flags & kPictureMasked) && !pixels.hasAlpha) return LoadPicture(TPixmap(pixels), flags);
-    return Made(CurrentBackend().CreatePicture(pixels, flags), pixels.width, pixels.height);
+    std::shared_ptr<const OpacityMask> opacity = OpacityOf(pixels, flags);
+    return Made(CurrentBackend().CreatePicture(pixels, flags), pixels.width, pixels.height, std::move(opacity));
 }
 
 TImagePtr LoadPicture(TPixmap&& pixels, int flags) {
@@ -228,7 +238,8 @@ TImagePtr LoadPicture(TPixmap&& pixels, int flags) {
     if (Refused(pixels)) return nullptr;
     if ((flags & kPictureMasked) && !pixels.hasAlpha) MaskBlack(pixels);
     const int width = pixels.width, height = pixels.height;
-    return Made(CurrentBackend().CreatePicture(std::move(pixels), flags), width, height);
+    std::shared_ptr<const OpacityMask> opacity = OpacityOf(pixels, flags);
+    return Made(CurrentBackend().CreatePicture(std::move(pixels), flags), width, height, std::move(opacity));
 }
 
 void CentreHandle(TImage& image) {
