@@ -8,8 +8,20 @@ namespace lawyer2d {
 
 PlacedBox::PlacedBox(int pictureWidth, int pictureHeight, const Placement& placement)
     : width(pictureWidth), height(pictureHeight) {
-    const double radians = double(placement.rotation) * std::numbers::pi / 180.0;
-    const double c = std::cos(radians), s = std::sin(radians);
+    double c = 1.0, s = 0.0;
+    // Exact at the quarter turns, as drawing is, so that such a picture's
+    // edges stay on the pixel grid.
+    const double turns = double(placement.rotation) / 90.0;
+    if (turns == std::floor(turns) && std::isfinite(turns)) {
+        const int quarter = static_cast<int>(std::fmod(turns, 4.0) + 4.0) % 4;
+        const double cosines[4] = {1.0, 0.0, -1.0, 0.0}, sines[4] = {0.0, 1.0, 0.0, -1.0};
+        c = cosines[quarter];
+        s = sines[quarter];
+    } else {
+        const double radians = double(placement.rotation) * std::numbers::pi / 180.0;
+        c = std::cos(radians);
+        s = std::sin(radians);
+    }
     // y grows downwards, so this turn is clockwise on the screen.
     axisU = {c * placement.scaleX, s * placement.scaleX};
     axisV = {-s * placement.scaleY, c * placement.scaleY};

@@ -66,8 +66,7 @@ TEST(PicturesCollision, RectanglesAndPixels) {
         {"less than half a pixel shared", solid8, At(0, 0), solid8, At(7.6f, 0), true, false},
         {"above each other", solid8, At(0, 0), solid8, At(0, -8), false, false},
         // Turned 45 degrees about its centre, the square reaches 5.66 to the right.
-        {"turned 45: the tip inside a pixel's half", solid8, At(0, 0, 45, 1, 1, 4, 4), solid8, At(5, -4), true,
-         false},
+        {"turned 45: the tip inside a pixel's half", solid8, At(0, 0, 45, 1, 1, 4, 4), solid8, At(5, -4), true, false},
         {"turned 45: the tip over pixel centres", solid8, At(0, 0, 45, 1, 1, 4, 4), solid8, At(4, -4), true, true},
         {"turned 45: clear of it", solid8, At(0, 0, 45, 1, 1, 4, 4), solid8, At(6, -4), false, false},
         {"upright, the same square misses", solid8, At(0, 0, 0, 1, 1, 4, 4), solid8, At(4, -4), false, false},
