@@ -406,8 +406,16 @@ void SdlBackend::DrawText(const TFont& font, const std::string& text, float x, f
     // Whole pixels, so that every glyph lands on the grid; turned or scaled,
     // the glyphs are placed about the point given.
     const float anchorX = turned_ ? x : std::floor(x + 0.5f), anchorY = turned_ ? y : std::floor(y + 0.5f);
-    // The origin is already in the anchor.
-    const float keptX = originX_, keptY = originY_;
+    // The origin is already in the anchor: none while the glyphs go in.
+    struct OriginKept {
+        float& x;
+        float& y;
+        const float keptX = x, keptY = y;
+        ~OriginKept() {
+            x = keptX;
+            y = keptY;
+        }
+    } kept{originX_, originY_};
     originX_ = originY_ = 0.0f;
     LayOutText(
         font, text,
@@ -423,8 +431,6 @@ void SdlBackend::DrawText(const TFont& font, const std::string& text, float x, f
                       static_cast<float>(penY - glyph.top));
         },
         [](int) {});
-    originX_ = keptX;
-    originY_ = keptY;
 }
 
 void SdlBackend::PlaceQuad(float x, float y, float left, float top, float right, float bottom, float u0, float v0,
