@@ -2,18 +2,25 @@
 
 #include <algorithm>
 #include <cmath>
+#include <string>
 
 #include "collision/placed_box.h"
 #include "platform/core/opacity_mask.h"
+#include "platform/core/runtime.h"
 #include "platform/core/runtime_error.h"
 
 namespace lawyer2d {
 
-bool PicturesOverlap(const TImage& a, const Placement& placeA, const TImage& b, const Placement& placeB) {
-    return BoxesOverlap(PlacedBox(a.width, a.height, placeA), PlacedBox(b.width, b.height, placeB));
-}
-
 namespace {
+
+// The picture drawn for the placement's frame: a sheet's cell, or the picture
+// itself; any other frame is the same failure as drawing it.
+const TImage& Drawn(const TImage& picture, int frame) {
+    if (frame >= 0 && frame < FrameCount(picture))
+        return picture.frames.empty() ? picture : *picture.frames[static_cast<std::size_t>(frame)];
+    throw RuntimeError(kNoSuchFrame, "frame " + std::to_string(frame) + " of a picture of " +
+                                         std::to_string(FrameCount(picture)) + " frames");
+}
 
 const OpacityMask& MaskOf(const TImage& picture) {
     if (!picture.opacity)
@@ -64,9 +71,14 @@ bool Shows(const OpacityMask& mask, const RowMap& row, int i) {
 
 } // namespace
 
+bool PicturesOverlap(const TImage& a, const Placement& placeA, const TImage& b, const Placement& placeB) {
+    const TImage &drawnA = Drawn(a, placeA.frame), &drawnB = Drawn(b, placeB.frame);
+    return BoxesOverlap(PlacedBox(drawnA.width, drawnA.height, placeA), PlacedBox(drawnB.width, drawnB.height, placeB));
+}
+
 bool PicturesCollide(const TImage& a, const Placement& placeA, const TImage& b, const Placement& placeB) {
-    const OpacityMask& maskA = MaskOf(a);
-    const OpacityMask& maskB = MaskOf(b);
+    const OpacityMask& maskA = MaskOf(Drawn(a, placeA.frame));
+    const OpacityMask& maskB = MaskOf(Drawn(b, placeB.frame));
     const PlacedBox boxA(maskA.width, maskA.height, placeA), boxB(maskB.width, maskB.height, placeB);
     if (!BoxesOverlap(boxA, boxB)) return false;
 

@@ -15,12 +15,13 @@ struct Placement {
     float scaleY = 1.0f;
     float handleX = 0.0f;
     float handleY = 0.0f;
+    int frame = 0; // of a sprite sheet's picture; 0 for a plain picture
 };
 
-// A placement with the picture's own handle point.
+// A placement with the picture's own handle point (a sheet's is every frame's).
 inline Placement PlacedAt(const TImage& picture, float x, float y, float rotation = 0.0f, float scaleX = 1.0f,
-                          float scaleY = 1.0f) {
-    return {x, y, rotation, scaleX, scaleY, picture.handleX, picture.handleY};
+                          float scaleY = 1.0f, int frame = 0) {
+    return {x, y, rotation, scaleX, scaleY, picture.handleX, picture.handleY, frame};
 }
 
 } // namespace lawyer2d

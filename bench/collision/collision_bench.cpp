@@ -80,8 +80,8 @@ struct BareMap {
 
     explicit BareMap(const Placement& p)
         : x(p.x), y(p.y), c(std::cos(p.rotation * std::numbers::pi / 180.0)),
-          s(std::sin(p.rotation * std::numbers::pi / 180.0)), scaleX(p.scaleX), scaleY(p.scaleY),
-          handleX(p.handleX), handleY(p.handleY) {
+          s(std::sin(p.rotation * std::numbers::pi / 180.0)), scaleX(p.scaleX), scaleY(p.scaleY), handleX(p.handleX),
+          handleY(p.handleY) {
         left = top = 1e30;
         right = bottom = -1e30;
         for (const double u : {0.0, double(kSize)})
@@ -146,13 +146,17 @@ int main() {
         std::vector<Pair> pairs;
     } sets[3] = {{"hit", {}}, {"miss", {}}, {"mixed", {}}};
     for (int i = 0; i < kPairs; ++i) {
-        sets[0].pairs.push_back({&disc, {200, 200, angle(random), 1, 1, mid, mid}, &disc,
+        sets[0].pairs.push_back({&disc,
+                                 {200, 200, angle(random), 1, 1, mid, mid},
+                                 &disc,
                                  {200 + jitter(random), 200 + jitter(random), angle(random), 1, 1, mid, mid}});
         const float turn = angle(random);
         sets[1].pairs.push_back({&left, {200, 200, turn, 1, 1, mid, mid}, &right, {200, 200, turn, 1, 1, mid, mid}});
-        sets[2].pairs.push_back({&disc, {200, 200, angle(random), scale(random), scale(random), mid, mid}, &left,
-                                 {200 + near(random), 200 + near(random), angle(random), scale(random), scale(random),
-                                  mid, mid}});
+        sets[2].pairs.push_back(
+            {&disc,
+             {200, 200, angle(random), scale(random), scale(random), mid, mid},
+             &left,
+             {200 + near(random), 200 + near(random), angle(random), scale(random), scale(random), mid, mid}});
     }
 
     bool goalHolds = true, agree = true;

@@ -174,4 +174,30 @@ TEST(PicturesCollision, MasksAreMadeAfterBlackIsMasked) {
     for (int x : {1, 63, 64, 65, 67, 69}) EXPECT_TRUE(masked->opacity->Opaque(x, 0)) << x;
 }
 
+TEST(PicturesCollision, ASheetCollidesByTheFrameDrawn) {
+    ScopedRecordingBackend backend;
+    TPixmap sheet; // two 2 x 1 cells: the first shows its left pixel, the second its right
+    sheet.width = 4;
+    sheet.height = 1;
+    sheet.hasAlpha = true;
+    sheet.rgba.assign(4 * 4, 0);
+    sheet.Pixel(0, 0)[3] = sheet.Pixel(3, 0)[3] = 255;
+    const TImagePtr cells = LoadAnimPicture(sheet, 2, 1, 0, 2, kPictureCollidable);
+    ASSERT_NE(cells, nullptr);
+    const TImagePtr dot = Art({"#"});
+    EXPECT_TRUE(PicturesCollide(*cells, PlacedAt(*cells, 0, 0, 0, 1, 1, 0), *dot, At(0, 0)));
+    EXPECT_FALSE(PicturesCollide(*cells, PlacedAt(*cells, 0, 0, 0, 1, 1, 1), *dot, At(0, 0)));
+    EXPECT_TRUE(PicturesCollide(*cells, PlacedAt(*cells, 0, 0, 0, 1, 1, 1), *dot, At(1, 0)));
+    for (int frame : {-1, 2}) {
+        EXPECT_THROW(PicturesOverlap(*cells, PlacedAt(*cells, 0, 0, 0, 1, 1, frame), *dot, At(0, 0)), RuntimeError);
+        try {
+            PicturesCollide(*dot, At(0, 0), *cells, PlacedAt(*cells, 0, 0, 0, 1, 1, frame));
+            ADD_FAILURE() << "frame " << frame;
+        } catch (const RuntimeError& error) {
+            EXPECT_STREQ(error.what(), kNoSuchFrame);
+        }
+    }
+    EXPECT_THROW(PicturesCollide(*dot, At(0, 0, 0, 1, 1, 0, 0), *dot, PlacedAt(*dot, 0, 0, 0, 1, 1, 1)), RuntimeError);
+}
+
 } // namespace
