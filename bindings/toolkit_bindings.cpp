@@ -15,6 +15,7 @@ int OpenToolkit(lua_State* state) {
     bindings::OpenWindowInput(state);
     bindings::OpenTransform(state);
     bindings::OpenSheets(state);
+    bindings::OpenShapes(state);
     bindings::OpenCollision(state);
     return 0;
 }

@@ -40,5 +40,6 @@ void OpenAudio(lua_State* state);
 void OpenWindowInput(lua_State* state);
 void OpenTransform(lua_State* state);
 void OpenSheets(lua_State* state);
+void OpenShapes(lua_State* state);
 void OpenCollision(lua_State* state);
 } // namespace lawyer2d::bindings

@@ -36,6 +36,10 @@ const LuaDoc kLuaDocs[] = {
     {"SetBlendMode", "mode", "", "1 mask, 2 solid, 3 alpha, 4 additive, 5 multiply"},
     {"SetDrawAlpha", "alpha", "", "0 to 1"},
     {"SetLineWidth", "width", "", "in pixels"},
+    // Shapes
+    {"DrawOval", "x, y, width, height", "", "filled, inside the rectangle"},
+    {"DrawRectangleOutline", "x, y, width, height", "", "the line width thick, inside the rectangle"},
+    {"DrawPoint", "x, y", "", "the one pixel (x, y) falls in"},
     // Sprite sheets
     {"LoadAnimPicture", "path or pixels, cellWidth, cellHeight, firstCell, cellCount, flags", "picture, or nil and why",
      "cells read left to right, top to bottom, from 0; DrawPicture's frame picks one"},

@@ -82,6 +82,10 @@ public:
     virtual void SetScale(float /*sx*/, float /*sy*/) {}
     virtual void SetOrigin(float /*x*/, float /*y*/) {}
     virtual void SetViewport(int /*x*/, int /*y*/, int /*width*/, int /*height*/) {}
+    // Shapes (runtime.h); a backend without them draws nothing for them.
+    virtual void DrawOval(float /*x*/, float /*y*/, float /*width*/, float /*height*/) {}
+    virtual void DrawRectangleOutline(float /*x*/, float /*y*/, float /*width*/, float /*height*/) {}
+    virtual void DrawPoint(float /*x*/, float /*y*/) {}
 
     // Primitives.
     virtual void DrawRectangle(float x, float y, float width, float height) = 0;

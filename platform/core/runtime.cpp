@@ -180,6 +180,12 @@ void DrawPicture(const TImage& image, float x, float y, int frame) {
     CurrentBackend().DrawPicture(cell, x, y, 0);
 }
 
+void DrawOval(float x, float y, float width, float height) { CurrentBackend().DrawOval(x, y, width, height); }
+void DrawRectangleOutline(float x, float y, float width, float height) {
+    CurrentBackend().DrawRectangleOutline(x, y, width, height);
+}
+void DrawPoint(float x, float y) { CurrentBackend().DrawPoint(x, y); }
+
 int FrameCount(const TImage& image) { return image.frames.empty() ? 1 : static_cast<int>(image.frames.size()); }
 
 TImagePtr LoadAnimPicture(const TPixmap& sheet, int cellWidth, int cellHeight, int firstCell, int cellCount,

@@ -73,6 +73,13 @@ void DrawLineSegment(float x1, float y1, float x2, float y2, int lastPixel);
 // frame: 0 for a plain picture, 0 to FrameCount - 1 for a sheet's; any
 // other raises kNoSuchFrame.
 void DrawPicture(const TImage& image, float x, float y, int frame);
+// Shapes, under the same colour, blend mode and transform (turned and
+// scaled about (x, y)): a filled oval inside the rectangle (x, y, width,
+// height); the rectangle's outline, the line width thick, inside it; and
+// the one pixel (x, y), which only the origin moves.
+void DrawOval(float x, float y, float width, float height);
+void DrawRectangleOutline(float x, float y, float width, float height);
+void DrawPoint(float x, float y);
 
 // Pictures from pixels; from files in platform/image/picture_files.h.
 // Without an alpha channel, pure black becomes transparent (masked loading).

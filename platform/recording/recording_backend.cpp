@@ -51,6 +51,13 @@ void RecordingBackend::SetLineSmooth(bool on) { Record("SetLineSmooth", {on ? 1.
 void RecordingBackend::SetRotation(float degrees) { Record("SetRotation", {degrees}); }
 void RecordingBackend::SetScale(float sx, float sy) { Record("SetScale", {sx, sy}); }
 void RecordingBackend::SetOrigin(float x, float y) { Record("SetOrigin", {x, y}); }
+void RecordingBackend::DrawOval(float x, float y, float width, float height) {
+    Record("DrawOval", {x, y, width, height});
+}
+void RecordingBackend::DrawRectangleOutline(float x, float y, float width, float height) {
+    Record("DrawRectangleOutline", {x, y, width, height});
+}
+void RecordingBackend::DrawPoint(float x, float y) { Record("DrawPoint", {x, y}); }
 void RecordingBackend::SetViewport(int x, int y, int width, int height) {
     Record("SetViewport", {double(x), double(y), double(width), double(height)});
 }

@@ -88,6 +88,9 @@ public:
     void SetScale(float sx, float sy) override;
     void SetOrigin(float x, float y) override;
     void SetViewport(int x, int y, int width, int height) override;
+    void DrawOval(float x, float y, float width, float height) override;
+    void DrawRectangleOutline(float x, float y, float width, float height) override;
+    void DrawPoint(float x, float y) override;
     void DrawRectangle(float x, float y, float width, float height) override;
     void DrawLineSegment(float x1, float y1, float x2, float y2, int lastPixel) override;
     void DrawPicture(const TImage& image, float x, float y, int frame) override;

@@ -483,6 +483,59 @@ void SdlBackend::DrawImage(const TImage& image, float x, float y, float dx, floa
               u1, v1);
 }
 
+// ---------------------------------------------------------------- shapes
+
+DrawVertex SdlBackend::Place(float x, float y, float lx, float ly, float u, float v) const {
+    const float px = lx * scaleX_, py = ly * scaleY_;
+    return DrawVertex{x + originX_ + px * cos_ - py * sin_, y + originY_ + px * sin_ + py * cos_, u, v};
+}
+
+void SdlBackend::DrawOval(float x, float y, float width, float height) {
+    if (!window_ || !list_.UseWhite(atlas_.WhitePage(), false)) return;
+    const double rx = std::fabs(width) / 2.0, ry = std::fabs(height) / 2.0;
+    const double r = std::max(rx * std::fabs(scaleX_), ry * std::fabs(scaleY_));
+    if (!(r > 0.0) || !std::isfinite(r)) return;
+    // Enough sides that none strays more than a twentieth of a pixel from the oval.
+    const int sides = std::clamp(static_cast<int>(std::ceil(2.0 * std::numbers::pi / std::sqrt(0.4 / r))), 8, 2048);
+    const float u = list_.Texture()->whiteU, v = list_.Texture()->whiteV;
+    const float cx = width / 2.0f, cy = height / 2.0f;
+    const DrawVertex centre = Place(x, y, cx, cy, u, v);
+    auto rim = [&](int i) {
+        const double a = 2.0 * std::numbers::pi * i / sides;
+        return Place(x, y, static_cast<float>(cx + rx * std::cos(a)), static_cast<float>(cy + ry * std::sin(a)), u, v);
+    };
+    // A fan of triangles, each a quad whose last two corners are one.
+    DrawVertex previous = rim(0);
+    for (int i = 1; i <= sides; ++i) {
+        const DrawVertex next = rim(i);
+        const DrawVertex corners[4] = {centre, previous, next, next};
+        list_.AddFreeQuad(corners, colour_);
+        previous = next;
+    }
+}
+
+void SdlBackend::DrawRectangleOutline(float x, float y, float width, float height) {
+    if (!window_ || !list_.UseWhite(atlas_.WhitePage(), false)) return;
+    const float u = list_.Texture()->whiteU, v = list_.Texture()->whiteV;
+    // A negative size reaches left of or above (x, y), as DrawRectangle's does.
+    const float l = std::min(width, 0.0f), r = std::max(width, 0.0f), top = std::min(height, 0.0f),
+                b = std::max(height, 0.0f);
+    const float t =
+        std::min({std::isnan(lineWidth_) ? 1.0f : std::max(lineWidth_, 1.0f), (r - l) / 2.0f, (b - top) / 2.0f});
+    if (!(t > 0.0f)) return;
+    // Top and bottom across the whole width, the sides between them.
+    PlaceQuad(x, y, l, top, r, top + t, u, v, u, v);
+    PlaceQuad(x, y, l, b - t, r, b, u, v, u, v);
+    PlaceQuad(x, y, l, top + t, l + t, b - t, u, v, u, v);
+    PlaceQuad(x, y, r - t, top + t, r, b - t, u, v, u, v);
+}
+
+void SdlBackend::DrawPoint(float x, float y) {
+    if (!window_ || !list_.UseWhite(atlas_.WhitePage(), false)) return;
+    const float px = std::floor(x + originX_), py = std::floor(y + originY_);
+    list_.AddSolidQuad(px, py, px + 1.0f, py + 1.0f, colour_);
+}
+
 // ---------------------------------------------------------------- transform
 
 void SdlBackend::SetRotation(float degrees) {

@@ -72,6 +72,9 @@ public:
     void SetScale(float sx, float sy) override;
     void SetOrigin(float x, float y) override;
     void SetViewport(int x, int y, int width, int height) override;
+    void DrawOval(float x, float y, float width, float height) override;
+    void DrawRectangleOutline(float x, float y, float width, float height) override;
+    void DrawPoint(float x, float y) override;
 
     void DrawRectangle(float x, float y, float width, float height) override;
     void DrawLineSegment(float x1, float y1, float x2, float y2, int lastPixel) override;
@@ -150,6 +153,8 @@ private:
     // under the transform.
     void PlaceQuad(float x, float y, float left, float top, float right, float bottom, float u0, float v0, float u1,
                    float v1);
+    // A point (lx, ly) about (x, y) under the transform.
+    DrawVertex Place(float x, float y, float lx, float ly, float u, float v) const;
     void UpdateTransform();
     // The viewport as a clip of the list, none when it covers the frame.
     void ApplyViewport();

@@ -18,6 +18,9 @@ TEST_F(BindingsTest, TransformCallsReachTheBackendWithTheirArguments) {
         {"SetOrigin(-100.25, 40)", "SetOrigin", {-100.25, 40}},
         {"SetViewport(10, 20, 300, 200)", "SetViewport", {10, 20, 300, 200}},
         {"SetViewport(10, 20, -5, 200)", "SetViewport", {10, 20, 0, 200}}, // no room: nothing drawn
+        {"DrawOval(1, 2.5, 30, 40)", "DrawOval", {1, 2.5, 30, 40}},
+        {"DrawRectangleOutline(1, 2, 3, 4)", "DrawRectangleOutline", {1, 2, 3, 4}},
+        {"DrawPoint(7.25, 8)", "DrawPoint", {7.25, 8}},
     };
     for (const TransformCase& c : cases) {
         backend->ClearCalls();

@@ -1,0 +1,95 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <numbers>
+#include <string>
+#include <vector>
+
+#include "support/gl_window.h"
+
+using namespace lawyer2d;
+
+namespace {
+
+class Shapes : public ::testing::Test {
+protected:
+    void SetUp() override {
+        TestWindow();
+        OpenGraphics(640, 512, 0, 0);
+    }
+};
+
+// '#' for every pixel that is not black, '.' for the rest, one line a row.
+std::string Coverage(int x0, int y0, int width, int height) {
+    const std::vector<std::uint8_t> p = TestWindow().ReadPixels(x0, y0, width, height);
+    std::string out;
+    for (int y = 0; y < height; ++y) {
+        for (int x = 0; x < width; ++x) out += p[(static_cast<std::size_t>(y) * width + x) * 4] ? '#' : '.';
+        out += '\n';
+    }
+    return out;
+}
+
+// Every pixel whose centre lies more than a tenth of a pixel inside the
+// exact oval is drawn, and every one more than a tenth outside it is not.
+TEST_F(Shapes, OvalsCoverThePixelsOfTheExactOval) {
+    struct Case {
+        float x, y, width, height, degrees, sx, sy;
+    };
+    const Case cases[] = {
+        {100, 100, 41, 25, 0, 1, 1}, {300, 200, 30, 30, 30, 2, 1}, {200, 300, 7.5f, 12, -60, 1, -1.5f}};
+    for (const Case& c : cases) {
+        ClearFrame();
+        SetRotation(c.degrees);
+        SetScale(c.sx, c.sy);
+        DrawOval(c.x, c.y, c.width, c.height);
+        const int x0 = static_cast<int>(c.x) - 80, y0 = static_cast<int>(c.y) - 80, size = 200;
+        const std::vector<std::uint8_t> p = TestWindow().ReadPixels(x0, y0, size, size);
+        const double r = c.degrees * std::numbers::pi / 180.0, cr = std::cos(r), sr = std::sin(r);
+        const double rx = c.width / 2.0, ry = c.height / 2.0;
+        const double shortest = std::min(rx * std::fabs(c.sx), ry * std::fabs(c.sy));
+        int wrong = 0, lit = 0;
+        for (int y = 0; y < size; ++y)
+            for (int x = 0; x < size; ++x) {
+                const double dx = x0 + x + 0.5 - c.x, dy = y0 + y + 0.5 - c.y;
+                const double lx = (dx * cr + dy * sr) / c.sx - rx, ly = (-dx * sr + dy * cr) / c.sy - ry;
+                const double reach = std::hypot(lx / rx, ly / ry); // 1 on the oval
+                const double margin = (reach - 1.0) * shortest; // at least the distance to it, in pixels
+                const bool drawn = p[(static_cast<std::size_t>(y) * size + x) * 4] != 0;
+                lit += drawn;
+                if ((margin < -0.1 && !drawn) || (margin > 0.1 && drawn)) ++wrong;
+            }
+        EXPECT_GT(lit, 0) << c.degrees;
+        EXPECT_EQ(wrong, 0) << "oval " << c.width << " x " << c.height << " turned " << c.degrees;
+    }
+}
+
+TEST_F(Shapes, OutlinesLieInsideTheRectangleAtTheLineWidth) {
+    DrawRectangleOutline(2, 1, 6, 4);
+    SetLineWidth(2);
+    DrawRectangleOutline(12, 1, 7, 6);
+    EXPECT_EQ(Coverage(0, 0, 21, 8), ".....................\n"
+                                     "..######....#######..\n"
+                                     "..#....#....#######..\n"
+                                     "..#....#....##...##..\n"
+                                     "..######....##...##..\n"
+                                     "............#######..\n"
+                                     "............#######..\n"
+                                     ".....................\n");
+}
+
+TEST_F(Shapes, APointIsThePixelItFallsInMovedByTheOriginOnly) {
+    SetRotation(45);
+    SetScale(4, 4);
+    DrawPoint(3.7f, 2.2f);
+    SetOrigin(4, 1);
+    DrawPoint(3.7f, 2.2f);
+    EXPECT_EQ(Coverage(0, 0, 10, 5), "..........\n"
+                                     "..........\n"
+                                     "...#......\n"
+                                     ".......#..\n"
+                                     "..........\n");
+}
+
+} // namespace
