@@ -2,6 +2,8 @@
 
 #include <X11/Xlib.h>
 
+#include <signal.h>
+
 #include <atomic>
 #include <cstdio>
 #include <cstdlib>
@@ -29,6 +31,24 @@ int EndOnLostConnection(Display* display) {
     std::_Exit(255);
 }
 
+void IgnoreBrokenPipe(int) {}
+
+// A write to the socket of a server that has just gone raises SIGPIPE, whose
+// default action ends the process (status 141) before Xlib sees the lost
+// connection. With a handler of ours the write fails with EPIPE instead and
+// Xlib calls EndOnLostConnection. A handler, not SIG_IGN, so that programs
+// the game starts get the default action back. A handler the program set
+// itself is kept.
+void CatchBrokenPipes() {
+    struct sigaction current {};
+    if (sigaction(SIGPIPE, nullptr, &current) != 0 || current.sa_handler != SIG_DFL) return;
+    struct sigaction ignore {};
+    ignore.sa_handler = IgnoreBrokenPipe;
+    ignore.sa_flags = SA_RESTART;
+    sigemptyset(&ignore.sa_mask);
+    sigaction(SIGPIPE, &ignore, nullptr);
+}
+
 } // namespace
 
 void KeepXErrorsFromEndingTheProgram() {
@@ -36,6 +56,7 @@ void KeepXErrorsFromEndingTheProgram() {
     std::call_once(installed, [] {
         XSetErrorHandler(ReportProtocolError);
         XSetIOErrorHandler(EndOnLostConnection);
+        CatchBrokenPipes();
     });
 }
 

@@ -11,7 +11,9 @@ namespace lawyer2d {
 // goes on (the call that caused it fails or does nothing). A lost connection
 // (the server gone) cannot be gone on from: it is written to standard error,
 // under "Unable to set graphics mode" while a window is being set up, and the
-// process ends at once with status 255, without exit handlers. Safe to call
+// process ends at once with status 255, without exit handlers (a write to
+// the gone server's socket included, which would otherwise end it through
+// SIGPIPE). Safe to call
 // more than once; call it before the first display connection.
 void KeepXErrorsFromEndingTheProgram();
 
