@@ -6,18 +6,23 @@
 namespace lawyer2d::bindings {
 namespace {
 
+// Whether nothing, or the next picture, follows at index.
+bool PlacementEnds(lua_State* s, int index) { return lua_isnone(s, index) || TestObject<TImage>(s, index) != nullptr; }
+
 // One picture and its placement from the arguments at index: the picture,
-// x, y, then rotation, scaleX and scaleY unless the next picture follows y
-// at once. The handle point is the picture's own. Returns the index after it.
+// x, y, then rotation, scaleX and scaleY, then a sheet's frame, each group
+// left out when the next picture (or the end) follows. The handle point is
+// the picture's own. Returns the index after it.
 int ArgPlaced(lua_State* s, int index, TImagePtr& picture, Placement& placement) {
     picture = CheckObject<TImage>(s, index);
-    const float x = ArgFloat(s, index + 1), y = ArgFloat(s, index + 2);
-    if (TestObject<TImage>(s, index + 3) != nullptr || lua_isnone(s, index + 3)) {
-        placement = PlacedAt(*picture, x, y);
-        return index + 3;
-    }
-    placement = PlacedAt(*picture, x, y, ArgFloat(s, index + 3), ArgFloat(s, index + 4), ArgFloat(s, index + 5));
-    return index + 6;
+    placement = PlacedAt(*picture, ArgFloat(s, index + 1), ArgFloat(s, index + 2));
+    if (PlacementEnds(s, index + 3)) return index + 3;
+    placement.rotation = ArgFloat(s, index + 3);
+    placement.scaleX = ArgFloat(s, index + 4);
+    placement.scaleY = ArgFloat(s, index + 5);
+    if (PlacementEnds(s, index + 6)) return index + 6;
+    placement.frame = ArgInt(s, index + 6);
+    return index + 7;
 }
 
 template <bool (*test)(const TImage&, const Placement&, const TImage&, const Placement&)>

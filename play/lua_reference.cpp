@@ -72,10 +72,12 @@ const LuaDoc kLuaDocs[] = {
     {"LoadPixels", "path", "pixels, or nil and why", "decoded, not a picture yet"},
     {"ResizePixels", "pixels, width, height", "pixels, or nil and why", ""},
     // Collisions
-    {"PicturesOverlap", "a, x, y, [rotation, scaleX, scaleY,] b, x, y, [rotation, scaleX, scaleY]", "boolean",
+    {"PicturesOverlap", "a, x, y, [rotation, scaleX, scaleY, [frame,]] b, x, y, [rotation, scaleX, scaleY, [frame]]",
+     "boolean",
      "whether the two pictures' rectangles share any area, each turned and scaled about its own handle; touching "
      "edges do not"},
-    {"PicturesCollide", "a, x, y, [rotation, scaleX, scaleY,] b, x, y, [rotation, scaleX, scaleY]", "boolean",
+    {"PicturesCollide", "a, x, y, [rotation, scaleX, scaleY, [frame,]] b, x, y, [rotation, scaleX, scaleY, [frame]]",
+     "boolean",
      "whether pixels of both that show land on the same screen pixel; both loaded with the flag "
      "`kPictureCollidable` (4, added to the others), else \"Picture cannot collide\""},
     // Clock and input

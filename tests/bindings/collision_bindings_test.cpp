@@ -23,6 +23,13 @@ TEST_F(BindingsTest, PicturesOverlapAndCollideAnswerBooleans) {
     SetSquare(state, "full", true, kPictureCollidable);
     SetSquare(state, "dot", false, kPictureCollidable);
     SetSquare(state, "plain", true, 0);
+    TPixmap sheet; // two 1 x 1 cells, the first shows
+    sheet.width = 2;
+    sheet.height = 1;
+    sheet.hasAlpha = true;
+    sheet.rgba = {255, 255, 255, 255, 255, 255, 255, 0};
+    bindings::PushObject(state, LoadAnimPicture(sheet, 1, 1, 0, 2, kPictureCollidable));
+    lua_setglobal(state, "sheet");
     Run(R"(
         assert(kPictureCollidable == 4)
         assert(PicturesOverlap(full, 0, 0, full, 3, 0) == true)
@@ -40,7 +47,12 @@ TEST_F(BindingsTest, PicturesOverlapAndCollideAnswerBooleans) {
         dot.handleX = 1
         assert(PicturesCollide(full, 0, 0, dot, 4, 0) == true)
         assert(PicturesOverlap(plain, 0, 0, full, 0, 0) == true)
+        -- a sheet's frame after the scale
+        assert(PicturesCollide(full, 0, 0, sheet, 0, 0, 0, 1, 1, 0) == true)
+        assert(PicturesCollide(full, 0, 0, sheet, 0, 0, 0, 1, 1, 1) == false)
+        assert(PicturesCollide(sheet, 0, 0, 0, 1, 1, 1, full, 0, 0) == false)
     )");
+    EXPECT_EQ(Failure("PicturesCollide(full, 0, 0, sheet, 0, 0, 0, 1, 1, 2)"), kNoSuchFrame);
     EXPECT_EQ(Failure("PicturesCollide(plain, 0, 0, full, 0, 0)"), "Picture cannot collide");
     EXPECT_THAT(Failure("PicturesCollide(full, 0, 0, 5)"), testing::HasSubstr("number expected"));
     EXPECT_THAT(Failure("PicturesOverlap(nil, 0, 0, full, 0, 0)"), testing::HasSubstr("TImage expected"));
