@@ -19,6 +19,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/lua_sprites/lua_sprite_scene.h"
 #include "bindings/lua_names.h"
 #include "bindings/toolkit_bindings.h"
 #include "platform/core/backend.h"
@@ -27,90 +28,12 @@
 #include "script/script_engine.h"
 
 using namespace lawyer2d;
+using namespace lawyer2d::lua_sprite_scene;
 
 namespace {
 
-constexpr int kWidth = 640;
-constexpr int kHeight = 512;
-constexpr int kSide = 32;
-constexpr int kKinds = 16;
 constexpr int kCounts[] = {1000, 10000};
 constexpr double kGoal = 1.3;
-
-TPixmap Disc(int k) {
-    TPixmap p;
-    p.width = p.height = kSide;
-    p.hasAlpha = true;
-    p.rgba.resize(kSide * kSide * 4);
-    for (int y = 0; y < kSide; ++y)
-        for (int x = 0; x < kSide; ++x) {
-            const double d = std::hypot(x + 0.5 - kSide / 2.0, y + 0.5 - kSide / 2.0) / (kSide / 2.0);
-            std::uint8_t* px = p.Pixel(x, y);
-            px[0] = static_cast<std::uint8_t>(64 + 12 * k);
-            px[1] = static_cast<std::uint8_t>(255 - 12 * k);
-            px[2] = static_cast<std::uint8_t>((k * 97) % 256);
-            px[3] = static_cast<std::uint8_t>(std::clamp((1.0 - d) * 1.5, 0.0, 1.0) * 255.0);
-        }
-    return p;
-}
-
-// Sprite i in frame f: a start and a velocity, wrapping around the window.
-struct Sprites {
-    std::vector<double> x, y, vx, vy;
-    std::vector<int> kind;
-    explicit Sprites(int n) {
-        std::mt19937 random(1234);
-        std::uniform_real_distribution<double> px(0, kWidth), py(0, kHeight), v(-3.7, 3.7);
-        for (int i = 0; i < n; ++i) {
-            x.push_back(px(random));
-            y.push_back(py(random));
-            vx.push_back(v(random));
-            vy.push_back(v(random));
-            kind.push_back(i % kKinds);
-        }
-    }
-};
-
-// The same arithmetic as the script's: Lua's % on floats is x - floor(x / m) * m.
-double Wrap(double value, double size) { return value - std::floor(value / size) * size; }
-
-const char* const kScript = R"(
-local DrawPicture = DrawPicture
-function draw(f)
-    local x, y, vx, vy, kind, pictures = X, Y, VX, VY, KIND, PICTURES
-    for i = 1, N do
-        DrawPicture(pictures[kind[i]], (x[i] + vx[i] * f) % 672 - 16, (y[i] + vy[i] * f) % 544 - 16, 0)
-    end
-end
-)";
-
-void SetArray(lua_State* lua, const char* name, const std::vector<double>& values) {
-    lua_createtable(lua, static_cast<int>(values.size()), 0);
-    for (std::size_t i = 0; i < values.size(); ++i) {
-        lua_pushnumber(lua, values[i]);
-        lua_rawseti(lua, -2, static_cast<lua_Integer>(i + 1));
-    }
-    lua_setglobal(lua, name);
-}
-
-// Hands the script the sprites and the pictures (PICTURES[k + 1] is kind k).
-void GiveScript(ScriptEngine& engine, const Sprites& s) {
-    lua_State* lua = engine.luaState;
-    SetArray(lua, "X", s.x);
-    SetArray(lua, "Y", s.y);
-    SetArray(lua, "VX", s.vx);
-    SetArray(lua, "VY", s.vy);
-    std::vector<double> kinds(s.kind.begin(), s.kind.end());
-    for (double& k : kinds) k += 1;
-    SetArray(lua, "KIND", kinds);
-    lua_pushinteger(lua, static_cast<lua_Integer>(s.x.size()));
-    lua_setglobal(lua, "N");
-}
-
-double Median(std::vector<double> ms) {
-    std::nth_element(ms.begin(), ms.begin() + ms.size() / 2, ms.end());
-    return ms[ms.size() / 2];
-}
 
 } // namespace
 
