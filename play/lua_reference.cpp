@@ -40,6 +40,9 @@ const LuaDoc kLuaDocs[] = {
     {"DrawOval", "x, y, width, height", "", "filled, inside the rectangle"},
     {"DrawRectangleOutline", "x, y, width, height", "", "the line width thick, inside the rectangle"},
     {"DrawPoint", "x, y", "", "the one pixel (x, y) falls in"},
+    {"DrawPolygon", "x, y, points", "",
+     "filled, convex or concave; `points` the corners' offsets from (x, y), a table {x1, y1, x2, y2, ...} or the "
+     "numbers themselves; at most 1024 corners"},
     // Sprite sheets
     {"LoadAnimPicture", "path or pixels, cellWidth, cellHeight, firstCell, cellCount, flags", "picture, or nil and why",
      "cells read left to right, top to bottom, from 0; DrawPicture's frame picks one"},

@@ -3,11 +3,13 @@
 #include <atomic>
 #include <cstdint>
 #include <memory>
+#include <span>
 #include <string>
 #include <utility>
 
 #include "input_event.h"
 #include "picture.h"
+#include "point.h"
 #include "window.h"
 
 namespace lawyer2d {
@@ -86,6 +88,8 @@ public:
     virtual void DrawOval(float /*x*/, float /*y*/, float /*width*/, float /*height*/) {}
     virtual void DrawRectangleOutline(float /*x*/, float /*y*/, float /*width*/, float /*height*/) {}
     virtual void DrawPoint(float /*x*/, float /*y*/) {}
+    // At least three points, at most kMaxPolygonPoints (runtime.h).
+    virtual void DrawPolygon(float /*x*/, float /*y*/, std::span<const TPoint> /*points*/) {}
 
     // Primitives.
     virtual void DrawRectangle(float x, float y, float width, float height) = 0;

@@ -185,6 +185,12 @@ void DrawRectangleOutline(float x, float y, float width, float height) {
     CurrentBackend().DrawRectangleOutline(x, y, width, height);
 }
 void DrawPoint(float x, float y) { CurrentBackend().DrawPoint(x, y); }
+void DrawPolygon(float x, float y, std::span<const TPoint> points) {
+    if (points.size() > kMaxPolygonPoints)
+        throw RuntimeError(kTooManyPolygonPoints,
+                           std::to_string(points.size()) + " points, at most " + std::to_string(kMaxPolygonPoints));
+    if (points.size() >= 3) CurrentBackend().DrawPolygon(x, y, points);
+}
 
 int FrameCount(const TImage& image) { return image.frames.empty() ? 1 : static_cast<int>(image.frames.size()); }
 

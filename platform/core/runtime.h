@@ -6,13 +6,16 @@
 // stream.h, file and text helpers in files.h; picture files in
 // platform/image/picture_files.h, fonts in platform/text/text.h.
 
+#include <cstddef>
 #include <cstdint>
+#include <span>
 #include <string>
 
 #include "blend_modes.h"
 #include "input_event.h"
 #include "key_codes.h"
 #include "picture.h"
+#include "point.h"
 #include "runtime_error.h"
 
 namespace lawyer2d {
@@ -80,6 +83,14 @@ void DrawPicture(const TImage& image, float x, float y, int frame);
 void DrawOval(float x, float y, float width, float height);
 void DrawRectangleOutline(float x, float y, float width, float height);
 void DrawPoint(float x, float y);
+// A filled polygon whose corners, in order around it, lie at (x, y) plus
+// each point, turned and scaled about (x, y); convex or concave. Fewer than
+// three points draw nothing; a polygon that crosses itself is drawn as far
+// as ear clipping gets. More than kMaxPolygonPoints raises
+// kTooManyPolygonPoints.
+void DrawPolygon(float x, float y, std::span<const TPoint> points);
+constexpr std::size_t kMaxPolygonPoints = 1024;
+constexpr const char* kTooManyPolygonPoints = "Asked for a polygon with too many points!";
 
 // Pictures from pixels; from files in platform/image/picture_files.h.
 // Without an alpha channel, pure black becomes transparent (masked loading).

@@ -58,6 +58,14 @@ void RecordingBackend::DrawRectangleOutline(float x, float y, float width, float
     Record("DrawRectangleOutline", {x, y, width, height});
 }
 void RecordingBackend::DrawPoint(float x, float y) { Record("DrawPoint", {x, y}); }
+void RecordingBackend::DrawPolygon(float x, float y, std::span<const TPoint> points) {
+    std::vector<double> args{x, y};
+    for (const TPoint& p : points) {
+        args.push_back(p.x);
+        args.push_back(p.y);
+    }
+    Record("DrawPolygon", std::move(args));
+}
 void RecordingBackend::SetViewport(int x, int y, int width, int height) {
     Record("SetViewport", {double(x), double(y), double(width), double(height)});
 }

@@ -16,6 +16,7 @@
 #include "confirm_dialog.h"
 #include "gl_driver_preload.h"
 #include "platform/core/runtime_error.h"
+#include "platform/draw/polygon_triangles.h"
 #include "platform/text/text_layout.h"
 #include "video_system.h"
 #include "x11_window.h"
@@ -534,6 +535,25 @@ void SdlBackend::DrawPoint(float x, float y) {
     if (!window_ || !list_.UseWhite(atlas_.WhitePage(), false)) return;
     const float px = std::floor(x + originX_), py = std::floor(y + originY_);
     list_.AddSolidQuad(px, py, px + 1.0f, py + 1.0f, colour_);
+}
+
+void SdlBackend::DrawPolygon(float x, float y, std::span<const TPoint> points) {
+    if (!window_ || !list_.UseWhite(atlas_.WhitePage(), false)) return;
+    std::vector<float> xy;
+    xy.reserve(points.size() * 2);
+    for (const TPoint& p : points) {
+        xy.push_back(p.x);
+        xy.push_back(p.y);
+    }
+    const float u = list_.Texture()->whiteU, v = list_.Texture()->whiteV;
+    // Each triangle a quad whose last two corners are one, as the oval's.
+    for (const PolygonTriangle& t : TriangulatePolygon(xy)) {
+        const DrawVertex a = Place(x, y, points[t[0]].x, points[t[0]].y, u, v);
+        const DrawVertex b = Place(x, y, points[t[1]].x, points[t[1]].y, u, v);
+        const DrawVertex c = Place(x, y, points[t[2]].x, points[t[2]].y, u, v);
+        const DrawVertex corners[4] = {a, b, c, c};
+        list_.AddFreeQuad(corners, colour_);
+    }
 }
 
 // ---------------------------------------------------------------- transform

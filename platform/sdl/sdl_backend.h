@@ -75,6 +75,7 @@ public:
     void DrawOval(float x, float y, float width, float height) override;
     void DrawRectangleOutline(float x, float y, float width, float height) override;
     void DrawPoint(float x, float y) override;
+    void DrawPolygon(float x, float y, std::span<const TPoint> points) override;
 
     void DrawRectangle(float x, float y, float width, float height) override;
     void DrawLineSegment(float x1, float y1, float x2, float y2, int lastPixel) override;

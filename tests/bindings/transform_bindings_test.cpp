@@ -21,6 +21,8 @@ TEST_F(BindingsTest, TransformCallsReachTheBackendWithTheirArguments) {
         {"DrawOval(1, 2.5, 30, 40)", "DrawOval", {1, 2.5, 30, 40}},
         {"DrawRectangleOutline(1, 2, 3, 4)", "DrawRectangleOutline", {1, 2, 3, 4}},
         {"DrawPoint(7.25, 8)", "DrawPoint", {7.25, 8}},
+        {"DrawPolygon(1, 2, {0, 0, 10, 0, 0, 10.5})", "DrawPolygon", {1, 2, 0, 0, 10, 0, 0, 10.5}},
+        {"DrawPolygon(1, 2, 0, 0, 10, 0, 0, 10.5)", "DrawPolygon", {1, 2, 0, 0, 10, 0, 0, 10.5}},
     };
     for (const TransformCase& c : cases) {
         backend->ClearCalls();
@@ -28,6 +30,19 @@ TEST_F(BindingsTest, TransformCallsReachTheBackendWithTheirArguments) {
         EXPECT_THAT(backend->calls, testing::ElementsAre(lawyer2d::RecordedCall{c.op, c.args, "", nullptr}))
             << c.script;
     }
+}
+
+TEST_F(BindingsTest, APolygonWithAnOddNumberOrTooManyCornersIsRefused) {
+    Run(R"(
+        local ok, message = pcall(DrawPolygon, 0, 0, {0, 0, 10, 0, 5})
+        assert(not ok and message:find("an x and a y"), message)
+        local corners = {}
+        for i = 1, 2 * 1025 do corners[i] = i end
+        ok, message = pcall(DrawPolygon, 0, 0, corners)
+        assert(not ok and message == "Asked for a polygon with too many points!", message)
+        DrawPolygon(0, 0, {0, 0, 10, 0}) -- fewer than three: nothing drawn
+    )");
+    EXPECT_TRUE(backend->calls.empty());
 }
 
 TEST_F(BindingsTest, TransformGettersAnswerWhatWasSetUntilOpenGraphicsResetsIt) {

@@ -92,4 +92,60 @@ TEST_F(Shapes, APointIsThePixelItFallsInMovedByTheOriginOnly) {
                                      "..........\n");
 }
 
+TEST_F(Shapes, AConcavePolygonCoversExactlyItsPixels) {
+    const std::vector<TPoint> l{{0, 0}, {3, 0}, {3, 4}, {7, 4}, {7, 6}, {0, 6}};
+    DrawPolygon(1, 1, l);
+    // Mirrored top to bottom, then turned a quarter clockwise, about (12, 1):
+    // the L laid over its diagonal.
+    SetRotation(90);
+    SetScale(1, -1);
+    DrawPolygon(12, 1, l);
+    EXPECT_EQ(Coverage(0, 0, 20, 9), "....................\n"
+                                     ".###........######..\n"
+                                     ".###........######..\n"
+                                     ".###........######..\n"
+                                     ".###............##..\n"
+                                     ".#######........##..\n"
+                                     ".#######........##..\n"
+                                     "................##..\n"
+                                     "....................\n");
+}
+
+double SegmentDistance(double px, double py, TPoint a, TPoint b) {
+    const double dx = b.x - a.x, dy = b.y - a.y;
+    const double t = std::clamp(((px - a.x) * dx + (py - a.y) * dy) / (dx * dx + dy * dy), 0.0, 1.0);
+    return std::hypot(px - (a.x + t * dx), py - (a.y + t * dy));
+}
+
+// Every pixel whose centre lies more than a tenth of a pixel inside the
+// star is drawn, and every one more than a tenth outside it is not.
+TEST_F(Shapes, AStarCoversThePixelsInsideItAndNoneOutside) {
+    std::vector<TPoint> star;
+    for (int i = 0; i < 14; ++i) {
+        const double a = std::numbers::pi * i / 7, r = i % 2 ? 22.5 : 61.0;
+        star.push_back({static_cast<float>(r * std::sin(a)), static_cast<float>(-r * std::cos(a))});
+    }
+    const float cx = 100.3f, cy = 90.6f;
+    DrawPolygon(cx, cy, star);
+    const int size = 200;
+    const std::vector<std::uint8_t> p = TestWindow().ReadPixels(0, 0, size, size);
+    int wrong = 0, lit = 0;
+    for (int y = 0; y < size; ++y)
+        for (int x = 0; x < size; ++x) {
+            const double px = x + 0.5 - cx, py = y + 0.5 - cy;
+            bool inside = false;
+            double edge = 1e9;
+            for (std::size_t i = 0, j = star.size() - 1; i < star.size(); j = i++) {
+                const TPoint a = star[j], b = star[i];
+                if ((a.y > py) != (b.y > py) && px < a.x + (py - a.y) * (b.x - a.x) / (b.y - a.y)) inside = !inside;
+                edge = std::min(edge, SegmentDistance(px, py, a, b));
+            }
+            const bool drawn = p[(static_cast<std::size_t>(y) * size + x) * 4] != 0;
+            lit += drawn;
+            if (edge > 0.1 && inside != drawn) ++wrong;
+        }
+    EXPECT_GT(lit, 3000);
+    EXPECT_EQ(wrong, 0);
+}
+
 } // namespace
