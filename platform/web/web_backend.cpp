@@ -279,6 +279,15 @@ TImagePtr WebBackend::CreatePicture(const TPixmap& pixels, int flags) {
 
 int WebBackend::MaxPictureSize() { return maxTextureSize_; }
 
+WindowSizes WebBackend::Sizes() {
+    WindowSizes sizes;
+    emscripten_get_screen_size(&sizes.desktopWidth, &sizes.desktopHeight);
+    if (context_ <= 0) return sizes;
+    sizes.graphicsWidth = sizes.windowWidth = sizes.drawableWidth = width_;
+    sizes.graphicsHeight = sizes.windowHeight = sizes.drawableHeight = height_;
+    return sizes;
+}
+
 // ---------------------------------------------------------------- clock and input
 
 std::int32_t WebBackend::Milliseconds() {

@@ -63,6 +63,10 @@ public:
 
     int ConfirmDialog(const std::string& text, int serious) override;
 
+    // The canvas is the window: its pixels are the frame the game draws in,
+    // the page's screen the desktop.
+    WindowSizes Sizes() override;
+
     // Draws what is gathered, without presenting.
     void FlushDrawing();
 
