@@ -68,6 +68,11 @@ int DrawPictureLua(lua_State* s) {
     DrawPicture(*picture, ArgFloat(s, 2), ArgFloat(s, 3), OptInt(s, 4, 0));
     return 0;
 }
+int DrawPictureRectLua(lua_State* s) {
+    const TImagePtr& picture = CheckObject<TImage>(s, 1);
+    DrawPictureRect(*picture, ArgFloat(s, 2), ArgFloat(s, 3), ArgInt(s, 4), ArgInt(s, 5), ArgInt(s, 6), ArgInt(s, 7));
+    return 0;
+}
 
 // A picture, or nil and the reason when it cannot be loaded.
 int PushPicture(lua_State* s, TImagePtr picture) {
@@ -237,6 +242,7 @@ const luaL_Reg kFunctions[] = {
     {"DrawRectangle", Guarded<DrawRectangleLua>},
     {"DrawLineSegment", Guarded<DrawLineSegmentLua>},
     {"DrawPicture", Guarded<DrawPictureLua>},
+    {"DrawPictureRect", Guarded<DrawPictureRectLua>},
     {"LoadPicture", Guarded<LoadPictureLua>},
     {"CentreHandle", Guarded<CentreHandleLua>},
     {"LoadPixels", Guarded<LoadPixelsLua>},

@@ -69,6 +69,9 @@ const LuaDoc kLuaDocs[] = {
     {"DrawPicture", "picture, x, y, frame", "",
      "the picture's handle on (x, y); `frame` 0 (or left out) for a plain picture, 0 to `FrameCount(picture) - 1` for "
      "a sheet's; any other is the toolkit's error"},
+    {"DrawPictureRect", "picture, x, y, sx, sy, sw, sh", "",
+     "the part sw x sh from (sx, sy) of the picture (a tile), drawn as a picture of that size with the picture's "
+     "handle; a part not wholly inside the picture is the toolkit's error"},
     // Pictures
     {"LoadPicture", "path or pixels, flags", "picture, or nil and why", "PNG, JPEG, BMP, TGA"},
     {"CentreHandle", "picture", "", "the handle to the picture's middle"},

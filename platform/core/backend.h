@@ -88,6 +88,9 @@ public:
     virtual void DrawOval(float /*x*/, float /*y*/, float /*width*/, float /*height*/) {}
     virtual void DrawRectangleOutline(float /*x*/, float /*y*/, float /*width*/, float /*height*/) {}
     virtual void DrawPoint(float /*x*/, float /*y*/) {}
+    // A part inside the picture, not empty (runtime.h).
+    virtual void DrawPictureRect(const TImage& /*image*/, float /*x*/, float /*y*/, int /*sx*/, int /*sy*/, int /*sw*/,
+                                 int /*sh*/) {}
     // At least three points, at most kMaxPolygonPoints (runtime.h).
     virtual void DrawPolygon(float /*x*/, float /*y*/, std::span<const TPoint> /*points*/) {}
 

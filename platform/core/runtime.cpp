@@ -180,6 +180,18 @@ void DrawPicture(const TImage& image, float x, float y, int frame) {
     CurrentBackend().DrawPicture(cell, x, y, 0);
 }
 
+void DrawPictureRect(const TImage& image, float x, float y, int sx, int sy, int sw, int sh) {
+    // In 64 bits, so that no sum of ints overflows.
+    const std::int64_t right = std::int64_t{sx} + sw, bottom = std::int64_t{sy} + sh;
+    if (sx < 0 || sy < 0 || sw < 0 || sh < 0 || right > image.width || bottom > image.height)
+        throw RuntimeError(kNoSuchPicturePart, std::to_string(sw) + " x " + std::to_string(sh) + " at (" +
+                                                   std::to_string(sx) + ", " + std::to_string(sy) +
+                                                   ") of a picture of " + std::to_string(image.width) + " x " +
+                                                   std::to_string(image.height));
+    if (sw == 0 || sh == 0) return;
+    CurrentBackend().DrawPictureRect(image, x, y, sx, sy, sw, sh);
+}
+
 void DrawOval(float x, float y, float width, float height) { CurrentBackend().DrawOval(x, y, width, height); }
 void DrawRectangleOutline(float x, float y, float width, float height) {
     CurrentBackend().DrawRectangleOutline(x, y, width, height);

@@ -113,6 +113,13 @@ TImagePtr LoadAnimPicture(const TPixmap& sheet, int cellWidth, int cellHeight, i
 int FrameCount(const TImage& image);
 // The RuntimeError DrawPicture raises for a frame the picture lacks.
 constexpr const char* kNoSuchFrame = "Asked for a frame that the picture doesnt have!";
+// Draws the part of the picture from (sx, sy), sw x sh pixels of it (a tile
+// of a tile set), as DrawPicture draws a picture of that size: the
+// picture's handle on (x, y), under the transform. A sheet's part is of its
+// first frame. A part not wholly inside the picture raises
+// kNoSuchPicturePart; an empty one draws nothing.
+void DrawPictureRect(const TImage& image, float x, float y, int sx, int sy, int sw, int sh);
+constexpr const char* kNoSuchPicturePart = "Asked for a part of a picture outside it!";
 // ResizePixels: each axis that shrinks averages the area a new pixel covers
 // (thin lines fade in, they never vanish between samples); each axis that
 // grows is bilinear. Colours are weighted by alpha, so hidden colours never

@@ -58,6 +58,9 @@ void RecordingBackend::DrawRectangleOutline(float x, float y, float width, float
     Record("DrawRectangleOutline", {x, y, width, height});
 }
 void RecordingBackend::DrawPoint(float x, float y) { Record("DrawPoint", {x, y}); }
+void RecordingBackend::DrawPictureRect(const TImage& image, float x, float y, int sx, int sy, int sw, int sh) {
+    Record("DrawPictureRect", {x, y, double(sx), double(sy), double(sw), double(sh)}, {}, &image);
+}
 void RecordingBackend::DrawPolygon(float x, float y, std::span<const TPoint> points) {
     std::vector<double> args{x, y};
     for (const TPoint& p : points) {

@@ -484,6 +484,44 @@ void SdlBackend::DrawImage(const TImage& image, float x, float y, float dx, floa
               u1, v1);
 }
 
+void SdlBackend::DrawPictureRect(const TImage& image, float x, float y, int sx, int sy, int sw, int sh) {
+    if (!window_) return;
+    TextureStore* store = image.texture.get();
+    if (!store) return;
+    const PictureAtlas::Resolved* found = atlas_.Resolve(store);
+    if (!found) return;
+    // The part, in picture pixels, and its top-left about (x, y).
+    const float px0 = static_cast<float>(sx), py0 = static_cast<float>(sy);
+    const float px1 = px0 + static_cast<float>(sw), py1 = py0 + static_cast<float>(sh);
+    const float left = -image.handleX - px0, top = -image.handleY - py0;
+    // The texture coordinates of picture pixel p along a span [a, b] shown by [ua, ub].
+    auto along = [](float p, float a, float b, float ua, float ub) { return ua + (ub - ua) * (p - a) / (b - a); };
+    if (const TiledPicture* tiled = found->tiled) {
+        // What of each tile the part covers.
+        for (const TiledPicture::Tile& tile : tiled->tiles) {
+            const float x0 = std::max(px0, tile.x0), y0 = std::max(py0, tile.y0);
+            const float x1 = std::min(px1, tile.x1), y1 = std::min(py1, tile.y1);
+            if (!(x0 < x1 && y0 < y1)) continue;
+            list_.UseTexture(tile.texture.get());
+            PlaceQuad(x, y, left + x0, top + y0, left + x1, top + y1, along(x0, tile.x0, tile.x1, tile.u0, tile.u1),
+                      along(y0, tile.y0, tile.y1, tile.v0, tile.v1), along(x1, tile.x0, tile.x1, tile.u0, tile.u1),
+                      along(y1, tile.y0, tile.y1, tile.v0, tile.v1));
+        }
+        return;
+    }
+    list_.UseTexture(found->texture);
+    float u0 = image.u0, v0 = image.v0, u1 = image.u1, v1 = image.v1;
+    if (const DeferredPicture* deferred = found->deferred) {
+        u0 = deferred->u0;
+        v0 = deferred->v0;
+        u1 = deferred->u1;
+        v1 = deferred->v1;
+    }
+    const float w = static_cast<float>(image.width), h = static_cast<float>(image.height);
+    PlaceQuad(x, y, left + px0, top + py0, left + px1, top + py1, along(px0, 0.0f, w, u0, u1),
+              along(py0, 0.0f, h, v0, v1), along(px1, 0.0f, w, u0, u1), along(py1, 0.0f, h, v0, v1));
+}
+
 // ---------------------------------------------------------------- shapes
 
 DrawVertex SdlBackend::Place(float x, float y, float lx, float ly, float u, float v) const {

@@ -75,6 +75,7 @@ public:
     void DrawOval(float x, float y, float width, float height) override;
     void DrawRectangleOutline(float x, float y, float width, float height) override;
     void DrawPoint(float x, float y) override;
+    void DrawPictureRect(const TImage& image, float x, float y, int sx, int sy, int sw, int sh) override;
     void DrawPolygon(float x, float y, std::span<const TPoint> points) override;
 
     void DrawRectangle(float x, float y, float width, float height) override;

@@ -26,4 +26,21 @@ TEST_F(BindingsTest, ASheetFromAFileHasItsFramesAndAMissingOneIsTheToolkitsError
     EXPECT_EQ(draws[0].args, (std::vector<double>{10, 20, 0}));
 }
 
+TEST_F(BindingsTest, APartOfAPictureReachesTheBackendAndOneOutsideItIsTheToolkitsError) {
+    TempFolder folder;
+    const std::string path = folder.Write("tiles.png", EncodeRgbaPng(SolidPixmap(32, 16, 9, 8, 7)));
+    lua_pushstring(engine->luaState, path.c_str());
+    lua_setglobal(engine->luaState, "path");
+    Run(R"(
+        local tiles = LoadPicture(path)
+        DrawPictureRect(tiles, 10.5, 20, 16, 0, 16, 16)
+        local ok, message = pcall(DrawPictureRect, tiles, 0, 0, 24, 0, 16, 16)
+        assert(not ok and message == "Asked for a part of a picture outside it!", message)
+    )");
+    const auto draws = backend->CallsTo("DrawPictureRect");
+    ASSERT_EQ(draws.size(), 1u);
+    EXPECT_EQ(draws[0].args, (std::vector<double>{10.5, 20, 16, 0, 16, 16}));
+    EXPECT_NE(draws[0].image, nullptr);
+}
+
 } // namespace
