@@ -140,6 +140,7 @@ void WebBackend::OpenGraphics(int width, int height, int /*depth*/, int /*hertz*
     executor_->SetFrame(width, height);
     list_->SetBounds(static_cast<float>(width), static_cast<float>(height));
     list_->ResetState();
+    transform_.Reset();
 
     clearR_ = clearG_ = clearB_ = 0;
     drawR_ = drawG_ = drawB_ = 255;
@@ -225,29 +226,41 @@ void WebBackend::FlushDrawing() {
 
 void WebBackend::DrawRectangle(float x, float y, float width, float height) {
     if (context_ <= 0 || !list_->UseWhite(white_->Texture(), false)) return;
-    list_->AddSolidQuad(x, y, x + width, y + height, colour_);
+    if (!transform_.Transformed()) {
+        list_->AddSolidQuad(x, y, x + width, y + height, colour_);
+        return;
+    }
+    const float u = list_->Texture()->whiteU, v = list_->Texture()->whiteV;
+    transform_.PlaceQuad(*list_, colour_, x, y, 0.0f, 0.0f, width, height, u, v, u, v);
 }
 
 void WebBackend::DrawLineSegment(float x1, float y1, float x2, float y2, int lastPixel) {
     if (context_ <= 0 || !list_->UseWhite(white_->Texture(), lineSmooth_)) return;
-    list_->AddLine(x1, y1, x2, y2, lastPixel != 0, lineWidth_, lineSmooth_, colour_);
+    const float ox = transform_.OriginX(), oy = transform_.OriginY();
+    list_->AddLine(x1 + ox, y1 + oy, x2 + ox, y2 + oy, lastPixel != 0, lineWidth_, lineSmooth_, colour_);
 }
 
 void WebBackend::DrawPicture(const TImage& image, float x, float y, int /*frame*/) {
-    if (context_ <= 0) return;
+    if (context_ > 0) PlacePicture(image, x, y, 0.0f, 0.0f);
+}
+
+void WebBackend::PlacePicture(const TImage& image, float x, float y, float dx, float dy) {
     const auto* texture = dynamic_cast<const WebTexture*>(image.texture.get());
     if (!texture) return;
     list_->UseTexture(texture->Texture());
-    const float x0 = x - image.handleX, y0 = y - image.handleY;
-    const float x1 = x0 + static_cast<float>(image.width), y1 = y0 + static_cast<float>(image.height);
-    list_->AddQuad(x0, y0, x1, y1, image.u0, image.v0, image.u1, image.v1, colour_);
+    const float left = dx - image.handleX, top = dy - image.handleY;
+    transform_.PlaceQuad(*list_, colour_, x, y, left, top, left + static_cast<float>(image.width),
+                         top + static_cast<float>(image.height), image.u0, image.v0, image.u1, image.v1);
 }
 
 void WebBackend::DrawText(const TFont& font, const std::string& text, float x, float y) {
     if (context_ <= 0 || !(std::fabs(x) < 1e9f) || !(std::fabs(y) < 1e9f)) return;
     font.AdoptPictureOwner(input_);
-    // Whole pixels, so that every glyph lands on the grid.
-    const int originX = static_cast<int>(std::floor(x + 0.5f)), originY = static_cast<int>(std::floor(y + 0.5f));
+    // Whole pixels, so that every glyph lands on the grid; turned or scaled,
+    // the glyphs are placed about the point given.
+    const bool turned = transform_.Turned();
+    const float anchorX = turned ? x : std::floor(x + transform_.OriginX() + 0.5f) - transform_.OriginX();
+    const float anchorY = turned ? y : std::floor(y + transform_.OriginY() + 0.5f) - transform_.OriginY();
     LayOutText(
         font, text,
         [&](TFont::Glyph& glyph, std::int64_t penX, std::int64_t penY) {
@@ -258,10 +271,47 @@ void WebBackend::DrawText(const TFont& font, const std::string& text, float x, f
                 // One that cannot be made draws nothing, and is not tried again.
                 if (!glyph.picture) glyph.picture = std::make_shared<TImage>();
             }
-            DrawPicture(*glyph.picture, static_cast<float>(originX + penX + glyph.left),
-                        static_cast<float>(originY + penY - glyph.top), 0);
+            PlacePicture(*glyph.picture, anchorX, anchorY, static_cast<float>(penX + glyph.left),
+                         static_cast<float>(penY - glyph.top));
         },
         [](int) {});
+}
+
+// ---------------------------------------------------------------- shapes and transform
+
+void WebBackend::DrawOval(float x, float y, float width, float height) {
+    if (context_ <= 0 || !list_->UseWhite(white_->Texture(), false)) return;
+    transform_.AddOval(*list_, colour_, x, y, width, height);
+}
+
+void WebBackend::DrawRectangleOutline(float x, float y, float width, float height) {
+    if (context_ <= 0 || !list_->UseWhite(white_->Texture(), false)) return;
+    transform_.AddRectangleOutline(*list_, colour_, lineWidth_, x, y, width, height);
+}
+
+void WebBackend::DrawPoint(float x, float y) {
+    if (context_ <= 0 || !list_->UseWhite(white_->Texture(), false)) return;
+    transform_.AddPoint(*list_, colour_, x, y);
+}
+
+void WebBackend::DrawPolygon(float x, float y, std::span<const TPoint> points) {
+    if (context_ <= 0 || !list_->UseWhite(white_->Texture(), false)) return;
+    std::vector<float> xy;
+    xy.reserve(points.size() * 2);
+    for (const TPoint& p : points) {
+        xy.push_back(p.x);
+        xy.push_back(p.y);
+    }
+    transform_.AddPolygon(*list_, colour_, x, y, xy);
+}
+
+void WebBackend::SetRotation(float degrees) { transform_.SetRotation(degrees); }
+void WebBackend::SetScale(float sx, float sy) { transform_.SetScale(sx, sy); }
+void WebBackend::SetOrigin(float x, float y) { transform_.SetOrigin(x, y); }
+
+void WebBackend::SetViewport(int x, int y, int width, int height) {
+    transform_.SetViewport(x, y, width, height);
+    if (context_ > 0) list_->SetClip(transform_.Clip(width_, height_));
 }
 
 // ---------------------------------------------------------------- pictures

@@ -8,6 +8,7 @@
 
 #include "platform/core/backend.h"
 #include "platform/draw/draw_list.h"
+#include "platform/draw/draw_transform.h"
 #include "web_input.h"
 #include "webgl_draw_executor.h"
 
@@ -50,6 +51,15 @@ public:
     void DrawPicture(const TImage& image, float x, float y, int frame) override;
     void DrawText(const TFont& font, const std::string& text, float x, float y) override;
 
+    void SetRotation(float degrees) override;
+    void SetScale(float sx, float sy) override;
+    void SetOrigin(float x, float y) override;
+    void SetViewport(int x, int y, int width, int height) override;
+    void DrawOval(float x, float y, float width, float height) override;
+    void DrawRectangleOutline(float x, float y, float width, float height) override;
+    void DrawPoint(float x, float y) override;
+    void DrawPolygon(float x, float y, std::span<const TPoint> points) override;
+
     TImagePtr CreatePicture(const TPixmap& pixels, int flags) override;
     int MaxPictureSize() override;
 
@@ -72,6 +82,8 @@ public:
 
 private:
     void UpdateColour();
+    // A picture's quad, offset (dx, dy) from its handle, at (x, y) under the transform.
+    void PlacePicture(const TImage& image, float x, float y, float dx, float dy);
     void MakeWhiteTexture();
 
     int context_ = 0;
@@ -90,6 +102,7 @@ private:
     float lineWidth_ = 1.0f;
     bool lineSmooth_ = false;
     std::uint32_t colour_ = 0xffffffffu;
+    DrawTransform transform_;
 
     double start_ = 0.0;
     std::shared_ptr<WebInput> input_;

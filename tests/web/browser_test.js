@@ -1,6 +1,6 @@
 // The web build in Debian's chromium, headless, with WebGL 2 on SwiftShader:
 // node browser_test.js PAGES, where PAGES holds the pages scripts/web made
-// (lawyer, blend_modes, text_line, broken). Every wait is for the event
+// (lawyer, blend_modes, text_line, broken, shapes). Every wait is for the event
 // itself, with a generous limit; each case reports, and the exit status is
 // non-zero when any failed.
 'use strict';
@@ -127,6 +127,24 @@ const cases = {
     ];
     expected.forEach(([mode, colour], i) => near(pixel(shot, i * 20 + 10, 10), colour, 2, `mode ${mode}`));
     near(pixel(shot, 10, 30), [100, 100, 100], 0, 'below the squares');
+    await page.closeAll();
+  },
+
+  async 'shapes and the transform draw the desktop\'s pixels'(browser) {
+    const page = await openPage(browser, 'shapes');
+    await framesShown(page, 2);
+    const shot = await canvasPixels(page);
+    const red = [255, 0, 0], grey = [100, 100, 100];
+    // Pixels clear of every edge, red or not as the desktop draws them.
+    const expected = [
+      ['the turned square\'s centre', 20, 24, red], ['its left corner', 8, 24, red],
+      ['where the square unturned would be', 35, 15, grey],
+      ['the oval\'s centre', 80, 20, red], ['its left end', 63, 20, red], ['its box\'s corner', 62, 11, grey],
+      ['the outline\'s corner', 110, 5, red], ['its right side', 139, 20, red], ['inside it', 125, 20, grey],
+      ['the point', 150, 20, red], ['beside the point', 151, 20, grey],
+      ['outside the viewport', 145, 35, grey], ['inside the viewport', 155, 35, red],
+    ];
+    for (const [what, x, y, colour] of expected) near(pixel(shot, x, y), colour, 1, `${what} (${x}, ${y})`);
     await page.closeAll();
   },
 

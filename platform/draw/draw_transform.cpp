@@ -1,0 +1,134 @@
+#include "draw_transform.h"
+
+#include <algorithm>
+#include <cmath>
+#include <numbers>
+
+#include "polygon_triangles.h"
+
+namespace lawyer2d {
+
+void DrawTransform::SetRotation(float degrees) {
+    rotation_ = degrees;
+    const double turns = static_cast<double>(degrees) / 90.0;
+    if (turns == std::floor(turns) && std::isfinite(turns)) {
+        const int quarter = static_cast<int>(std::fmod(turns, 4.0) + 4.0) % 4;
+        const float cosines[4] = {1.0f, 0.0f, -1.0f, 0.0f}, sines[4] = {0.0f, 1.0f, 0.0f, -1.0f};
+        cos_ = cosines[quarter];
+        sin_ = sines[quarter];
+    } else {
+        const double radians = static_cast<double>(degrees) * (std::numbers::pi / 180.0);
+        cos_ = static_cast<float>(std::cos(radians));
+        sin_ = static_cast<float>(std::sin(radians));
+    }
+    Update();
+}
+
+void DrawTransform::SetScale(float sx, float sy) {
+    scaleX_ = sx;
+    scaleY_ = sy;
+    Update();
+}
+
+void DrawTransform::SetOrigin(float x, float y) {
+    originX_ = x;
+    originY_ = y;
+    Update();
+}
+
+void DrawTransform::SetViewport(int x, int y, int width, int height) {
+    viewport_ = DrawClip{x, y, std::max(width, 0), std::max(height, 0), true};
+}
+
+void DrawTransform::Update() {
+    turned_ = rotation_ != 0.0f || scaleX_ != 1.0f || scaleY_ != 1.0f;
+    transformed_ = turned_ || originX_ != 0.0f || originY_ != 0.0f;
+}
+
+DrawClip DrawTransform::Clip(int frameWidth, int frameHeight) const {
+    const DrawClip& v = viewport_;
+    const bool whole = v.x <= 0 && v.y <= 0 && static_cast<std::int64_t>(v.x) + v.width >= frameWidth &&
+                       static_cast<std::int64_t>(v.y) + v.height >= frameHeight;
+    return whole || !v.on ? DrawClip{} : v;
+}
+
+void DrawTransform::PlaceQuad(DrawList& list, std::uint32_t colour, float x, float y, float left, float top,
+                              float right, float bottom, float u0, float v0, float u1, float v1) const {
+    const float ax = x + originX_, ay = y + originY_;
+    if (!turned_) {
+        list.AddQuad(ax + left, ay + top, ax + right, ay + bottom, u0, v0, u1, v1, colour);
+        return;
+    }
+    if (sin_ == 0.0f) {
+        // Upright: still a quad the list can trim (mirrored when a scale is negative).
+        const float sx = scaleX_ * cos_, sy = scaleY_ * cos_;
+        list.AddQuad(ax + left * sx, ay + top * sy, ax + right * sx, ay + bottom * sy, u0, v0, u1, v1, colour);
+        return;
+    }
+    const DrawVertex corners[4] = {Place(x, y, left, top, u0, v0), Place(x, y, right, top, u1, v0),
+                                   Place(x, y, right, bottom, u1, v1), Place(x, y, left, bottom, u0, v1)};
+    list.AddFreeQuad(corners, colour);
+}
+
+DrawVertex DrawTransform::Place(float x, float y, float lx, float ly, float u, float v) const {
+    const float px = lx * scaleX_, py = ly * scaleY_;
+    return DrawVertex{x + originX_ + px * cos_ - py * sin_, y + originY_ + px * sin_ + py * cos_, u, v};
+}
+
+void DrawTransform::AddOval(DrawList& list, std::uint32_t colour, float x, float y, float width, float height) const {
+    const double rx = std::fabs(width) / 2.0, ry = std::fabs(height) / 2.0;
+    const double r = std::max(rx * std::fabs(scaleX_), ry * std::fabs(scaleY_));
+    if (!(r > 0.0) || !std::isfinite(r)) return;
+    // Enough sides that none strays more than a twentieth of a pixel from the oval.
+    const int sides = std::clamp(static_cast<int>(std::ceil(2.0 * std::numbers::pi / std::sqrt(0.4 / r))), 8, 2048);
+    const float u = list.Texture()->whiteU, v = list.Texture()->whiteV;
+    const float cx = width / 2.0f, cy = height / 2.0f;
+    const DrawVertex centre = Place(x, y, cx, cy, u, v);
+    auto rim = [&](int i) {
+        const double a = 2.0 * std::numbers::pi * i / sides;
+        return Place(x, y, static_cast<float>(cx + rx * std::cos(a)), static_cast<float>(cy + ry * std::sin(a)), u, v);
+    };
+    // A fan of triangles, each a quad whose last two corners are one.
+    DrawVertex previous = rim(0);
+    for (int i = 1; i <= sides; ++i) {
+        const DrawVertex next = rim(i);
+        const DrawVertex corners[4] = {centre, previous, next, next};
+        list.AddFreeQuad(corners, colour);
+        previous = next;
+    }
+}
+
+void DrawTransform::AddRectangleOutline(DrawList& list, std::uint32_t colour, float lineWidth, float x, float y,
+                                        float width, float height) const {
+    const float u = list.Texture()->whiteU, v = list.Texture()->whiteV;
+    // A negative size reaches left of or above (x, y), as a filled rectangle's does.
+    const float l = std::min(width, 0.0f), r = std::max(width, 0.0f), top = std::min(height, 0.0f),
+                b = std::max(height, 0.0f);
+    const float t =
+        std::min({std::isnan(lineWidth) ? 1.0f : std::max(lineWidth, 1.0f), (r - l) / 2.0f, (b - top) / 2.0f});
+    if (!(t > 0.0f)) return;
+    // Top and bottom across the whole width, the sides between them.
+    PlaceQuad(list, colour, x, y, l, top, r, top + t, u, v, u, v);
+    PlaceQuad(list, colour, x, y, l, b - t, r, b, u, v, u, v);
+    PlaceQuad(list, colour, x, y, l, top + t, l + t, b - t, u, v, u, v);
+    PlaceQuad(list, colour, x, y, r - t, top + t, r, b - t, u, v, u, v);
+}
+
+void DrawTransform::AddPolygon(DrawList& list, std::uint32_t colour, float x, float y,
+                               std::span<const float> xy) const {
+    const float u = list.Texture()->whiteU, v = list.Texture()->whiteV;
+    auto corner = [&](std::size_t i) { return Place(x, y, xy[2 * i], xy[2 * i + 1], u, v); };
+    // Each triangle a quad whose last two corners are one, as the oval's.
+    for (const PolygonTriangle& t : TriangulatePolygon(xy)) {
+        const DrawVertex c = corner(t[2]);
+        const DrawVertex corners[4] = {corner(t[0]), corner(t[1]), c, c};
+        list.AddFreeQuad(corners, colour);
+    }
+}
+
+void DrawTransform::AddPoint(DrawList& list, std::uint32_t colour, float x, float y) const {
+    const float px = std::floor(x + originX_), py = std::floor(y + originY_);
+    list.AddSolidQuad(px, py, px + 1.0f, py + 1.0f, colour);
+}
+
+} // namespace lawyer2d
