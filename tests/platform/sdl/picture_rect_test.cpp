@@ -85,6 +85,34 @@ TEST_F(PictureRect, APartShowsExactlyItsTexelsAndNoneOfItsNeighbours) {
     }
 }
 
+// A picture wider than a page is drawn from tiles of a texture each; a part
+// across the seam of two tiles (the first holds 2046 columns) shows both.
+TEST_F(PictureRect, APartAcrossTwoTilesOfAWidePictureShowsExactlyItsTexels) {
+    auto texel = [](int x, int y) { return std::array<int, 4>{20 + x % 200, 30 + 35 * y, 200, 255}; };
+    TPixmap pixels = SolidPixmap(2100, 4, 0, 0, 0);
+    for (int y = 0; y < 4; ++y)
+        for (int x = 0; x < 2100; ++x) {
+            const std::array<int, 4> t = texel(x, y);
+            std::uint8_t* p = pixels.Pixel(x, y);
+            for (int c = 0; c < 3; ++c) p[c] = static_cast<std::uint8_t>(t[static_cast<std::size_t>(c)]);
+        }
+    for (int flags : {0, int{kPictureFiltered}}) {
+        ClearFrame();
+        TImagePtr picture = LoadPicture(pixels, flags);
+        ASSERT_TRUE(picture) << LastLoadFailure();
+        DrawPictureRect(*picture, 100, 100, 2042, 1, 8, 2);
+        for (int j = 0; j < 2; ++j)
+            for (int i = 0; i < 8; ++i)
+                EXPECT_EQ(PixelAt(100 + i, 100 + j), texel(2042 + i, 1 + j)) << flags << ": part pixel " << i;
+        for (int i = -1; i <= 8; ++i) {
+            EXPECT_EQ(PixelAt(100 + i, 99)[0], 0) << flags;
+            EXPECT_EQ(PixelAt(100 + i, 102)[0], 0) << flags;
+        }
+        EXPECT_EQ(PixelAt(99, 100)[0], 0) << flags;
+        EXPECT_EQ(PixelAt(108, 101)[0], 0) << flags;
+    }
+}
+
 TEST_F(PictureRect, APartOutsideThePictureIsTheToolkitsErrorAndAnEmptyOneDrawsNothing) {
     TImagePtr picture = LoadPicture(Tiles(), 0);
     ASSERT_TRUE(picture);
