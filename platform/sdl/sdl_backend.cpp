@@ -208,13 +208,7 @@ void SdlBackend::OpenGraphics(int width, int height, int depth, int hertz) {
     glDisable(GL_LINE_SMOOTH);
     UpdateColour();
     list_.ResetState();
-    rotation_ = 0.0f;
-    cos_ = 1.0f;
-    sin_ = 0.0f;
-    scaleX_ = scaleY_ = 1.0f;
-    originX_ = originY_ = 0.0f;
-    viewport_ = DrawClip{};
-    UpdateTransform();
+    transform_.Reset();
 
     if (!atlas_.MakeWhitePage()) throw RuntimeError(kOpenError, "OpenGL could not make the first texture");
     drawingPrepared_ = false;
@@ -368,18 +362,18 @@ void SdlBackend::SetLineSmooth(bool on) {
 
 void SdlBackend::DrawRectangle(float x, float y, float width, float height) {
     if (!window_ || !list_.UseWhite(atlas_.WhitePage(), false)) return;
-    if (!transformed_) {
+    if (!transform_.Transformed()) {
         list_.AddSolidQuad(x, y, x + width, y + height, colour_);
         return;
     }
     const float u = list_.Texture()->whiteU, v = list_.Texture()->whiteV;
-    PlaceQuad(x, y, 0.0f, 0.0f, width, height, u, v, u, v);
+    transform_.PlaceQuad(list_, colour_, x, y, 0.0f, 0.0f, width, height, u, v, u, v);
 }
 
 void SdlBackend::DrawLineSegment(float x1, float y1, float x2, float y2, int lastPixel) {
     if (!window_ || !list_.UseWhite(atlas_.WhitePage(), lineSmooth_)) return;
-    list_.AddLine(x1 + originX_, y1 + originY_, x2 + originX_, y2 + originY_, lastPixel != 0, lineWidth_, lineSmooth_,
-                  colour_);
+    const float ox = transform_.OriginX(), oy = transform_.OriginY();
+    list_.AddLine(x1 + ox, y1 + oy, x2 + ox, y2 + oy, lastPixel != 0, lineWidth_, lineSmooth_, colour_);
 }
 
 void SdlBackend::DrawPicture(const TImage& image, float x, float y, int /*frame*/) {
@@ -389,7 +383,7 @@ void SdlBackend::DrawPicture(const TImage& image, float x, float y, int /*frame*
     // is one that resolved to a texture, and the list gathers on a texture
     // only in a window.)
     const PictureAtlas::Resolved& last = atlas_.LastResolved();
-    if (image.texture.get() == last.store && last.plain && !transformed_ && list_.Uses(last.texture)) {
+    if (image.texture.get() == last.store && last.plain && !transform_.Transformed() && list_.Uses(last.texture)) {
         const float x0 = x - image.handleX, y0 = y - image.handleY;
         const float x1 = x0 + static_cast<float>(image.width), y1 = y0 + static_cast<float>(image.height);
         list_.AddQuad(x0, y0, x1, y1, image.u0, image.v0, image.u1, image.v1, colour_);
@@ -399,25 +393,22 @@ void SdlBackend::DrawPicture(const TImage& image, float x, float y, int /*frame*
 }
 
 void SdlBackend::DrawText(const TFont& font, const std::string& text, float x, float y) {
-    x += originX_;
-    y += originY_;
+    const float ox = transform_.OriginX(), oy = transform_.OriginY();
     // Text so far off the window that its pixel position would not fit an int draws nothing anyway.
-    if (!window_ || !(std::fabs(x) < 1e9f) || !(std::fabs(y) < 1e9f)) return;
+    if (!window_ || !(std::fabs(x + ox) < 1e9f) || !(std::fabs(y + oy) < 1e9f)) return;
     font.AdoptPictureOwner(atlas_.Owner());
     // Whole pixels, so that every glyph lands on the grid; turned or scaled,
     // the glyphs are placed about the point given.
-    const float anchorX = turned_ ? x : std::floor(x + 0.5f), anchorY = turned_ ? y : std::floor(y + 0.5f);
+    const bool turned = transform_.Turned();
+    const float anchorX = turned ? x + ox : std::floor(x + ox + 0.5f);
+    const float anchorY = turned ? y + oy : std::floor(y + oy + 0.5f);
     // The origin is already in the anchor: none while the glyphs go in.
     struct OriginKept {
-        float& x;
-        float& y;
-        const float keptX = x, keptY = y;
-        ~OriginKept() {
-            x = keptX;
-            y = keptY;
-        }
-    } kept{originX_, originY_};
-    originX_ = originY_ = 0.0f;
+        DrawTransform& transform;
+        const float keptX = transform.OriginX(), keptY = transform.OriginY();
+        ~OriginKept() { transform.SetOrigin(keptX, keptY); }
+    } kept{transform_};
+    transform_.SetOrigin(0.0f, 0.0f);
     LayOutText(
         font, text,
         [&](TFont::Glyph& glyph, std::int64_t penX, std::int64_t penY) {
@@ -434,28 +425,6 @@ void SdlBackend::DrawText(const TFont& font, const std::string& text, float x, f
         [](int) {});
 }
 
-void SdlBackend::PlaceQuad(float x, float y, float left, float top, float right, float bottom, float u0, float v0,
-                           float u1, float v1) {
-    const float ax = x + originX_, ay = y + originY_;
-    if (!turned_) {
-        list_.AddQuad(ax + left, ay + top, ax + right, ay + bottom, u0, v0, u1, v1, colour_);
-        return;
-    }
-    if (sin_ == 0.0f) {
-        // Upright: still a quad the list can trim (mirrored when a scale is negative).
-        const float sx = scaleX_ * cos_, sy = scaleY_ * cos_;
-        list_.AddQuad(ax + left * sx, ay + top * sy, ax + right * sx, ay + bottom * sy, u0, v0, u1, v1, colour_);
-        return;
-    }
-    auto at = [&](float lx, float ly, float u, float v) {
-        const float px = lx * scaleX_, py = ly * scaleY_;
-        return DrawVertex{ax + px * cos_ - py * sin_, ay + px * sin_ + py * cos_, u, v};
-    };
-    const DrawVertex corners[4] = {at(left, top, u0, v0), at(right, top, u1, v0), at(right, bottom, u1, v1),
-                                   at(left, bottom, u0, v1)};
-    list_.AddFreeQuad(corners, colour_);
-}
-
 void SdlBackend::DrawImage(const TImage& image, float x, float y, float dx, float dy) {
     TextureStore* store = image.texture.get();
     if (!store) return;
@@ -467,8 +436,8 @@ void SdlBackend::DrawImage(const TImage& image, float x, float y, float dx, floa
         // A quad a tile; the list trims those crossing the window's edge.
         for (const TiledPicture::Tile& tile : tiled->tiles) {
             list_.UseTexture(tile.texture.get());
-            PlaceQuad(x, y, left + tile.x0, top + tile.y0, left + tile.x1, top + tile.y1, tile.u0, tile.v0, tile.u1,
-                      tile.v1);
+            transform_.PlaceQuad(list_, colour_, x, y, left + tile.x0, top + tile.y0, left + tile.x1, top + tile.y1,
+                                 tile.u0, tile.v0, tile.u1, tile.v1);
         }
         return;
     }
@@ -480,8 +449,8 @@ void SdlBackend::DrawImage(const TImage& image, float x, float y, float dx, floa
         u1 = deferred->u1;
         v1 = deferred->v1;
     }
-    PlaceQuad(x, y, left, top, left + static_cast<float>(image.width), top + static_cast<float>(image.height), u0, v0,
-              u1, v1);
+    transform_.PlaceQuad(list_, colour_, x, y, left, top, left + static_cast<float>(image.width),
+                         top + static_cast<float>(image.height), u0, v0, u1, v1);
 }
 
 void SdlBackend::DrawPictureRect(const TImage& image, float x, float y, int sx, int sy, int sw, int sh) {
@@ -503,9 +472,10 @@ void SdlBackend::DrawPictureRect(const TImage& image, float x, float y, int sx, 
             const float x1 = std::min(px1, tile.x1), y1 = std::min(py1, tile.y1);
             if (!(x0 < x1 && y0 < y1)) continue;
             list_.UseTexture(tile.texture.get());
-            PlaceQuad(x, y, left + x0, top + y0, left + x1, top + y1, along(x0, tile.x0, tile.x1, tile.u0, tile.u1),
-                      along(y0, tile.y0, tile.y1, tile.v0, tile.v1), along(x1, tile.x0, tile.x1, tile.u0, tile.u1),
-                      along(y1, tile.y0, tile.y1, tile.v0, tile.v1));
+            transform_.PlaceQuad(
+                list_, colour_, x, y, left + x0, top + y0, left + x1, top + y1,
+                along(x0, tile.x0, tile.x1, tile.u0, tile.u1), along(y0, tile.y0, tile.y1, tile.v0, tile.v1),
+                along(x1, tile.x0, tile.x1, tile.u0, tile.u1), along(y1, tile.y0, tile.y1, tile.v0, tile.v1));
         }
         return;
     }
@@ -518,61 +488,20 @@ void SdlBackend::DrawPictureRect(const TImage& image, float x, float y, int sx, 
         v1 = deferred->v1;
     }
     const float w = static_cast<float>(image.width), h = static_cast<float>(image.height);
-    PlaceQuad(x, y, left + px0, top + py0, left + px1, top + py1, along(px0, 0.0f, w, u0, u1),
-              along(py0, 0.0f, h, v0, v1), along(px1, 0.0f, w, u0, u1), along(py1, 0.0f, h, v0, v1));
+    transform_.PlaceQuad(list_, colour_, x, y, left + px0, top + py0, left + px1, top + py1,
+                         along(px0, 0.0f, w, u0, u1), along(py0, 0.0f, h, v0, v1), along(px1, 0.0f, w, u0, u1),
+                         along(py1, 0.0f, h, v0, v1));
 }
 
 // ---------------------------------------------------------------- shapes
 
-DrawVertex SdlBackend::Place(float x, float y, float lx, float ly, float u, float v) const {
-    const float px = lx * scaleX_, py = ly * scaleY_;
-    return DrawVertex{x + originX_ + px * cos_ - py * sin_, y + originY_ + px * sin_ + py * cos_, u, v};
-}
-
 void SdlBackend::DrawOval(float x, float y, float width, float height) {
-    if (!window_ || !list_.UseWhite(atlas_.WhitePage(), false)) return;
-    const double rx = std::fabs(width) / 2.0, ry = std::fabs(height) / 2.0;
-    const double r = std::max(rx * std::fabs(scaleX_), ry * std::fabs(scaleY_));
-    if (!(r > 0.0) || !std::isfinite(r)) return;
-    // Enough sides that none strays more than a twentieth of a pixel from the oval.
-    const int sides = std::clamp(static_cast<int>(std::ceil(2.0 * std::numbers::pi / std::sqrt(0.4 / r))), 8, 2048);
-    const float u = list_.Texture()->whiteU, v = list_.Texture()->whiteV;
-    const float cx = width / 2.0f, cy = height / 2.0f;
-    const DrawVertex centre = Place(x, y, cx, cy, u, v);
-    auto rim = [&](int i) {
-        const double a = 2.0 * std::numbers::pi * i / sides;
-        return Place(x, y, static_cast<float>(cx + rx * std::cos(a)), static_cast<float>(cy + ry * std::sin(a)), u, v);
-    };
-    // A fan of triangles, each a quad whose last two corners are one.
-    DrawVertex previous = rim(0);
-    for (int i = 1; i <= sides; ++i) {
-        const DrawVertex next = rim(i);
-        const DrawVertex corners[4] = {centre, previous, next, next};
-        list_.AddFreeQuad(corners, colour_);
-        previous = next;
-    }
+    if (window_ && list_.UseWhite(atlas_.WhitePage(), false)) transform_.AddOval(list_, colour_, x, y, width, height);
 }
 
 void SdlBackend::DrawRectangleOutline(float x, float y, float width, float height) {
-    if (!window_ || !list_.UseWhite(atlas_.WhitePage(), false)) return;
-    const float u = list_.Texture()->whiteU, v = list_.Texture()->whiteV;
-    // A negative size reaches left of or above (x, y), as DrawRectangle's does.
-    const float l = std::min(width, 0.0f), r = std::max(width, 0.0f), top = std::min(height, 0.0f),
-                b = std::max(height, 0.0f);
-    const float t =
-        std::min({std::isnan(lineWidth_) ? 1.0f : std::max(lineWidth_, 1.0f), (r - l) / 2.0f, (b - top) / 2.0f});
-    if (!(t > 0.0f)) return;
-    // Top and bottom across the whole width, the sides between them.
-    PlaceQuad(x, y, l, top, r, top + t, u, v, u, v);
-    PlaceQuad(x, y, l, b - t, r, b, u, v, u, v);
-    PlaceQuad(x, y, l, top + t, l + t, b - t, u, v, u, v);
-    PlaceQuad(x, y, r - t, top + t, r, b - t, u, v, u, v);
-}
-
-void SdlBackend::DrawPoint(float x, float y) {
-    if (!window_ || !list_.UseWhite(atlas_.WhitePage(), false)) return;
-    const float px = std::floor(x + originX_), py = std::floor(y + originY_);
-    list_.AddSolidQuad(px, py, px + 1.0f, py + 1.0f, colour_);
+    if (window_ && list_.UseWhite(atlas_.WhitePage(), false))
+        transform_.AddRectangleOutline(list_, colour_, lineWidth_, x, y, width, height);
 }
 
 void SdlBackend::DrawPolygon(float x, float y, std::span<const TPoint> points) {
@@ -583,65 +512,25 @@ void SdlBackend::DrawPolygon(float x, float y, std::span<const TPoint> points) {
         xy.push_back(p.x);
         xy.push_back(p.y);
     }
-    const float u = list_.Texture()->whiteU, v = list_.Texture()->whiteV;
-    // Each triangle a quad whose last two corners are one, as the oval's.
-    for (const PolygonTriangle& t : TriangulatePolygon(xy)) {
-        const DrawVertex a = Place(x, y, points[t[0]].x, points[t[0]].y, u, v);
-        const DrawVertex b = Place(x, y, points[t[1]].x, points[t[1]].y, u, v);
-        const DrawVertex c = Place(x, y, points[t[2]].x, points[t[2]].y, u, v);
-        const DrawVertex corners[4] = {a, b, c, c};
-        list_.AddFreeQuad(corners, colour_);
-    }
+    transform_.AddPolygon(list_, colour_, x, y, xy);
+}
+
+void SdlBackend::DrawPoint(float x, float y) {
+    if (window_ && list_.UseWhite(atlas_.WhitePage(), false)) transform_.AddPoint(list_, colour_, x, y);
 }
 
 // ---------------------------------------------------------------- transform
 
-void SdlBackend::SetRotation(float degrees) {
-    rotation_ = degrees;
-    // Exact at the quarter turns, so that a picture turned by them stays on the grid.
-    const double turns = static_cast<double>(degrees) / 90.0;
-    if (turns == std::floor(turns) && std::isfinite(turns)) {
-        const int quarter = static_cast<int>(std::fmod(turns, 4.0) + 4.0) % 4;
-        const float cosines[4] = {1.0f, 0.0f, -1.0f, 0.0f}, sines[4] = {0.0f, 1.0f, 0.0f, -1.0f};
-        cos_ = cosines[quarter];
-        sin_ = sines[quarter];
-    } else {
-        const double radians = static_cast<double>(degrees) * (std::numbers::pi / 180.0);
-        cos_ = static_cast<float>(std::cos(radians));
-        sin_ = static_cast<float>(std::sin(radians));
-    }
-    UpdateTransform();
-}
-
-void SdlBackend::SetScale(float sx, float sy) {
-    scaleX_ = sx;
-    scaleY_ = sy;
-    UpdateTransform();
-}
-
-void SdlBackend::SetOrigin(float x, float y) {
-    originX_ = x;
-    originY_ = y;
-    UpdateTransform();
-}
+void SdlBackend::SetRotation(float degrees) { transform_.SetRotation(degrees); }
+void SdlBackend::SetScale(float sx, float sy) { transform_.SetScale(sx, sy); }
+void SdlBackend::SetOrigin(float x, float y) { transform_.SetOrigin(x, y); }
 
 void SdlBackend::SetViewport(int x, int y, int width, int height) {
-    viewport_ = DrawClip{x, y, std::max(width, 0), std::max(height, 0), true};
+    transform_.SetViewport(x, y, width, height);
     ApplyViewport();
 }
 
-void SdlBackend::ApplyViewport() {
-    const DrawClip& v = viewport_;
-    // The whole frame (or more) needs no clip.
-    const bool whole = v.x <= 0 && v.y <= 0 && static_cast<std::int64_t>(v.x) + v.width >= width_ &&
-                       static_cast<std::int64_t>(v.y) + v.height >= height_;
-    list_.SetClip(whole || !viewport_.on ? DrawClip{} : v);
-}
-
-void SdlBackend::UpdateTransform() {
-    turned_ = rotation_ != 0.0f || scaleX_ != 1.0f || scaleY_ != 1.0f;
-    transformed_ = turned_ || originX_ != 0.0f || originY_ != 0.0f;
-}
+void SdlBackend::ApplyViewport() { list_.SetClip(transform_.Clip(width_, height_)); }
 
 // ---------------------------------------------------------------- pictures
 

@@ -11,6 +11,7 @@
 #include "picture_atlas.h"
 #include "platform/core/backend.h"
 #include "platform/core/frame_placement.h"
+#include "platform/draw/draw_transform.h"
 #include "scaled_frame.h"
 
 struct SDL_Window;
@@ -151,13 +152,6 @@ private:
     // Draws the picture at (x, y) as DrawPicture does, its top-left (dx, dy)
     // further on before the transform turns it.
     [[gnu::noinline]] void DrawImage(const TImage& image, float x, float y, float dx, float dy);
-    // A quad from (left, top) to (right, bottom) about the point (x, y),
-    // under the transform.
-    void PlaceQuad(float x, float y, float left, float top, float right, float bottom, float u0, float v0, float u1,
-                   float v1);
-    // A point (lx, ly) about (x, y) under the transform.
-    DrawVertex Place(float x, float y, float lx, float ly, float u, float v) const;
-    void UpdateTransform();
     // The viewport as a clip of the list, none when it covers the frame.
     void ApplyViewport();
     void PumpEvents();
@@ -193,12 +187,7 @@ private:
     bool lineSmooth_ = false;
     std::uint32_t colour_ = 0xffffffffu;
     // The transform: rotation (with its cosine and sine), scale, origin.
-    float rotation_ = 0.0f, cos_ = 1.0f, sin_ = 0.0f;
-    float scaleX_ = 1.0f, scaleY_ = 1.0f;
-    float originX_ = 0.0f, originY_ = 0.0f;
-    bool turned_ = false; // a rotation or scale other than none
-    bool transformed_ = false; // turned, or an origin other than (0, 0)
-    DrawClip viewport_; // off: the whole window
+    DrawTransform transform_;
 
     GlDrawExecutor executor_;
     DrawList list_; // drawn by executor_

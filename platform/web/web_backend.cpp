@@ -254,13 +254,21 @@ void WebBackend::PlacePicture(const TImage& image, float x, float y, float dx, f
 }
 
 void WebBackend::DrawText(const TFont& font, const std::string& text, float x, float y) {
-    if (context_ <= 0 || !(std::fabs(x) < 1e9f) || !(std::fabs(y) < 1e9f)) return;
+    const float ox = transform_.OriginX(), oy = transform_.OriginY();
+    if (context_ <= 0 || !(std::fabs(x + ox) < 1e9f) || !(std::fabs(y + oy) < 1e9f)) return;
     font.AdoptPictureOwner(input_);
     // Whole pixels, so that every glyph lands on the grid; turned or scaled,
     // the glyphs are placed about the point given.
     const bool turned = transform_.Turned();
-    const float anchorX = turned ? x : std::floor(x + transform_.OriginX() + 0.5f) - transform_.OriginX();
-    const float anchorY = turned ? y : std::floor(y + transform_.OriginY() + 0.5f) - transform_.OriginY();
+    const float anchorX = turned ? x + ox : std::floor(x + ox + 0.5f);
+    const float anchorY = turned ? y + oy : std::floor(y + oy + 0.5f);
+    // The origin is already in the anchor: none while the glyphs go in.
+    struct OriginKept {
+        DrawTransform& transform;
+        const float keptX = transform.OriginX(), keptY = transform.OriginY();
+        ~OriginKept() { transform.SetOrigin(keptX, keptY); }
+    } kept{transform_};
+    transform_.SetOrigin(0.0f, 0.0f);
     LayOutText(
         font, text,
         [&](TFont::Glyph& glyph, std::int64_t penX, std::int64_t penY) {
