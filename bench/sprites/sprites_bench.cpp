@@ -1,7 +1,10 @@
 // Alpha-blended 32x32 pictures (16 different ones) drawn per frame in a
-// 640x512 window, unpaced, in two scenes:
+// 640x512 window, unpaced, in three scenes:
 //   A: whole-pixel positions inside the window, nearest filtering;
-//   P: sub-pixel positions wrapping 16 px past every edge, bilinear filtering.
+//   P: sub-pixel positions wrapping 16 px past every edge, bilinear filtering;
+//   R: each picture turned by an angle of its own (changing every frame) and
+//      scaled by a factor of its own between 0.5 and 2 about its centre, at
+//      sub-pixel positions that keep it inside the window, bilinear filtering.
 // Each scene at 10,000 and 50,000 pictures is drawn by
 //   ours:          the toolkit's runtime (DrawPicture) on SdlBackend;
 //   bare GL:       several ways of drawing the same quads with OpenGL alone
@@ -9,8 +12,10 @@
 //                  indexed GL_TRIANGLES, each as given and, for scene P, also
 //                  trimmed to the window on the CPU; the quads both modulated
 //                  by a white colour and with GL_REPLACE, as a program drawing
-//                  untinted pictures would); the fastest is the baseline;
-//   SDL_Renderer:  SDL2's opengl renderer, batched, one SDL_RenderCopyF a picture.
+//                  untinted pictures would; for scene R the turned corners
+//                  worked out on the CPU); the fastest is the baseline;
+//   SDL_Renderer:  SDL2's opengl renderer, batched, one SDL_RenderCopyF a
+//                  picture (SDL_RenderCopyExF for scene R).
 // A frame is clear, draw, present. Then the CPU cost alone: the same frames
 // with a 1x1 scissor, so that the rasteriser has next to nothing to fill, and
 // glFinish in place of the present.
@@ -61,8 +66,13 @@ constexpr int kSide = 32;
 constexpr int kKinds = 16;
 constexpr int kCounts[] = {10000, 50000};
 
-enum class Scene { A, P };
-const char* SceneName(Scene scene) { return scene == Scene::A ? "A" : "P"; }
+enum class Scene { A, P, R };
+constexpr Scene kScenes[] = {Scene::A, Scene::P, Scene::R};
+constexpr int kSceneCount = 3;
+const char* SceneName(Scene scene) { return scene == Scene::A ? "A" : scene == Scene::P ? "P" : "R"; }
+// Half the diagonal of a picture at the largest scale: a turned picture's
+// centre this far from every edge keeps all of it inside the window.
+constexpr float kTurnedReach = kSide * 2.0f * 0.7072f;
 
 // Soft-edged discs of 16 colours.
 std::vector<TPixmap> MakePixmaps() {
@@ -86,20 +96,27 @@ std::vector<TPixmap> MakePixmaps() {
     return out;
 }
 
-// Every picture's top-left corner in every frame, worked out before timing,
-// so that all programs are handed the same numbers at no cost.
+// Every picture's top-left corner (in scene R its centre, with its angle)
+// in every frame, worked out before timing, so that all programs are handed
+// the same numbers at no cost.
 struct Positions {
     int count = 0;
     int frames = 0;
     std::vector<float> xy; // frame-major: x, y of each picture
+    std::vector<float> degrees; // scene R, frame-major: each picture's angle, clockwise
+    std::vector<float> scale; // scene R: each picture's scale, the same in x and y
     std::vector<int> kind;
 
     Positions(Scene scene, int n, int frameCount) : count(n), frames(frameCount) {
         std::mt19937 random(1234);
         std::uniform_real_distribution<float> px(0, kWidth), py(0, kHeight), v(-3.7f, 3.7f);
         std::uniform_int_distribution<int> iv(-3, 3);
-        std::vector<float> x, y, vx, vy;
+        std::uniform_real_distribution<float> turn(0, 360), spin(-6, 6), size(0.5f, 2.0f);
+        std::vector<float> x, y, vx, vy, angle, angleSpeed;
         for (int i = 0; i < n; ++i) {
+            angle.push_back(turn(random));
+            angleSpeed.push_back(spin(random));
+            scale.push_back(size(random));
             x.push_back(px(random));
             y.push_back(py(random));
             vx.push_back(scene == Scene::A ? static_cast<float>(iv(random)) : v(random));
@@ -107,6 +124,7 @@ struct Positions {
             kind.push_back(i % kKinds);
         }
         xy.resize(static_cast<std::size_t>(n) * 2 * frames);
+        if (scene == Scene::R) degrees.resize(static_cast<std::size_t>(n) * frames);
         for (int f = 0; f < frames; ++f)
             for (int i = 0; i < n; ++i) {
                 float* out = &xy[(static_cast<std::size_t>(f) * n + i) * 2];
@@ -117,6 +135,12 @@ struct Positions {
                     const int iy = static_cast<int>(y[i]) + static_cast<int>(vy[i]) * f;
                     out[0] = static_cast<float>(((ix % spanX) + spanX) % spanX);
                     out[1] = static_cast<float>(((iy % spanY) + spanY) % spanY);
+                } else if (scene == Scene::R) {
+                    // Sub-pixel centres wrapping where the turned picture stays inside.
+                    const float spanX = kWidth - 2 * kTurnedReach, spanY = kHeight - 2 * kTurnedReach;
+                    out[0] = kTurnedReach + std::fmod(x[i] + vx[i] * f + 10 * kWidth, spanX);
+                    out[1] = kTurnedReach + std::fmod(y[i] + vy[i] * f + 10 * kHeight, spanY);
+                    degrees[static_cast<std::size_t>(f) * n + i] = std::fmod(angle[i] + angleSpeed[i] * f, 360.0f);
                 } else {
                     // Sub-pixel, wrapping 16 px past every edge.
                     out[0] = std::fmod(x[i] + vx[i] * f + 10 * kWidth, static_cast<float>(kWidth + kSide)) - kSide / 2;
@@ -126,6 +150,7 @@ struct Positions {
             }
     }
     const float* Frame(int f) const { return &xy[static_cast<std::size_t>(f % frames) * count * 2]; }
+    const float* Degrees(int f) const { return &degrees[static_cast<std::size_t>(f % frames) * count]; }
 };
 
 // The 16 pictures side by side in one 128x128 RGBA texture (4 by 4).
@@ -153,7 +178,7 @@ public:
     virtual ~Program() = default;
     virtual std::string Name() const = 0;
     virtual void Enter() = 0;
-    // Whether it draws this scene (some bare ways only differ for scene P).
+    // Whether it draws this scene (some bare ways only differ for scene P, whose pictures cross the edges).
     virtual bool Draws(Scene) const { return true; }
     virtual void Frame(Scene scene, const Positions& positions, int f, bool cpuOnly) = 0;
 };
@@ -171,6 +196,8 @@ public:
         for (const TPixmap& p : pixmaps) {
             nearest_.push_back(LoadPicture(p, 0));
             bilinear_.push_back(LoadPicture(p, kPictureFiltered));
+            turned_.push_back(LoadPicture(p, kPictureFiltered));
+            CentreHandle(*turned_.back());
         }
         SetBlendMode(3);
     }
@@ -181,11 +208,22 @@ public:
             glEnable(GL_SCISSOR_TEST);
             glScissor(0, 0, 1, 1);
         }
-        const std::vector<TImagePtr>& pictures = scene == Scene::A ? nearest_ : bilinear_;
+        const std::vector<TImagePtr>& pictures = scene == Scene::A ? nearest_ : scene == Scene::P ? bilinear_ : turned_;
         const float* xy = positions.Frame(f);
         ClearFrame();
-        for (int i = 0; i < positions.count; ++i)
-            DrawPicture(*pictures[static_cast<std::size_t>(positions.kind[i])], xy[2 * i], xy[2 * i + 1], 0);
+        if (scene == Scene::R) {
+            const float* degrees = positions.Degrees(f);
+            for (int i = 0; i < positions.count; ++i) {
+                SetRotation(degrees[i]);
+                SetScale(positions.scale[i], positions.scale[i]);
+                DrawPicture(*pictures[static_cast<std::size_t>(positions.kind[i])], xy[2 * i], xy[2 * i + 1], 0);
+            }
+            SetRotation(0);
+            SetScale(1, 1);
+        } else {
+            for (int i = 0; i < positions.count; ++i)
+                DrawPicture(*pictures[static_cast<std::size_t>(positions.kind[i])], xy[2 * i], xy[2 * i + 1], 0);
+        }
         if (cpuOnly) {
             backend_->FlushDrawing();
             glFinish();
@@ -199,7 +237,7 @@ private:
     std::shared_ptr<SdlBackend> backend_;
     SDL_Window* window_ = nullptr;
     SDL_GLContext context_ = nullptr;
-    std::vector<TImagePtr> nearest_, bilinear_;
+    std::vector<TImagePtr> nearest_, bilinear_, turned_;
 };
 
 // ---------------------------------------------------------------- bare GL
@@ -247,10 +285,34 @@ struct Vertex {
     float x, y, u, v;
 };
 
+// Scene R's quads: each picture's corners turned and scaled about its centre.
+void FillTurnedQuads(const Positions& positions, int f, Vertex* v) {
+    const float* xy = positions.Frame(f);
+    const float* degrees = positions.Degrees(f);
+    constexpr float radiansPerDegree = 3.14159265f / 180.0f;
+    for (int i = 0; i < positions.count; ++i, v += 4) {
+        const float half = positions.scale[i] * (kSide / 2.0f);
+        const float c = std::cos(degrees[i] * radiansPerDegree) * half,
+                    s = std::sin(degrees[i] * radiansPerDegree) * half;
+        const float cx = xy[2 * i], cy = xy[2 * i + 1];
+        const int k = positions.kind[i];
+        const float u0 = (k % 4) * 0.25f, v0 = (k / 4) * 0.25f, u1 = u0 + 0.25f, v1 = v0 + 0.25f;
+        // A corner (dx, dy) in half sides goes to (dx c - dy s, dx s + dy c): clockwise with y down.
+        v[0] = {cx - c + s, cy - s - c, u0, v0};
+        v[1] = {cx + c + s, cy + s - c, u1, v0};
+        v[2] = {cx + c - s, cy + s + c, u1, v1};
+        v[3] = {cx - c - s, cy - s + c, u0, v1};
+    }
+}
+
 // The quads of one frame: as given, or trimmed to the window with their
 // texture coordinates (quads wholly outside dropped). Returns the vertex count.
-std::size_t FillQuads(const Positions& positions, int f, bool trim, std::vector<Vertex>& out) {
+std::size_t FillQuads(Scene scene, const Positions& positions, int f, bool trim, std::vector<Vertex>& out) {
     out.resize(static_cast<std::size_t>(positions.count) * 4);
+    if (scene == Scene::R) {
+        FillTurnedQuads(positions, f, out.data());
+        return out.size();
+    }
     const float* xy = positions.Frame(f);
     Vertex* v = out.data();
     for (int i = 0; i < positions.count; ++i) {
@@ -307,8 +369,8 @@ public:
         glClear(GL_COLOR_BUFFER_BIT);
         // The ways share a context: each sets its texture mode.
         glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, replace_ ? GL_REPLACE : GL_MODULATE);
-        glBindTexture(GL_TEXTURE_2D, window_.textures[scene == Scene::P ? 1 : 0]);
-        const std::size_t count = FillQuads(positions, f, trim_, vertices_);
+        glBindTexture(GL_TEXTURE_2D, window_.textures[scene == Scene::A ? 0 : 1]);
+        const std::size_t count = FillQuads(scene, positions, f, trim_, vertices_);
         const auto stride = static_cast<GLsizei>(sizeof(Vertex));
         if (kind_ == Kind::ClientQuads) {
             glVertexPointer(2, GL_FLOAT, stride, &vertices_[0].x);
@@ -380,13 +442,21 @@ public:
         SDL_RenderSetClipRect(renderer_, cpuOnly ? &scissor : nullptr);
         SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
         SDL_RenderClear(renderer_);
-        SDL_Texture* texture = textures_[scene == Scene::P ? 1 : 0];
+        SDL_Texture* texture = textures_[scene == Scene::A ? 0 : 1];
         const float* xy = positions.Frame(f);
         for (int i = 0; i < positions.count; ++i) {
             const int k = positions.kind[i];
             const SDL_Rect source{k % 4 * kSide, k / 4 * kSide, kSide, kSide};
-            const SDL_FRect target{xy[2 * i], xy[2 * i + 1], kSide, kSide};
-            SDL_RenderCopyF(renderer_, texture, &source, &target);
+            if (scene == Scene::R) {
+                // Turned about the target's centre, the picture's centre.
+                const float side = kSide * positions.scale[i];
+                const SDL_FRect target{xy[2 * i] - side / 2, xy[2 * i + 1] - side / 2, side, side};
+                SDL_RenderCopyExF(renderer_, texture, &source, &target, positions.Degrees(f)[i], nullptr,
+                                  SDL_FLIP_NONE);
+            } else {
+                const SDL_FRect target{xy[2 * i], xy[2 * i + 1], kSide, kSide};
+                SDL_RenderCopyF(renderer_, texture, &source, &target);
+            }
         }
         if (cpuOnly) {
             SDL_RenderFlush(renderer_);
@@ -425,13 +495,13 @@ Spread SpreadOf(std::vector<double> values) {
     return {values[n / 2], values[n / 4], values[(3 * n) / 4 < n ? (3 * n) / 4 : n - 1]};
 }
 
-// One measurement: both scenes at a count, whole frames or the CPU alone;
+// One measurement: every scene at a count, whole frames or the CPU alone;
 // a round draws one frame of each scene by each program.
 struct Measure {
     int count;
     bool cpuOnly;
-    std::vector<std::vector<double>> ms[2]; // per scene: [program][round]; empty where a program does not draw it
-    std::size_t fastestBare[2] = {0, 0}; // per scene: the bare way with the lowest median
+    std::vector<std::vector<double>> ms[kSceneCount]; // per scene: [program][round]; empty where not drawn
+    std::size_t fastestBare[kSceneCount] = {}; // per scene: the bare way with the lowest median
 };
 
 } // namespace
@@ -465,13 +535,14 @@ int main(int argc, char** argv) {
     std::vector<Measure> measures;
     for (const bool cpuOnly : {false, true})
         if (only.empty() || only == (cpuOnly ? "cpu" : "frames"))
-            for (const int n : kCounts) measures.push_back({n, cpuOnly, {}, {0, 0}});
+            for (const int n : kCounts) measures.push_back({n, cpuOnly, {}, {}});
 
-    const Scene scenes[] = {Scene::A, Scene::P};
+    const Scene* scenes = kScenes;
     for (Measure& m : measures) {
         const int rounds = RoundsFor(m.count, passes);
-        const Positions positions[] = {{Scene::A, m.count, rounds}, {Scene::P, m.count, rounds}};
-        for (int s = 0; s < 2; ++s) {
+        const Positions positions[] = {
+            {Scene::A, m.count, rounds}, {Scene::P, m.count, rounds}, {Scene::R, m.count, rounds}};
+        for (int s = 0; s < kSceneCount; ++s) {
             m.ms[s].resize(programs.size());
             for (auto& program : programs)
                 if (program->Draws(scenes[s]))
@@ -481,13 +552,13 @@ int main(int argc, char** argv) {
                     }
         }
         for (int round = 0; round < rounds; ++round)
-            for (int s = 0; s < 2; ++s)
+            for (int s = 0; s < kSceneCount; ++s)
                 for (std::size_t j = 0; j < programs.size(); ++j) {
                     const std::size_t p = (j + static_cast<std::size_t>(round)) % programs.size();
                     if (programs[p]->Draws(scenes[s]))
                         m.ms[s][p].push_back(FrameMs(*programs[p], scenes[s], positions[s], round, m.cpuOnly));
                 }
-        for (int s = 0; s < 2; ++s) {
+        for (int s = 0; s < kSceneCount; ++s) {
             double best = 1e300;
             for (std::size_t p = firstBare; p < lastBare; ++p)
                 if (!m.ms[s][p].empty() && SpreadOf(m.ms[s][p]).median < best) {
@@ -509,9 +580,9 @@ int main(int argc, char** argv) {
                 "ratios paired within a round: "
                 "median [quartiles]\n",
                 RoundsFor(10000, passes), RoundsFor(50000, passes));
-    bool sceneA = true, sceneP = true, scenePToA = true, cpu = true;
+    bool sceneA = true, sceneP = true, scenePToA = true, cpu = true, sceneR = true, sceneRCpu = true;
     for (const Measure& m : measures)
-        for (int s = 0; s < 2; ++s) {
+        for (int s = 0; s < kSceneCount; ++s) {
             const std::vector<double>& baseline = m.ms[s][m.fastestBare[s]];
             std::printf("\nscene %s, %d pictures%s: median ms a frame; ratio to the fastest bare GL way\n",
                         SceneName(scenes[s]), m.count, m.cpuOnly ? ", CPU alone (1x1 scissor, glFinish)" : "");
@@ -523,7 +594,10 @@ int main(int argc, char** argv) {
                             p == m.fastestBare[s] ? "  (baseline)" : "");
             }
             const double ours = pairedRatios(m.ms[s][0], baseline).median;
-            if (m.cpuOnly) {
+            if (scenes[s] == Scene::R) {
+                bool& goal = m.cpuOnly ? sceneRCpu : sceneR;
+                goal = goal && ours <= 1.1;
+            } else if (m.cpuOnly) {
                 cpu = cpu && ours <= 1.1;
             } else if (scenes[s] == Scene::A) {
                 sceneA = sceneA && ours <= 1.05;
@@ -541,9 +615,13 @@ int main(int argc, char** argv) {
         std::printf("  scene A: ours <= 1.05 x the fastest bare GL way: %s\n", sceneA ? "met" : "missed");
         std::printf("  scene P: ours <= 1.10 x the fastest bare GL way: %s\n", sceneP ? "met" : "missed");
         std::printf("  scene P: ours <= 1.60 x scene A's fastest bare GL way: %s\n", scenePToA ? "met" : "missed");
+        std::printf("  scene R: ours <= 1.10 x the fastest bare GL way: %s\n", sceneR ? "met" : "missed");
     }
-    if (only != "frames")
-        std::printf("  CPU alone: ours <= 1.10 x the fastest bare GL way: %s\n", cpu ? "met" : "missed");
+    if (only != "frames") {
+        std::printf("  CPU alone, scenes A and P: ours <= 1.10 x the fastest bare GL way: %s\n",
+                    cpu ? "met" : "missed");
+        std::printf("  CPU alone, scene R: ours <= 1.10 x the fastest bare GL way: %s\n", sceneRCpu ? "met" : "missed");
+    }
     programs.clear();
     SDL_Quit();
     return 0;
