@@ -67,6 +67,7 @@ bool PictureAtlas::MakeWhitePage() {
 
 void PictureAtlas::Close() {
     whitePage_.reset();
+    glyphStores_.clear();
     filteredPages_.clear();
     nearestPages_.clear();
     // Textures still held by pictures are freed with the context.
@@ -165,6 +166,11 @@ TImagePtr PictureAtlas::Place(const TPixmap& pixels, int flags, const std::funct
         if (!page || !page->Allocate(w + 2, h + 2, px, py)) return nullptr;
         pages.push_back(page);
     }
+    return PutOnPage(pixels, std::move(page), px, py);
+}
+
+TImagePtr PictureAtlas::PutOnPage(const TPixmap& pixels, std::shared_ptr<GlTexture> page, int px, int py) {
+    const int w = pixels.width, h = pixels.height;
     std::vector<std::uint8_t> bordered;
     CopyWithBorder(pixels, 0, 0, w, h, bordered);
     glBindTexture(GL_TEXTURE_2D, page->id);
@@ -213,6 +219,85 @@ TImagePtr PictureAtlas::PlaceInTiles(const TPixmap& pixels, bool filtered, const
     image->height = h;
     image->texture = std::move(tiled);
     return image;
+}
+
+TImagePtr PictureAtlas::UploadGlyph(const TPixmap& pixels) {
+    const int w = pixels.width, h = pixels.height;
+    // A picture page with room first, so that text drawn among pictures
+    // stays in their batch; those pages are bounded by the pictures.
+    if (w + 2 <= TileSide() && h + 2 <= TileSide()) {
+        std::erase_if(filteredPages_, [](const std::weak_ptr<GlTexture>& p) { return p.expired(); });
+        for (const auto& weak : filteredPages_) {
+            auto page = weak.lock();
+            int px = 0, py = 0;
+            if (page && page->Allocate(w + 2, h + 2, px, py)) return PutOnPage(pixels, std::move(page), px, py);
+        }
+    }
+    TImagePtr image;
+    if (w + 2 > TileSide() || h + 2 > TileSide()) {
+        std::size_t bytes = 0;
+        const int inner = TileSide() - 2;
+        for (int y = 0; y < h; y += inner)
+            for (int x = 0; x < w; x += inner)
+                bytes += static_cast<std::size_t>(std::min(inner, w - x) + 2) * (std::min(inner, h - y) + 2) * 4;
+        MakeGlyphRoom(bytes);
+        image = PlaceInTiles(pixels, true, nullptr);
+        if (!image) return nullptr;
+        glyphStores_.push_back({std::static_pointer_cast<GlStore>(image->texture), bytes, frame_, {image}});
+        return image;
+    }
+    for (auto& held : glyphStores_) {
+        auto* page = dynamic_cast<GlTexture*>(held.store.get());
+        int px = 0, py = 0;
+        if (!page || !page->Allocate(w + 2, h + 2, px, py)) continue;
+        image = PutOnPage(pixels, std::static_pointer_cast<GlTexture>(held.store), px, py);
+        held.pictures.push_back(image);
+        held.lastDrawn = frame_;
+        return image;
+    }
+    const std::size_t pageBytes = static_cast<std::size_t>(pageSize_) * pageSize_ * 4;
+    MakeGlyphRoom(pageBytes);
+    auto page = NewTexture(pageSize_, pageSize_, true, true);
+    int px = 0, py = 0;
+    if (!page || !page->Allocate(w + 2, h + 2, px, py)) return nullptr;
+    image = PutOnPage(pixels, page, px, py);
+    glyphStores_.push_back({page, pageBytes, frame_, {image}});
+    return image;
+}
+
+void PictureAtlas::GlyphDrawn(const TImage& picture) {
+    if (!picture.texture) return;
+    if (picture.texture.get() == lastGlyphStore_) {
+        if (lastGlyphIndex_ < glyphStores_.size()) glyphStores_[lastGlyphIndex_].lastDrawn = frame_;
+        return;
+    }
+    for (std::size_t i = 0; i < glyphStores_.size(); ++i)
+        if (glyphStores_[i].store.get() == picture.texture.get()) {
+            glyphStores_[i].lastDrawn = frame_;
+            lastGlyphStore_ = picture.texture.get();
+            lastGlyphIndex_ = i;
+            return;
+        }
+}
+
+std::size_t PictureAtlas::GlyphBytes() const {
+    std::size_t bytes = 0;
+    for (const auto& held : glyphStores_) bytes += held.bytes;
+    return bytes;
+}
+
+void PictureAtlas::MakeGlyphRoom(std::size_t adding) {
+    lastGlyphStore_ = nullptr;
+    while (GlyphBytes() + adding > glyphBudget_) {
+        auto oldest = glyphStores_.end();
+        for (auto it = glyphStores_.begin(); it != glyphStores_.end(); ++it)
+            if (it->lastDrawn < frame_ && (oldest == glyphStores_.end() || it->lastDrawn < oldest->lastDrawn))
+                oldest = it;
+        if (oldest == glyphStores_.end()) return; // all of them are in this frame's draw list
+        for (const auto& weak : oldest->pictures)
+            if (auto picture = weak.lock()) picture->texture.reset();
+        glyphStores_.erase(oldest);
+    }
 }
 
 TImagePtr PictureAtlas::Defer(TPixmap&& pixels, int flags) {

@@ -1,6 +1,8 @@
 #pragma once
 
 #include <algorithm>
+#include <cstddef>
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <vector>
@@ -54,6 +56,21 @@ public:
     // A picture that keeps its pixels until it is first drawn.
     TImagePtr Defer(TPixmap&& pixels, int flags);
 
+    // A glyph's picture: on a picture page with room, else on a glyph page,
+    // which takes glyphs only (or in tiles). Glyph pages stay within a byte budget:
+    // past it, the least recently drawn ones not drawn this frame go, and
+    // their glyphs' pictures are emptied (texture gone, size kept) to be
+    // made again when next drawn. Null when the context cannot take them.
+    TImagePtr UploadGlyph(const TPixmap& pixels);
+    // Tells the budget that a glyph picture is drawn in this frame.
+    void GlyphDrawn(const TImage& picture);
+    // After a frame's draw list is drawn: its pages may go from now on.
+    void EndFrame() { ++frame_; }
+    // The bytes of the glyph pages (and glyph tiles) now held, and their budget.
+    std::size_t GlyphBytes() const;
+    void SetGlyphBudget(std::size_t bytes) { glyphBudget_ = bytes; }
+    static constexpr std::size_t kGlyphBudget = std::size_t{64} << 20;
+
     // For tests: pictures made from now on that do not fit side x side
     // texels with their border go into tiles of that side; 0 (the start)
     // means the page size.
@@ -91,6 +108,8 @@ private:
     // rowsDone(row), when set, is told after each band of tiles that rows
     // above `row` will not be read again.
     TImagePtr Place(const TPixmap& pixels, int flags, const std::function<void(int)>& rowsDone);
+    // The pixels, with their border, at (px, py) on a page, where room was found.
+    TImagePtr PutOnPage(const TPixmap& pixels, std::shared_ptr<GlTexture> page, int px, int py);
     TImagePtr PlaceInTiles(const TPixmap& pixels, bool filtered, const std::function<void(int)>& rowsDone);
     // The side of a tile, border included: at most the page size.
     int TileSide() const { return tileSide_ > 2 ? std::min(tileSide_, pageSize_) : pageSize_; }
@@ -113,6 +132,23 @@ private:
     std::vector<std::weak_ptr<GlTexture>> filteredPages_;
     std::vector<std::weak_ptr<GlTexture>> nearestPages_;
     std::shared_ptr<GlTexture> whitePage_;
+
+    // A glyph page, or the tiles of one glyph too large for a page.
+    struct GlyphStore {
+        std::shared_ptr<GlStore> store;
+        std::size_t bytes = 0;
+        std::uint64_t lastDrawn = 0;
+        std::vector<std::weak_ptr<TImage>> pictures;
+    };
+    // Drops the least recently drawn glyph stores not drawn this frame until
+    // `adding` more bytes fit the budget, or nothing more may go.
+    void MakeGlyphRoom(std::size_t adding);
+    std::vector<GlyphStore> glyphStores_;
+    std::size_t glyphBudget_ = kGlyphBudget;
+    std::uint64_t frame_ = 1;
+    // The glyph store GlyphDrawn found last (at that index), until the stores change.
+    const TextureStore* lastGlyphStore_ = nullptr;
+    std::size_t lastGlyphIndex_ = 0;
 };
 
 } // namespace lawyer2d

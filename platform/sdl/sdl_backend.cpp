@@ -260,6 +260,7 @@ void SdlBackend::PresentFrame() {
                                 static_cast<float>(clearB_) / 255.0f};
         frame_.Compose(placement_.x, placement_.y, placement_.width, placement_.height, drawableHeight_, clear);
     }
+    atlas_.EndFrame();
     SDL_GL_SwapWindow(window_);
     pacer_.Wait();
     // Keeps the window answering the system even when nothing asks for input.
@@ -413,12 +414,14 @@ void SdlBackend::DrawText(const TFont& font, const std::string& text, float x, f
         font, text,
         [&](TFont::Glyph& glyph, std::int64_t penX, std::int64_t penY) {
             if (glyph.width <= 0 || glyph.height <= 0) return;
-            if (!glyph.picture) {
+            // A picture whose page went past the glyph budget keeps its size and is made again.
+            if (!glyph.picture || (!glyph.picture->texture && glyph.picture->width > 0)) {
                 const TPixmap pixels = font.Rasterise(glyph);
-                if (!pixels.Empty()) glyph.picture = atlas_.Upload(pixels, kPictureFiltered);
+                glyph.picture = pixels.Empty() ? nullptr : atlas_.UploadGlyph(pixels);
                 // One that cannot be made draws nothing, and is not tried again.
                 if (!glyph.picture) glyph.picture = std::make_shared<TImage>();
             }
+            atlas_.GlyphDrawn(*glyph.picture);
             DrawImage(*glyph.picture, anchorX, anchorY, static_cast<float>(penX + glyph.left),
                       static_cast<float>(penY - glyph.top));
         },

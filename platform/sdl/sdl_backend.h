@@ -141,6 +141,9 @@ public:
     // texels (with a texel of border each way) are split into tiles of that
     // side, as those too large for an atlas page are; 0 means the page size.
     void SetTileSide(int side) { atlas_.SetTileSide(side); }
+    // For tests: the glyph pages' budget in bytes, and the bytes they hold.
+    void SetGlyphBudget(std::size_t bytes) { atlas_.SetGlyphBudget(bytes); }
+    std::size_t GlyphBytes() const { return atlas_.GlyphBytes(); }
 
     // Called by textures as they go.
     void ForgetStore(const GlStore* store);

@@ -234,3 +234,72 @@ TEST_F(Text, AThousandDifferentGlyphsFitWithoutCorruptingPictures) {
         ExpectGlyphAt(font, font.GlyphFor(codePoints[i]), 200, 300);
     }
 }
+
+// Glyph pages held to a small budget for one test.
+struct GlyphBudget {
+    explicit GlyphBudget(std::size_t bytes) { TestWindow().SetGlyphBudget(bytes); }
+    ~GlyphBudget() { TestWindow().SetGlyphBudget(PictureAtlas::kGlyphBudget); }
+    GlyphBudget(const GlyphBudget&) = delete;
+    GlyphBudget& operator=(const GlyphBudget&) = delete;
+};
+
+// Distinct glyphs with pixels, from U+0021 on.
+std::vector<char32_t> DistinctGlyphs(const TFont& font, std::size_t count) {
+    const unsigned int replacement = font.GlyphFor(0xFFFD).index;
+    std::vector<char32_t> codePoints;
+    std::set<unsigned int> seen;
+    for (char32_t c = 0x21; c < 0x3000 && codePoints.size() < count; ++c) {
+        const TFont::Glyph& glyph = font.GlyphFor(c);
+        if (glyph.index != replacement && glyph.width > 0 && seen.insert(glyph.index).second) codePoints.push_back(c);
+    }
+    return codePoints;
+}
+
+TEST_F(Text, GlyphPagesStayWithinTheirBudgetAndDroppedGlyphsDrawTheSameAgain) {
+    constexpr std::size_t kBudget = std::size_t{2048} * 2048 * 4 * 2; // two pages
+    const GlyphBudget budget(kBudget);
+    const TFont& font = *Sans(300);
+    const std::vector<char32_t> codePoints = DistinctGlyphs(font, 160);
+    ASSERT_EQ(codePoints.size(), 160u);
+    // A few glyphs a frame, many more than two pages hold, each frame's pixels kept.
+    std::vector<std::vector<std::uint8_t>> frames;
+    for (std::size_t i = 0; i < codePoints.size(); ++i) {
+        ClearFrame();
+        DrawText(font, Utf8(codePoints[i]), 20, 320);
+        frames.push_back(TestWindow().ReadPixels(0, 0, 400, 512));
+        if (i % 4 == 3) PresentFrame();
+        ASSERT_LE(TestWindow().GlyphBytes(), kBudget) << "after " << i + 1 << " glyphs";
+    }
+    PresentFrame();
+    // The earliest glyph pages went; those glyphs are made again, pixel for pixel.
+    int redrawn = 0;
+    for (std::size_t i = 0; i < codePoints.size() && redrawn < 4; ++i) {
+        const TFont::Glyph& glyph = font.GlyphFor(codePoints[i]);
+        if (glyph.picture->texture) continue;
+        ++redrawn;
+        ClearFrame();
+        DrawText(font, Utf8(codePoints[i]), 20, 320);
+        EXPECT_TRUE(TestWindow().ReadPixels(0, 0, 400, 512) == frames[i]) << "glyph " << i;
+        EXPECT_TRUE(glyph.picture->texture);
+        PresentFrame();
+    }
+    EXPECT_EQ(redrawn, 4) << "too few glyph pages were dropped";
+}
+
+TEST_F(Text, GlyphsDrawnThisFrameKeepTheirPagesPastTheBudget) {
+    const GlyphBudget budget(1); // every glyph page is past it
+    const TFont& font = *Sans(280);
+    const std::vector<char32_t> codePoints = DistinctGlyphs(font, 100);
+    ASSERT_EQ(codePoints.size(), 100u);
+    PresentFrame();
+    ClearFrame();
+    // The first on the oldest glyph page, the rest off the window.
+    DrawText(font, Utf8(codePoints[0]), 40, 330);
+    for (std::size_t i = 1; i < codePoints.size(); ++i) DrawText(font, Utf8(codePoints[i]), 2000, 330);
+    EXPECT_GT(TestWindow().GlyphBytes(), 1u);
+    for (std::size_t i = 0; i < codePoints.size(); ++i)
+        ASSERT_TRUE(font.GlyphFor(codePoints[i]).picture->texture) << "glyph " << i << " lost its page";
+    // The draw list is drawn when the pixels are read.
+    ExpectGlyphAt(font, font.GlyphFor(codePoints[0]), 40, 330);
+    PresentFrame();
+}
