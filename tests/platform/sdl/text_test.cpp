@@ -258,32 +258,42 @@ std::vector<char32_t> DistinctGlyphs(const TFont& font, std::size_t count) {
 TEST_F(Text, GlyphPagesStayWithinTheirBudgetAndDroppedGlyphsDrawTheSameAgain) {
     constexpr std::size_t kBudget = std::size_t{2048} * 2048 * 4 * 2; // two pages
     const GlyphBudget budget(kBudget);
-    const TFont& font = *Sans(300);
-    const std::vector<char32_t> codePoints = DistinctGlyphs(font, 160);
-    ASSERT_EQ(codePoints.size(), 160u);
-    // A few glyphs a frame, many more than two pages hold, each frame's pixels kept.
-    std::vector<std::vector<std::uint8_t>> frames;
-    for (std::size_t i = 0; i < codePoints.size(); ++i) {
-        ClearFrame();
-        DrawText(font, Utf8(codePoints[i]), 20, 320);
-        frames.push_back(TestWindow().ReadPixels(0, 0, 400, 512));
-        if (i % 4 == 3) PresentFrame();
-        ASSERT_LE(TestWindow().GlyphBytes(), kBudget) << "after " << i + 1 << " glyphs";
-    }
-    PresentFrame();
-    // The earliest glyph pages went; those glyphs are made again, pixel for pixel.
-    int redrawn = 0;
-    for (std::size_t i = 0; i < codePoints.size() && redrawn < 4; ++i) {
-        const TFont::Glyph& glyph = font.GlyphFor(codePoints[i]);
-        if (glyph.picture->texture) continue;
-        ++redrawn;
-        ClearFrame();
-        DrawText(font, Utf8(codePoints[i]), 20, 320);
-        EXPECT_TRUE(TestWindow().ReadPixels(0, 0, 400, 512) == frames[i]) << "glyph " << i;
-        EXPECT_TRUE(glyph.picture->texture);
+    struct Case {
+        const char* name;
+        int size;
+        int tileSide; // 0: glyphs on pages; else most of them in tiles
+    };
+    for (const Case& c : {Case{"on pages", 300, 0}, Case{"in tiles", 290, 128}}) {
+        SCOPED_TRACE(c.name);
+        TestWindow().SetTileSide(c.tileSide);
+        const TFont& font = *Sans(c.size);
+        const std::vector<char32_t> codePoints = DistinctGlyphs(font, 160);
+        ASSERT_EQ(codePoints.size(), 160u);
+        // A few glyphs a frame, many more than two pages hold, each frame's pixels kept.
+        std::vector<std::vector<std::uint8_t>> frames;
+        for (std::size_t i = 0; i < codePoints.size(); ++i) {
+            ClearFrame();
+            DrawText(font, Utf8(codePoints[i]), 20, 320);
+            frames.push_back(TestWindow().ReadPixels(0, 0, 400, 512));
+            if (i % 4 == 3) PresentFrame();
+            ASSERT_LE(TestWindow().GlyphBytes(), kBudget) << "after " << i + 1 << " glyphs";
+        }
         PresentFrame();
+        // The earliest glyph pages went; those glyphs are made again, pixel for pixel.
+        int redrawn = 0;
+        for (std::size_t i = 0; i < codePoints.size() && redrawn < 4; ++i) {
+            const TFont::Glyph& glyph = font.GlyphFor(codePoints[i]);
+            if (glyph.picture->texture) continue;
+            ++redrawn;
+            ClearFrame();
+            DrawText(font, Utf8(codePoints[i]), 20, 320);
+            EXPECT_TRUE(TestWindow().ReadPixels(0, 0, 400, 512) == frames[i]) << "glyph " << i;
+            EXPECT_TRUE(glyph.picture->texture);
+            PresentFrame();
+        }
+        EXPECT_EQ(redrawn, 4) << "too few glyph pages were dropped";
+        TestWindow().SetTileSide(0);
     }
-    EXPECT_EQ(redrawn, 4) << "too few glyph pages were dropped";
 }
 
 TEST_F(Text, GlyphsDrawnThisFrameKeepTheirPagesPastTheBudget) {
