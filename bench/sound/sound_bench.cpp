@@ -20,6 +20,7 @@
 #include <SDL_mixer.h>
 #include <sys/stat.h>
 #include <time.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <atomic>
@@ -28,6 +29,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <memory>
@@ -317,7 +319,9 @@ public:
 // disk driver paced as a device is (SDL_DISKAUDIODELAY of about a buffer's
 // time). A call made while a buffer is being mixed lands in the next one.
 void MeasureStart(bool& goalMet) {
-    const std::string file = "/tmp/sound-bench-start.raw";
+    // The disk driver's output, in the system's temporary folder, one file a process.
+    const std::string file =
+        (std::filesystem::temp_directory_path() / ("sound-bench-start-" + std::to_string(getpid()) + ".raw")).string();
     setenv("SDL_DISKAUDIOFILE", file.c_str(), 1);
     setenv("SDL_DISKAUDIODELAY", "5", 1);
     auto blip = std::make_shared<SoundData>();
