@@ -2,29 +2,26 @@
 
 #include <SDL_opengl.h>
 
+#include "platform/draw/blend_factors.h"
+
 namespace lawyer2d {
 
+static_assert(kBlendZero == GL_ZERO && kBlendOne == GL_ONE && kBlendSourceAlpha == GL_SRC_ALPHA &&
+              kBlendOneMinusSourceAlpha == GL_ONE_MINUS_SRC_ALPHA && kBlendDestinationColour == GL_DST_COLOR);
+
 void ApplyBlendMode(int mode) {
-    if (mode == 1) {
+    const BlendFactors factors = BlendFactorsOf(mode);
+    if (factors.alphaRef > 0.0f) {
         glEnable(GL_ALPHA_TEST);
-        glAlphaFunc(GL_GEQUAL, 0.5f);
+        glAlphaFunc(GL_GEQUAL, factors.alphaRef);
     } else {
         glDisable(GL_ALPHA_TEST);
     }
-    switch (mode) {
-    case 3:
+    if (factors.blend) {
         glEnable(GL_BLEND);
-        glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
-        break;
-    case 4:
-        glEnable(GL_BLEND);
-        glBlendFunc(GL_SRC_ALPHA, GL_ONE);
-        break;
-    case 5:
-        glEnable(GL_BLEND);
-        glBlendFunc(GL_DST_COLOR, GL_ZERO);
-        break;
-    default: glDisable(GL_BLEND); break;
+        glBlendFunc(factors.source, factors.destination);
+    } else {
+        glDisable(GL_BLEND);
     }
 }
 

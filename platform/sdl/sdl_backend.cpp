@@ -12,7 +12,6 @@
 #include <string>
 
 #include "address_space.h"
-#include "blend_mode.h"
 #include "confirm_dialog.h"
 #include "gl_driver_preload.h"
 #include "platform/core/runtime_error.h"
@@ -199,14 +198,9 @@ void SdlBackend::OpenGraphics(int width, int height, int depth, int hertz) {
     PlaceFrameInWindow();
     executor_.ForgetGlState();
 
-    clearR_ = clearG_ = clearB_ = 0;
-    drawR_ = drawG_ = drawB_ = 255;
-    alpha_ = 1.0f;
-    blendMode_ = 1;
-    lineWidth_ = 1.0f;
+    drawing_.Reset();
     lineSmooth_ = false;
     glDisable(GL_LINE_SMOOTH);
-    UpdateColour();
     list_.ResetState();
     transform_.Reset();
 
@@ -229,7 +223,7 @@ void SdlBackend::OpenGraphics(int width, int height, int depth, int hertz) {
 // pixel changes. The texture is a scratch one, and the drawing is sent off
 // at once: pictures uploaded to the pages meanwhile need not wait for it.
 void SdlBackend::PrepareDrawing() {
-    if (!window_ || drawingPrepared_ || blendMode_ != 1 || !atlas_.WhitePage()) return;
+    if (!window_ || drawingPrepared_ || drawing_.BlendMode() != 1 || !atlas_.WhitePage()) return;
     drawingPrepared_ = true;
     list_.Flush();
     GLuint id = 0;
@@ -256,8 +250,8 @@ void SdlBackend::PresentFrame() {
     if (!window_) return;
     list_.Flush();
     if (frame_.InUse()) {
-        const float clear[3] = {static_cast<float>(clearR_) / 255.0f, static_cast<float>(clearG_) / 255.0f,
-                                static_cast<float>(clearB_) / 255.0f};
+        const DrawingState::ClearColour c = drawing_.Clear();
+        const float clear[3] = {c.r, c.g, c.b};
         frame_.Compose(placement_.x, placement_.y, placement_.width, placement_.height, drawableHeight_, clear);
     }
     atlas_.EndFrame();
@@ -310,42 +304,20 @@ void SdlBackend::PlaceFrameInWindow() {
 void SdlBackend::ClearFrame() {
     if (!window_) return;
     list_.Flush();
-    glClearColor(static_cast<float>(clearR_) / 255.0f, static_cast<float>(clearG_) / 255.0f,
-                 static_cast<float>(clearB_) / 255.0f, 1.0f);
+    const DrawingState::ClearColour c = drawing_.Clear();
+    glClearColor(c.r, c.g, c.b, 1.0f);
     glClear(GL_COLOR_BUFFER_BIT);
 }
 
 // ---------------------------------------------------------------- drawing state
 
-void SdlBackend::SetClearColor(int r, int g, int b) {
-    clearR_ = std::clamp(r, 0, 255);
-    clearG_ = std::clamp(g, 0, 255);
-    clearB_ = std::clamp(b, 0, 255);
-}
-
-void SdlBackend::SetDrawColor(int r, int g, int b) {
-    drawR_ = r;
-    drawG_ = g;
-    drawB_ = b;
-    UpdateColour();
-}
-
-void SdlBackend::SetDrawAlpha(float alpha) {
-    alpha_ = std::isnan(alpha) ? 0.0f : std::clamp(alpha, 0.0f, 1.0f);
-    UpdateColour();
-}
-
-void SdlBackend::UpdateColour() {
-    colour_ = DrawList::PackColour(drawR_, drawG_, drawB_, static_cast<int>(std::lround(alpha_ * 255.0f)));
-}
-
-void SdlBackend::SetBlendMode(int mode) {
-    blendMode_ = KnownBlendMode(mode);
-    list_.SetBlendMode(blendMode_);
-}
+void SdlBackend::SetClearColor(int r, int g, int b) { drawing_.SetClearColor(r, g, b); }
+void SdlBackend::SetDrawColor(int r, int g, int b) { drawing_.SetDrawColor(r, g, b); }
+void SdlBackend::SetDrawAlpha(float alpha) { drawing_.SetDrawAlpha(alpha); }
+void SdlBackend::SetBlendMode(int mode) { list_.SetBlendMode(drawing_.SetBlendMode(mode)); }
 
 void SdlBackend::SetLineWidth(float width) {
-    lineWidth_ = width;
+    drawing_.SetLineWidth(width);
     list_.SetLineWidth(width);
 }
 
@@ -364,17 +336,18 @@ void SdlBackend::SetLineSmooth(bool on) {
 void SdlBackend::DrawRectangle(float x, float y, float width, float height) {
     if (!window_ || !list_.UseWhite(atlas_.WhitePage(), false)) return;
     if (!transform_.Transformed()) {
-        list_.AddSolidQuad(x, y, x + width, y + height, colour_);
+        list_.AddSolidQuad(x, y, x + width, y + height, drawing_.Colour());
         return;
     }
     const float u = list_.Texture()->whiteU, v = list_.Texture()->whiteV;
-    transform_.PlaceQuad(list_, colour_, x, y, 0.0f, 0.0f, width, height, u, v, u, v);
+    transform_.PlaceQuad(list_, drawing_.Colour(), x, y, 0.0f, 0.0f, width, height, u, v, u, v);
 }
 
 void SdlBackend::DrawLineSegment(float x1, float y1, float x2, float y2, int lastPixel) {
     if (!window_ || !list_.UseWhite(atlas_.WhitePage(), lineSmooth_)) return;
     const float ox = transform_.OriginX(), oy = transform_.OriginY();
-    list_.AddLine(x1 + ox, y1 + oy, x2 + ox, y2 + oy, lastPixel != 0, lineWidth_, lineSmooth_, colour_);
+    list_.AddLine(x1 + ox, y1 + oy, x2 + ox, y2 + oy, lastPixel != 0, drawing_.LineWidth(), lineSmooth_,
+                  drawing_.Colour());
 }
 
 void SdlBackend::DrawPicture(const TImage& image, float x, float y, int /*frame*/) {
@@ -387,7 +360,7 @@ void SdlBackend::DrawPicture(const TImage& image, float x, float y, int /*frame*
     if (image.texture.get() == last.store && last.plain && !transform_.Transformed() && list_.Uses(last.texture)) {
         const float x0 = x - image.handleX, y0 = y - image.handleY;
         const float x1 = x0 + static_cast<float>(image.width), y1 = y0 + static_cast<float>(image.height);
-        list_.AddQuad(x0, y0, x1, y1, image.u0, image.v0, image.u1, image.v1, colour_);
+        list_.AddQuad(x0, y0, x1, y1, image.u0, image.v0, image.u1, image.v1, drawing_.Colour());
         return;
     }
     if (window_) DrawImage(image, x, y, 0.0f, 0.0f);
@@ -439,8 +412,8 @@ void SdlBackend::DrawImage(const TImage& image, float x, float y, float dx, floa
         // A quad a tile; the list trims those crossing the window's edge.
         for (const TiledPicture::Tile& tile : tiled->tiles) {
             list_.UseTexture(tile.texture.get());
-            transform_.PlaceQuad(list_, colour_, x, y, left + tile.x0, top + tile.y0, left + tile.x1, top + tile.y1,
-                                 tile.u0, tile.v0, tile.u1, tile.v1);
+            transform_.PlaceQuad(list_, drawing_.Colour(), x, y, left + tile.x0, top + tile.y0, left + tile.x1,
+                                 top + tile.y1, tile.u0, tile.v0, tile.u1, tile.v1);
         }
         return;
     }
@@ -452,7 +425,7 @@ void SdlBackend::DrawImage(const TImage& image, float x, float y, float dx, floa
         u1 = deferred->u1;
         v1 = deferred->v1;
     }
-    transform_.PlaceQuad(list_, colour_, x, y, left, top, left + static_cast<float>(image.width),
+    transform_.PlaceQuad(list_, drawing_.Colour(), x, y, left, top, left + static_cast<float>(image.width),
                          top + static_cast<float>(image.height), u0, v0, u1, v1);
 }
 
@@ -476,7 +449,7 @@ void SdlBackend::DrawPictureRect(const TImage& image, float x, float y, int sx, 
             if (!(x0 < x1 && y0 < y1)) continue;
             list_.UseTexture(tile.texture.get());
             transform_.PlaceQuad(
-                list_, colour_, x, y, left + x0, top + y0, left + x1, top + y1,
+                list_, drawing_.Colour(), x, y, left + x0, top + y0, left + x1, top + y1,
                 along(x0, tile.x0, tile.x1, tile.u0, tile.u1), along(y0, tile.y0, tile.y1, tile.v0, tile.v1),
                 along(x1, tile.x0, tile.x1, tile.u0, tile.u1), along(y1, tile.y0, tile.y1, tile.v0, tile.v1));
         }
@@ -491,7 +464,7 @@ void SdlBackend::DrawPictureRect(const TImage& image, float x, float y, int sx, 
         v1 = deferred->v1;
     }
     const float w = static_cast<float>(image.width), h = static_cast<float>(image.height);
-    transform_.PlaceQuad(list_, colour_, x, y, left + px0, top + py0, left + px1, top + py1,
+    transform_.PlaceQuad(list_, drawing_.Colour(), x, y, left + px0, top + py0, left + px1, top + py1,
                          along(px0, 0.0f, w, u0, u1), along(py0, 0.0f, h, v0, v1), along(px1, 0.0f, w, u0, u1),
                          along(py1, 0.0f, h, v0, v1));
 }
@@ -499,12 +472,13 @@ void SdlBackend::DrawPictureRect(const TImage& image, float x, float y, int sx, 
 // ---------------------------------------------------------------- shapes
 
 void SdlBackend::DrawOval(float x, float y, float width, float height) {
-    if (window_ && list_.UseWhite(atlas_.WhitePage(), false)) transform_.AddOval(list_, colour_, x, y, width, height);
+    if (window_ && list_.UseWhite(atlas_.WhitePage(), false))
+        transform_.AddOval(list_, drawing_.Colour(), x, y, width, height);
 }
 
 void SdlBackend::DrawRectangleOutline(float x, float y, float width, float height) {
     if (window_ && list_.UseWhite(atlas_.WhitePage(), false))
-        transform_.AddRectangleOutline(list_, colour_, lineWidth_, x, y, width, height);
+        transform_.AddRectangleOutline(list_, drawing_.Colour(), drawing_.LineWidth(), x, y, width, height);
 }
 
 void SdlBackend::DrawPolygon(float x, float y, std::span<const TPoint> points) {
@@ -515,11 +489,11 @@ void SdlBackend::DrawPolygon(float x, float y, std::span<const TPoint> points) {
         xy.push_back(p.x);
         xy.push_back(p.y);
     }
-    transform_.AddPolygon(list_, colour_, x, y, xy);
+    transform_.AddPolygon(list_, drawing_.Colour(), x, y, xy);
 }
 
 void SdlBackend::DrawPoint(float x, float y) {
-    if (window_ && list_.UseWhite(atlas_.WhitePage(), false)) transform_.AddPoint(list_, colour_, x, y);
+    if (window_ && list_.UseWhite(atlas_.WhitePage(), false)) transform_.AddPoint(list_, drawing_.Colour(), x, y);
 }
 
 // ---------------------------------------------------------------- transform
@@ -576,8 +550,8 @@ std::vector<std::uint8_t> SdlBackend::ReadWindowPixels(int x, int y, int width, 
     list_.Flush();
     const bool scaled = frame_.InUse();
     if (scaled) {
-        const float clear[3] = {static_cast<float>(clearR_) / 255.0f, static_cast<float>(clearG_) / 255.0f,
-                                static_cast<float>(clearB_) / 255.0f};
+        const DrawingState::ClearColour c = drawing_.Clear();
+        const float clear[3] = {c.r, c.g, c.b};
         frame_.Compose(placement_.x, placement_.y, placement_.width, placement_.height, drawableHeight_, clear);
         frame_.StopUsing();
     }

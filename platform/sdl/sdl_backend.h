@@ -12,6 +12,7 @@
 #include "platform/core/backend.h"
 #include "platform/core/frame_placement.h"
 #include "platform/draw/draw_transform.h"
+#include "platform/draw/drawing_state.h"
 #include "scaled_frame.h"
 
 struct SDL_Window;
@@ -150,7 +151,6 @@ public:
     void ReleaseTexture(GlTexture* texture);
 
 private:
-    void UpdateColour();
     // Out of line, so that DrawPicture's common case stays a leaf.
     // Draws the picture at (x, y) as DrawPicture does, its top-left (dx, dy)
     // further on before the transform turns it.
@@ -181,14 +181,9 @@ private:
     int windowedX_ = 0, windowedY_ = 0, windowedWidth_ = 0, windowedHeight_ = 0; // before full screen
 
     // Drawing state.
-    int clearR_ = 0, clearG_ = 0, clearB_ = 0;
-    int drawR_ = 255, drawG_ = 255, drawB_ = 255;
-    float alpha_ = 1.0f;
-    int blendMode_ = 1;
+    DrawingState drawing_;
     bool drawingPrepared_ = false; // since OpenGraphics
-    float lineWidth_ = 1.0f;
     bool lineSmooth_ = false;
-    std::uint32_t colour_ = 0xffffffffu;
     // The transform: rotation (with its cosine and sine), scale, origin.
     DrawTransform transform_;
 

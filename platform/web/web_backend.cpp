@@ -142,13 +142,8 @@ void WebBackend::OpenGraphics(int width, int height, int /*depth*/, int /*hertz*
     list_->ResetState();
     transform_.Reset();
 
-    clearR_ = clearG_ = clearB_ = 0;
-    drawR_ = drawG_ = drawB_ = 255;
-    alpha_ = 1.0f;
-    blendMode_ = 1;
-    lineWidth_ = 1.0f;
+    drawing_.Reset();
     lineSmooth_ = false;
-    UpdateColour();
     glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
     glClear(GL_COLOR_BUFFER_BIT);
 }
@@ -175,42 +170,20 @@ void WebBackend::PresentFrame() {
 void WebBackend::ClearFrame() {
     if (context_ <= 0) return;
     FlushDrawing();
-    glClearColor(static_cast<float>(clearR_) / 255.0f, static_cast<float>(clearG_) / 255.0f,
-                 static_cast<float>(clearB_) / 255.0f, 1.0f);
+    const DrawingState::ClearColour c = drawing_.Clear();
+    glClearColor(c.r, c.g, c.b, 1.0f);
     glClear(GL_COLOR_BUFFER_BIT);
 }
 
 // ---------------------------------------------------------------- drawing state
 
-void WebBackend::SetClearColor(int r, int g, int b) {
-    clearR_ = std::clamp(r, 0, 255);
-    clearG_ = std::clamp(g, 0, 255);
-    clearB_ = std::clamp(b, 0, 255);
-}
-
-void WebBackend::SetDrawColor(int r, int g, int b) {
-    drawR_ = r;
-    drawG_ = g;
-    drawB_ = b;
-    UpdateColour();
-}
-
-void WebBackend::SetDrawAlpha(float alpha) {
-    alpha_ = std::isnan(alpha) ? 0.0f : std::clamp(alpha, 0.0f, 1.0f);
-    UpdateColour();
-}
-
-void WebBackend::UpdateColour() {
-    colour_ = DrawList::PackColour(drawR_, drawG_, drawB_, static_cast<int>(std::lround(alpha_ * 255.0f)));
-}
-
-void WebBackend::SetBlendMode(int mode) {
-    blendMode_ = mode < 1 || mode > 5 ? 2 : mode;
-    list_->SetBlendMode(blendMode_);
-}
+void WebBackend::SetClearColor(int r, int g, int b) { drawing_.SetClearColor(r, g, b); }
+void WebBackend::SetDrawColor(int r, int g, int b) { drawing_.SetDrawColor(r, g, b); }
+void WebBackend::SetDrawAlpha(float alpha) { drawing_.SetDrawAlpha(alpha); }
+void WebBackend::SetBlendMode(int mode) { list_->SetBlendMode(drawing_.SetBlendMode(mode)); }
 
 void WebBackend::SetLineWidth(float width) {
-    lineWidth_ = width;
+    drawing_.SetLineWidth(width);
     list_->SetLineWidth(width);
 }
 
@@ -227,17 +200,18 @@ void WebBackend::FlushDrawing() {
 void WebBackend::DrawRectangle(float x, float y, float width, float height) {
     if (context_ <= 0 || !list_->UseWhite(white_->Texture(), false)) return;
     if (!transform_.Transformed()) {
-        list_->AddSolidQuad(x, y, x + width, y + height, colour_);
+        list_->AddSolidQuad(x, y, x + width, y + height, drawing_.Colour());
         return;
     }
     const float u = list_->Texture()->whiteU, v = list_->Texture()->whiteV;
-    transform_.PlaceQuad(*list_, colour_, x, y, 0.0f, 0.0f, width, height, u, v, u, v);
+    transform_.PlaceQuad(*list_, drawing_.Colour(), x, y, 0.0f, 0.0f, width, height, u, v, u, v);
 }
 
 void WebBackend::DrawLineSegment(float x1, float y1, float x2, float y2, int lastPixel) {
     if (context_ <= 0 || !list_->UseWhite(white_->Texture(), lineSmooth_)) return;
     const float ox = transform_.OriginX(), oy = transform_.OriginY();
-    list_->AddLine(x1 + ox, y1 + oy, x2 + ox, y2 + oy, lastPixel != 0, lineWidth_, lineSmooth_, colour_);
+    list_->AddLine(x1 + ox, y1 + oy, x2 + ox, y2 + oy, lastPixel != 0, drawing_.LineWidth(), lineSmooth_,
+                   drawing_.Colour());
 }
 
 void WebBackend::DrawPicture(const TImage& image, float x, float y, int /*frame*/) {
@@ -249,7 +223,7 @@ void WebBackend::PlacePicture(const TImage& image, float x, float y, float dx, f
     if (!texture) return;
     list_->UseTexture(texture->Texture());
     const float left = dx - image.handleX, top = dy - image.handleY;
-    transform_.PlaceQuad(*list_, colour_, x, y, left, top, left + static_cast<float>(image.width),
+    transform_.PlaceQuad(*list_, drawing_.Colour(), x, y, left, top, left + static_cast<float>(image.width),
                          top + static_cast<float>(image.height), image.u0, image.v0, image.u1, image.v1);
 }
 
@@ -289,17 +263,17 @@ void WebBackend::DrawText(const TFont& font, const std::string& text, float x, f
 
 void WebBackend::DrawOval(float x, float y, float width, float height) {
     if (context_ <= 0 || !list_->UseWhite(white_->Texture(), false)) return;
-    transform_.AddOval(*list_, colour_, x, y, width, height);
+    transform_.AddOval(*list_, drawing_.Colour(), x, y, width, height);
 }
 
 void WebBackend::DrawRectangleOutline(float x, float y, float width, float height) {
     if (context_ <= 0 || !list_->UseWhite(white_->Texture(), false)) return;
-    transform_.AddRectangleOutline(*list_, colour_, lineWidth_, x, y, width, height);
+    transform_.AddRectangleOutline(*list_, drawing_.Colour(), drawing_.LineWidth(), x, y, width, height);
 }
 
 void WebBackend::DrawPoint(float x, float y) {
     if (context_ <= 0 || !list_->UseWhite(white_->Texture(), false)) return;
-    transform_.AddPoint(*list_, colour_, x, y);
+    transform_.AddPoint(*list_, drawing_.Colour(), x, y);
 }
 
 void WebBackend::DrawPolygon(float x, float y, std::span<const TPoint> points) {
@@ -310,7 +284,7 @@ void WebBackend::DrawPolygon(float x, float y, std::span<const TPoint> points) {
         xy.push_back(p.x);
         xy.push_back(p.y);
     }
-    transform_.AddPolygon(*list_, colour_, x, y, xy);
+    transform_.AddPolygon(*list_, drawing_.Colour(), x, y, xy);
 }
 
 void WebBackend::SetRotation(float degrees) { transform_.SetRotation(degrees); }

@@ -9,6 +9,7 @@
 #include "platform/core/backend.h"
 #include "platform/draw/draw_list.h"
 #include "platform/draw/draw_transform.h"
+#include "platform/draw/drawing_state.h"
 #include "web_input.h"
 #include "webgl_draw_executor.h"
 
@@ -81,7 +82,6 @@ public:
     void FlushDrawing();
 
 private:
-    void UpdateColour();
     // A picture's quad, offset (dx, dy) from its handle, at (x, y) under the transform.
     void PlacePicture(const TImage& image, float x, float y, float dx, float dy);
     void MakeWhiteTexture();
@@ -95,13 +95,8 @@ private:
     std::shared_ptr<DrawList> list_;
     std::shared_ptr<WebTexture> white_; // rectangles and smoothed lines
 
-    int clearR_ = 0, clearG_ = 0, clearB_ = 0;
-    int drawR_ = 255, drawG_ = 255, drawB_ = 255;
-    float alpha_ = 1.0f;
-    int blendMode_ = 1;
-    float lineWidth_ = 1.0f;
+    DrawingState drawing_;
     bool lineSmooth_ = false;
-    std::uint32_t colour_ = 0xffffffffu;
     DrawTransform transform_;
 
     double start_ = 0.0;

@@ -6,8 +6,12 @@
 #include <vector>
 
 #include "platform/core/runtime_error.h"
+#include "platform/draw/blend_factors.h"
 
 namespace lawyer2d {
+
+static_assert(kBlendZero == GL_ZERO && kBlendOne == GL_ONE && kBlendSourceAlpha == GL_SRC_ALPHA &&
+              kBlendOneMinusSourceAlpha == GL_ONE_MINUS_SRC_ALPHA && kBlendDestinationColour == GL_DST_COLOR);
 
 namespace {
 
@@ -27,6 +31,7 @@ void main() {
 
 // The mask mode drops what is less than half opaque (alphaRef 0.5), as the
 // desktop's alpha test does; the other modes keep everything (alphaRef 0).
+// BlendFactorsOf gives the reference.
 constexpr const char* kFragmentShader = R"(#version 300 es
 precision mediump float;
 uniform sampler2D picture;
@@ -160,21 +165,13 @@ void WebGlDrawExecutor::Execute(const DrawList& list) {
 
 void WebGlDrawExecutor::ApplyState(const DrawState& state) {
     if (state.blendMode != state_.blendMode) {
-        glUniform1f(alphaRefLocation_, state.blendMode == 1 ? 0.5f : 0.0f);
-        switch (state.blendMode) {
-        case 3:
+        const BlendFactors factors = BlendFactorsOf(state.blendMode);
+        glUniform1f(alphaRefLocation_, factors.alphaRef);
+        if (factors.blend) {
             glEnable(GL_BLEND);
-            glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
-            break;
-        case 4:
-            glEnable(GL_BLEND);
-            glBlendFunc(GL_SRC_ALPHA, GL_ONE);
-            break;
-        case 5:
-            glEnable(GL_BLEND);
-            glBlendFunc(GL_DST_COLOR, GL_ZERO);
-            break;
-        default: glDisable(GL_BLEND); break;
+            glBlendFunc(factors.source, factors.destination);
+        } else {
+            glDisable(GL_BLEND);
         }
         state_.blendMode = state.blendMode;
     }
