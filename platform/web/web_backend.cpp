@@ -78,6 +78,19 @@ EM_JS(void, ShowPageMessage, (const char* text), {
 
 EM_JS(void, SetPageTitle, (const char* text), { document.title = UTF8ToString(text); });
 
+// Shakes the browser's pad `index` where it has a dual-rumble actuator; 0 where not.
+EM_JS(int, ShakePad, (int index, float low, float high, int milliseconds), {
+    var pads = navigator.getGamepads ? navigator.getGamepads() : [];
+    var pad = pads[index];
+    var actuator = pad && pad.vibrationActuator;
+    if (!actuator || typeof actuator.playEffect != 'function') return 0;
+    if (actuator.effects && actuator.effects.indexOf('dual-rumble') < 0) return 0;
+    var played = actuator.playEffect(
+        'dual-rumble', {startDelay : 0, duration : milliseconds, strongMagnitude : low, weakMagnitude : high});
+    if (played && played.catch) played.catch(function(){});
+    return 1;
+});
+
 EM_JS(int, AskPage, (const char* text), { return window.confirm(UTF8ToString(text)) ? 1 : 0; });
 
 // Resolves at the browser's next frame; the program's stack waits meanwhile.
@@ -165,6 +178,7 @@ void WebBackend::SetWindowTitle(const std::string& title) { SetPageTitle(title.c
 void WebBackend::PresentFrame() {
     FlushDrawing();
     WaitForNextFrame();
+    input_->SamplePads();
 }
 
 void WebBackend::ClearFrame() {
@@ -334,12 +348,26 @@ int WebBackend::MousePosX() { return input_->X(); }
 int WebBackend::MousePosY() { return input_->Y(); }
 int WebBackend::MouseWheel(int axis) { return input_->TakeWheel(axis); }
 
+bool WebBackend::PollEvent(TInputEvent& event) { return input_->Events().Take(event); }
+
+void WebBackend::DropPendingInput() {
+    input_->DropHits();
+    input_->Events().Clear();
+}
+
+int WebBackend::GamepadRumble(int pad, float low, float high, int milliseconds) {
+    const int index = input_->Pads().BrowserIndex(pad);
+    return index >= 0 ? ShakePad(index, low, high, milliseconds) : 0;
+}
+
 int WebBackend::ConfirmDialog(const std::string& text, int /*serious*/) {
     const WebInput::Hits hitsBefore = input_->PendingHits();
+    const std::size_t eventsBefore = input_->Events().Size();
     const int confirmed = AskPage(text.c_str());
     // The keys that answered the dialog must not reach the program; the page
     // sees no release of what was held while it was up.
     input_->RestoreHits(hitsBefore);
+    input_->Events().KeepFirst(eventsBefore);
     input_->ReleaseAll();
     return confirmed;
 }

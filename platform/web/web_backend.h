@@ -71,6 +71,22 @@ public:
     int MousePosX() override;
     int MousePosY() override;
     int MouseWheel(int axis) override;
+    bool PollEvent(TInputEvent& event) override;
+    void DropPendingInput() override;
+    bool HasFocus() override { return input_->HasFocus(); }
+    std::string TypedText() override { return input_->TakeText(); }
+    void SetTextInput(bool on) override { input_->SetTextInput(on); }
+
+    // The browser's Gamepad API, mapped to the toolkit's buttons and axes
+    // (web_gamepads.h); rumble where the browser can shake the pad.
+    int GamepadCount() override { return input_->Pads().Count(); }
+    int GamepadConnected(int pad) override { return input_->Pads().Connected(pad) ? 1 : 0; }
+    std::string GamepadName(int pad) override { return input_->Pads().Name(pad); }
+    int GamepadButtonDown(int pad, int button) override { return input_->Pads().ButtonDown(pad, button) ? 1 : 0; }
+    int GamepadButtonHit(int pad, int button) override { return input_->Pads().TakeHits(pad, button); }
+    float GamepadAxis(int pad, int axis) override { return input_->Pads().Axis(pad, axis); }
+    void SetGamepadDeadZone(float zone) override { input_->Pads().SetDeadZone(zone); }
+    int GamepadRumble(int pad, float low, float high, int milliseconds) override;
 
     int ConfirmDialog(const std::string& text, int serious) override;
 

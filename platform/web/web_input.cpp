@@ -1,23 +1,38 @@
 #include "web_input.h"
 
+#include <emscripten.h>
 #include <emscripten/html5.h>
 
 #include <algorithm>
 #include <climits>
 #include <cmath>
+#include <cstring>
 
 namespace lawyer2d {
 
 namespace {
 
 constexpr const char* kCanvas = "#canvas";
+const char* const kWindow = EMSCRIPTEN_EVENT_TARGET_WINDOW;
+
+// Typed text waiting to be taken is kept to this many bytes, as on the desktop.
+constexpr std::size_t kTextLimit = 4096;
+
+// The standard layout's button of each of the toolkit's (gamepad_names.h);
+// its buttons 6 and 7 are the triggers, read as axes.
+constexpr int kStandardButton[kPadButtonCount] = {0, 1, 2, 3, 8, 16, 9, 10, 11, 4, 5, 12, 13, 14, 15};
+constexpr int kLeftTrigger = 6, kRightTrigger = 7;
+
+EM_JS(int, PageHasFocus, (), { return document.hasFocus() && !document.hidden ? 1 : 0; });
 
 // Keys the page would act on itself (scrolling, going back): the game has them.
 bool PageWouldUse(int code) { return (code >= 32 && code <= 40) || code == 8 || code == 9; }
 
 EM_BOOL OnKeyDown(int /*type*/, const EmscriptenKeyboardEvent* event, void* data) {
-    static_cast<WebInput*>(data)->KeyPressed(static_cast<int>(event->keyCode), event->repeat != 0);
-    return PageWouldUse(static_cast<int>(event->keyCode)) ? EM_TRUE : EM_FALSE;
+    auto* input = static_cast<WebInput*>(data);
+    input->KeyPressed(static_cast<int>(event->keyCode), event->repeat != 0);
+    const bool typed = input->Typed(event->key, event->ctrlKey != 0, event->altKey != 0, event->metaKey != 0);
+    return typed || PageWouldUse(static_cast<int>(event->keyCode)) ? EM_TRUE : EM_FALSE;
 }
 
 EM_BOOL OnKeyUp(int /*type*/, const EmscriptenKeyboardEvent* event, void* data) {
@@ -27,9 +42,13 @@ EM_BOOL OnKeyUp(int /*type*/, const EmscriptenKeyboardEvent* event, void* data) 
 
 EM_BOOL OnMouse(int type, const EmscriptenMouseEvent* event, void* data) {
     auto* input = static_cast<WebInput*>(data);
-    input->MoveTo(static_cast<int>(event->targetX), static_cast<int>(event->targetY));
-    if (type == EMSCRIPTEN_EVENT_MOUSEDOWN) input->SetButton(event->button, true);
-    if (type == EMSCRIPTEN_EVENT_MOUSEUP) input->SetButton(event->button, false);
+    const auto x = static_cast<double>(event->targetX), y = static_cast<double>(event->targetY);
+    if (type == EMSCRIPTEN_EVENT_MOUSEDOWN)
+        input->SetButton(event->button, true, x, y);
+    else if (type == EMSCRIPTEN_EVENT_MOUSEUP)
+        input->SetButton(event->button, false, x, y);
+    else
+        input->MoveTo(x, y);
     return EM_FALSE;
 }
 
@@ -38,8 +57,13 @@ EM_BOOL OnWheel(int /*type*/, const EmscriptenWheelEvent* event, void* data) {
     return EM_TRUE; // the page does not scroll under the game
 }
 
-EM_BOOL OnBlur(int /*type*/, const EmscriptenFocusEvent* /*event*/, void* data) {
-    static_cast<WebInput*>(data)->ReleaseAll();
+EM_BOOL OnFocus(int type, const EmscriptenFocusEvent* /*event*/, void* data) {
+    static_cast<WebInput*>(data)->SetFocus(type == EMSCRIPTEN_EVENT_FOCUS && PageHasFocus());
+    return EM_FALSE;
+}
+
+EM_BOOL OnVisibility(int /*type*/, const EmscriptenVisibilityChangeEvent* /*event*/, void* data) {
+    static_cast<WebInput*>(data)->SetFocus(PageHasFocus() != 0);
     return EM_FALSE;
 }
 
@@ -47,26 +71,32 @@ EM_BOOL OnBlur(int /*type*/, const EmscriptenFocusEvent* /*event*/, void* data) 
 
 WebInput::~WebInput() {
     if (!listening_) return;
-    emscripten_set_keydown_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, nullptr, EM_TRUE, nullptr);
-    emscripten_set_keyup_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, nullptr, EM_TRUE, nullptr);
+    emscripten_set_keydown_callback(kWindow, nullptr, EM_TRUE, nullptr);
+    emscripten_set_keyup_callback(kWindow, nullptr, EM_TRUE, nullptr);
     emscripten_set_mousedown_callback(kCanvas, nullptr, EM_TRUE, nullptr);
-    emscripten_set_mouseup_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, nullptr, EM_TRUE, nullptr);
+    emscripten_set_mouseup_callback(kWindow, nullptr, EM_TRUE, nullptr);
     emscripten_set_mousemove_callback(kCanvas, nullptr, EM_TRUE, nullptr);
     emscripten_set_wheel_callback(kCanvas, nullptr, EM_TRUE, nullptr);
-    emscripten_set_blur_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, nullptr, EM_TRUE, nullptr);
+    emscripten_set_focus_callback(kWindow, nullptr, EM_FALSE, nullptr);
+    emscripten_set_blur_callback(kWindow, nullptr, EM_FALSE, nullptr);
+    emscripten_set_visibilitychange_callback(nullptr, EM_TRUE, nullptr);
 }
 
 void WebInput::Listen() {
     if (listening_) return;
     listening_ = true;
-    emscripten_set_keydown_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, this, EM_TRUE, OnKeyDown);
-    emscripten_set_keyup_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, this, EM_TRUE, OnKeyUp);
+    emscripten_set_keydown_callback(kWindow, this, EM_TRUE, OnKeyDown);
+    emscripten_set_keyup_callback(kWindow, this, EM_TRUE, OnKeyUp);
     emscripten_set_mousedown_callback(kCanvas, this, EM_TRUE, OnMouse);
     // A release outside the canvas still ends the press.
-    emscripten_set_mouseup_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, this, EM_TRUE, OnMouse);
+    emscripten_set_mouseup_callback(kWindow, this, EM_TRUE, OnMouse);
     emscripten_set_mousemove_callback(kCanvas, this, EM_TRUE, OnMouse);
     emscripten_set_wheel_callback(kCanvas, this, EM_TRUE, OnWheel);
-    emscripten_set_blur_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, this, EM_TRUE, OnBlur);
+    // The window's own focus and blur, not the canvas's (seen by a capturing listener).
+    emscripten_set_focus_callback(kWindow, this, EM_FALSE, OnFocus);
+    emscripten_set_blur_callback(kWindow, this, EM_FALSE, OnFocus);
+    emscripten_set_visibilitychange_callback(this, EM_TRUE, OnVisibility);
+    focused_ = PageHasFocus() != 0;
 }
 
 void WebInput::Wheel(double deltaX, double deltaY, int unit) {
@@ -81,20 +111,25 @@ void WebInput::Wheel(double deltaX, double deltaY, int unit) {
         const long long sum = static_cast<long long>(total) + more;
         total = static_cast<int>(std::clamp<long long>(sum, INT_MIN, INT_MAX));
     };
-    add(wheel_[0], steps(deltaX));
-    add(wheel_[1], -steps(deltaY)); // the page counts down as positive
+    const int x = steps(deltaX), y = -steps(deltaY); // the page counts down as positive
+    add(wheel_[0], x);
+    add(wheel_[1], y);
+    if (x != 0 || y != 0) events_.Push({.kind = TEventKind::kWheelMoved, .x = x, .y = y});
 }
 
 void WebInput::KeyPressed(int code, bool repeat) {
     if (code < 1 || code > 255) return;
     // A held key's repeats are no new presses, as on the desktop.
-    if (!repeat) ++hits_[code];
+    if (repeat || held_[code]) return;
+    if (hits_[code] < INT_MAX) ++hits_[code];
     held_[code] = true;
+    events_.Push({TEventKind::kKeyPressed, code, 0, 0, 0});
 }
 
 void WebInput::KeyReleased(int code) {
-    if (code < 1 || code > 255) return;
+    if (code < 1 || code > 255 || !held_[code]) return;
     held_[code] = false;
+    events_.Push({TEventKind::kKeyReleased, code, 0, 0, 0});
 }
 
 void WebInput::ReleaseAll() {
@@ -102,9 +137,81 @@ void WebInput::ReleaseAll() {
     buttons_.fill(false);
 }
 
-void WebInput::SetButton(int browserButton, bool down) {
+void WebInput::MoveTo(double x, double y) {
+    x_ = static_cast<int>(std::clamp(std::floor(x * scaleX_), -1e9, 1e9));
+    y_ = static_cast<int>(std::clamp(std::floor(y * scaleY_), -1e9, 1e9));
+}
+
+void WebInput::SetButton(int browserButton, bool down, double x, double y) {
+    MoveTo(x, y);
     // The browser numbers left 0, middle 1, right 2; the toolkit 1, 2, 3.
-    if (browserButton >= 0 && browserButton <= 2) buttons_[browserButton] = down;
+    if (browserButton < 0 || browserButton > 2) return;
+    // A release outside the canvas of a press that began elsewhere is none of the game's.
+    if (!down && !buttons_[browserButton]) return;
+    buttons_[browserButton] = down;
+    events_.Push({down ? TEventKind::kMousePressed : TEventKind::kMouseReleased, 0, browserButton + 1, x_, y_});
+}
+
+void WebInput::SetTextInput(bool on) {
+    textInput_ = on;
+    if (!on) text_.clear();
+}
+
+bool WebInput::Typed(const char* key, bool ctrl, bool alt, bool meta) {
+    if (!textInput_ || !key || static_cast<unsigned char>(key[0]) < 0x20 || key[0] == 0x7f) return false;
+    // A shortcut types nothing; Ctrl with Alt is AltGr on some systems.
+    if (meta || (ctrl && !alt)) return false;
+    // One character: a single lead byte in its UTF-8; named keys have more.
+    int characters = 0;
+    for (const char* c = key; *c; ++c) characters += (static_cast<unsigned char>(*c) & 0xc0) != 0x80;
+    if (characters != 1) return false;
+    if (text_.size() < kTextLimit) text_ += key;
+    events_.Push({.kind = TEventKind::kTextTyped, .text = key});
+    return true;
+}
+
+void WebInput::SetFocus(bool focused) {
+    if (!focused) ReleaseAll();
+    if (focused == focused_) return;
+    focused_ = focused;
+    events_.Push({.kind = TEventKind::kFocusChanged, .hasFocus = focused});
+}
+
+WebGamepads& WebInput::Pads() {
+    if (!padsStarted_) {
+        padsStarted_ = true;
+        SamplePads();
+    }
+    return pads_;
+}
+
+void WebInput::SamplePads() {
+    if (!padsStarted_) return;
+    std::vector<WebGamepads::Sample> samples;
+    if (emscripten_sample_gamepad_data() == EMSCRIPTEN_RESULT_SUCCESS) {
+        const int count = emscripten_get_num_gamepads();
+        for (int i = 0; i < count; ++i) {
+            EmscriptenGamepadEvent state{};
+            if (emscripten_get_gamepad_status(i, &state) != EMSCRIPTEN_RESULT_SUCCESS || !state.connected) continue;
+            WebGamepads::Sample sample;
+            sample.index = i;
+            sample.id = state.id;
+            sample.standard = std::strcmp(state.mapping, "standard") == 0;
+            for (int b = 0; b < kPadButtonCount; ++b) {
+                const int from = kStandardButton[b];
+                sample.buttons[static_cast<std::size_t>(b)] = from < state.numButtons && state.digitalButton[from];
+            }
+            for (int a = 0; a < 4; ++a)
+                sample.axes[static_cast<std::size_t>(a)] = a < state.numAxes ? static_cast<float>(state.axis[a]) : 0.0f;
+            const auto trigger = [&state](int from) {
+                return from < state.numButtons ? static_cast<float>(state.analogButton[from]) : 0.0f;
+            };
+            sample.axes[kPadTriggerLeft] = trigger(kLeftTrigger);
+            sample.axes[kPadTriggerRight] = trigger(kRightTrigger);
+            samples.push_back(std::move(sample));
+        }
+    }
+    pads_.Update(samples, events_);
 }
 
 } // namespace lawyer2d

@@ -1,6 +1,6 @@
 // The web build in Debian's chromium, headless, with WebGL 2 on SwiftShader:
 // node browser_test.js PAGES, where PAGES holds the pages scripts/web made
-// (lawyer, blend_modes, text_line, broken, shapes). Every wait is for the event
+// (lawyer and one a game under games/). Every wait is for the event
 // itself, with a generous limit; each case reports, and the exit status is
 // non-zero when any failed.
 'use strict';
@@ -10,16 +10,19 @@ const {chromium} = require('playwright-core');
 const {serve} = require('./page_server.js');
 
 const pages = process.argv[2];
+const only = process.argv[3] || ''; // runs only the cases whose names hold it
 const kLimit = 120000; // ms: a loaded machine starts a page slowly, never this slowly
 
-async function openPage(browser, name) {
+// `beforeStart` runs in the page before any of its own scripts.
+async function openPage(browser, name, beforeStart) {
   const {server, url} = await serve(path.join(pages, name));
   const page = await browser.newPage();
   const console = [];
   page.on('console', (message) => console.push(message.text()));
   page.on('pageerror', (error) => console.push('page error: ' + error.message));
-  await page.goto(url);
+  if (beforeStart) await page.addInitScript(beforeStart);
   page.consoleLines = console;
+  await page.goto(url);
   page.closeAll = async () => {
     await page.close();
     server.close();
@@ -44,6 +47,34 @@ async function canvasPixels(page) {
     return {width: copy.width, height: copy.height,
             rgba: Array.from(context.getImageData(0, 0, copy.width, copy.height).data)};
   });
+}
+
+// Waits for the console's next line, after the `seen` first, that `wanted`
+// (a text, or a test) matches; returns its number. Lines between are returned
+// in `skipped` for cases that must not see something.
+async function nextLine(page, seen, wanted, skipped = []) {
+  const matches = typeof wanted == 'string' ? (line) => line == wanted : wanted;
+  for (let i = seen;; ++i) {
+    while (i >= page.consoleLines.length) await page.waitForEvent('console', {timeout: kLimit});
+    if (matches(page.consoleLines[i])) return i + 1;
+    skipped.push(page.consoleLines[i]);
+  }
+}
+
+// Runs steps of [what to do in the page, the lines it must bring in that
+// order]; a line may be a test. Each step waits for its lines.
+async function expectLines(page, steps) {
+  let seen = 0;
+  for (const [act, lines] of steps) {
+    if (act) await act();
+    for (const line of lines) {
+      try {
+        seen = await nextLine(page, seen, line);
+      } catch (error) {
+        throw new Error(`waiting for "${line}" after the console's ${seen} lines: ${page.consoleLines.join(' | ')}`);
+      }
+    }
+  }
 }
 
 function pixel(shot, x, y) {
@@ -161,6 +192,77 @@ const cases = {
               `the ink spans rows ${ink.top} to ${ink.bottom}`);
     await page.closeAll();
   },
+
+  async 'gamepads come and go with the desktop\'s numbers, buttons and axes'(browser) {
+    // A fake Gamepad API: the test sets window.pads, as the browser would
+    // sample them; the rumble actuator notes what it was asked.
+    const page = await openPage(browser, 'input', () => {
+      window.pads = [];
+      window.rumbles = [];
+      navigator.getGamepads = () => window.pads;
+      window.makePad = (id, index, mapping, shakes) => ({
+        id, index, mapping, connected: true, timestamp: 0, axes: [0, 0, 0, 0],
+        buttons: Array.from({length: 17}, () => ({pressed: false, touched: false, value: 0})),
+        vibrationActuator: shakes ? {effects: ['dual-rumble'],
+                                     playEffect: (type, effect) => { rumbles.push([type, effect]); return Promise.resolve('complete'); }}
+                                  : null,
+      });
+      window.press = (index, button, down) => {
+        pads[index].buttons[button] = {pressed: down, touched: down, value: down ? 1 : 0};
+      };
+    });
+    await framesShown(page, 2);
+    const act = (f, ...args) => () => page.evaluate(f, args);
+    await expectLines(page, [
+      // One pad of the standard layout and one of another, which is left out.
+      [act(() => { pads[0] = makePad('Pad A', 0, 'standard', false); pads[2] = makePad('Odd', 2, '', true); }),
+       ['added 1 Pad A, count 1', 'axes 1 0.00 0.00 0.00 0.00 0.00', 'hits 1 a 0']],
+      // The standard layout's A, the pad's up and its guide button.
+      [act(() => { press(0, 0, true); press(0, 12, true); press(0, 16, true); }),
+       ['pressed 1 a, down true', 'pressed 1 guide, down true', 'pressed 1 dpup, down true', 'hits 1 a 1', 'hits 1 a 0']],
+      [act(() => press(0, 0, false)), ['released 1 a']],
+      // Within the dead zone (0.2) 0; beyond it, the rest over the whole range.
+      [act(() => { pads[0].axes = [0.1, -0.6, 1, -1]; pads[0].buttons[7] = {pressed: true, touched: true, value: 0.6}; }),
+       ['axes 1 0.00 -0.50 1.00 -1.00 0.50']],
+      // A second pad takes number 2; when the first goes, the next takes 1.
+      [act(() => { pads[1] = makePad('Pad B', 1, 'standard', true); }), ['added 2 Pad B, count 2']],
+      [act(() => { pads[0] = null; }), ['removed 1, count 1']],
+      [act(() => { pads[3] = makePad('Pad C', 3, 'standard', false); }), ['added 1 Pad C, count 2']],
+      // The y button shakes a pad that can, and says so; not one that cannot.
+      [act(() => press(1, 3, true)), ['pressed 2 y, down true', 'rumble 2 true']],
+      [act(() => press(3, 3, true)), ['pressed 1 y, down true', 'rumble 1 false']],
+    ]);
+    const rumbles = await page.evaluate(() => rumbles);
+    assert.deepStrictEqual(rumbles, [['dual-rumble', {startDelay: 0, duration: 100, strongMagnitude: 0.25,
+                                                      weakMagnitude: 0.75}]]);
+    await page.closeAll();
+  },
+
+  async 'typed text comes only while text input is on, and the focus follows the page'(browser) {
+    const page = await openPage(browser, 'input');
+    await framesShown(page, 2);
+    const typed = (text) => (line) => line == 'typed ' + text;
+    await expectLines(page, [
+      [null, ['HasFocus true']],
+      // Typed while off: nothing; then each character, Enter none, a key the
+      // layout lacks as its own character.
+      [async () => { await page.keyboard.type('no'); await page.keyboard.press('F2'); }, ['text on']],
+      [async () => { await page.keyboard.type('h!'); await page.keyboard.press('Enter');
+                     // A key whose character the layout lacks, as another layout would send it.
+                     await page.evaluate(() => window.dispatchEvent(new KeyboardEvent('keydown', {key: 'é'}))); },
+       ['textinput h', 'textinput !', 'textinput é']],
+      [() => page.keyboard.press('F3'), ['text off']],
+      [async () => { await page.keyboard.type('x'); await page.keyboard.press('F2'); }, ['text on']],
+      [() => page.keyboard.type('y'), ['textinput y']],
+      [() => page.evaluate(() => window.dispatchEvent(new Event('blur'))), ['focus false', 'HasFocus false']],
+      [() => page.evaluate(() => window.dispatchEvent(new Event('focus'))), ['focus true', 'HasFocus true']],
+    ]);
+    const lines = page.consoleLines;
+    const text = lines.filter((line) => line.startsWith('typed ')).map((line) => line.slice(6)).join('');
+    assert.strictEqual(text, 'h!éy', `TypedText gave ${text}`);
+    assert.ok(!lines.some((line) => /^textinput [nox]$/.test(line)), `text came while off: ${lines.join(' | ')}`);
+    await page.closeAll();
+  },
 };
 
 // A browser of its own, without WebGL 2.
@@ -181,31 +283,30 @@ async function withoutWebGl2() {
   }
 }
 
+async function report(name, run) {
+  try {
+    await run();
+    console.log(`passed: ${name}`);
+    return true;
+  } catch (error) {
+    console.log(`FAILED: ${name}\n  ${error.message}`);
+    return false;
+  }
+}
+
 (async () => {
   const browser = await chromium.launch({
     executablePath: process.env.CHROMIUM || '/usr/bin/chromium',
     args: ['--use-angle=swiftshader', '--enable-unsafe-swiftshader'],
     timeout: kLimit,
   });
-  let failed = 0;
+  let passed = 0, failed = 0;
   for (const [name, run] of Object.entries(cases)) {
-    try {
-      await run(browser);
-      console.log(`passed: ${name}`);
-    } catch (error) {
-      ++failed;
-      console.log(`FAILED: ${name}\n  ${error.message}`);
-    }
+    if (name.includes(only)) (await report(name, () => run(browser))) ? ++passed : ++failed;
   }
   await browser.close();
   const name = 'a browser without WebGL 2 shows a message in the page';
-  try {
-    await withoutWebGl2();
-    console.log(`passed: ${name}`);
-  } catch (error) {
-    ++failed;
-    console.log(`FAILED: ${name}\n  ${error.message}`);
-  }
-  console.log(`${Object.keys(cases).length + 1 - failed} passed, ${failed} failed`);
+  if (name.includes(only)) (await report(name, withoutWebGl2)) ? ++passed : ++failed;
+  console.log(`${passed} passed, ${failed} failed`);
   process.exit(failed ? 1 : 0);
 })();
