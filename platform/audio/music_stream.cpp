@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <system_error>
 
 namespace lawyer2d {
 
@@ -23,10 +24,15 @@ std::shared_ptr<MusicStream> MusicStream::Open(const std::string& path, std::str
 
 MusicStream::MusicStream(std::unique_ptr<SoundFileReader> reader)
     : reader_(std::move(reader)), length_(reader_->Frames()) {
-    decoder_ = std::thread([this] { Decode(); });
+    try {
+        decoder_ = std::thread([this] { Decode(); });
+    } catch (const std::system_error&) {
+        inPlace_ = true; // no threads start (a web page without cross-origin isolation)
+    }
 }
 
 MusicStream::~MusicStream() {
+    if (inPlace_) return;
     {
         const std::lock_guard<std::mutex> hold(wakeLock_);
         quit_ = true;
@@ -49,6 +55,11 @@ void MusicStream::Restart(std::int64_t frame, bool playing) {
 }
 
 void MusicStream::WaitForFirstBlock(std::uint32_t epoch) {
+    if (inPlace_) {
+        const std::lock_guard<std::mutex> hold(wakeLock_);
+        DecodeAhead();
+        return;
+    }
     const auto until = std::chrono::steady_clock::now() + kFirstBlockWait;
     const auto ringFull = [this] { return tail_.load() - head_.load() == kBlocks; };
     while (decodedEpoch_.load(std::memory_order_acquire) != epoch && epoch_.load() == epoch && !ringFull() &&
@@ -125,47 +136,63 @@ void MusicStream::MixInto(float* mix, int count) {
         if (block.last) finishedEpoch_.store(epoch, std::memory_order_release);
     }
     head_.store(head, std::memory_order_release);
+    if (inPlace_) {
+        // Where the game is decoding this very moment, the next buffer tops up.
+        const std::unique_lock<std::mutex> hold(wakeLock_, std::try_to_lock);
+        if (hold.owns_lock()) DecodeAhead();
+    }
 }
 
-// ---- The decoder thread.
+// ---- The decoder: on its own thread, which looks for work under wakeLock_
+// and reads without it, or in place (DecodeAhead, under wakeLock_) where no
+// thread started.
 
 void MusicStream::Decode() {
-    std::uint32_t epoch = 0; // of the blocks being made
-    std::int64_t frame = 0; // the next one decoded
-    bool ended = true; // nothing more to decode for this epoch
     std::unique_lock<std::mutex> hold(wakeLock_);
     while (!quit_) {
-        const std::uint32_t wanted = epoch_.load(std::memory_order_acquire);
-        if (wanted != epoch) {
-            epoch = wanted;
-            frame = seekTo_.load();
-            ended = !reader_->Seek(frame);
-        }
-        const std::uint64_t tail = tail_.load(std::memory_order_relaxed);
-        if (ended || tail - head_.load(std::memory_order_acquire) == kBlocks) {
+        if (!HasWork()) {
             wake_.wait_for(hold, kDecoderPoll);
             continue;
         }
         hold.unlock();
-        Block& block = blocks_[tail % kBlocks];
-        block.epoch = epoch;
-        block.start = frame;
-        block.frames = reader_->Read(block.samples.data(), kBlockFrames);
-        frame += block.frames;
-        block.last = false;
-        if (block.frames < kBlockFrames) {
-            if (looping_.load() && frame > 0) {
-                frame = 0;
-                ended = !reader_->Seek(0);
-            } else {
-                ended = true;
-            }
-            block.last = ended;
-        }
-        tail_.store(tail + 1, std::memory_order_release);
-        decodedEpoch_.store(epoch, std::memory_order_release);
+        DecodeBlock();
         hold.lock();
     }
+}
+
+void MusicStream::DecodeAhead() {
+    while (HasWork()) DecodeBlock();
+}
+
+bool MusicStream::HasWork() {
+    const std::uint32_t wanted = epoch_.load(std::memory_order_acquire);
+    if (wanted != place_.epoch) {
+        place_.epoch = wanted;
+        place_.frame = seekTo_.load();
+        place_.ended = !reader_->Seek(place_.frame);
+    }
+    return !place_.ended && tail_.load(std::memory_order_relaxed) - head_.load(std::memory_order_acquire) != kBlocks;
+}
+
+void MusicStream::DecodeBlock() {
+    const std::uint64_t tail = tail_.load(std::memory_order_relaxed);
+    Block& block = blocks_[tail % kBlocks];
+    block.epoch = place_.epoch;
+    block.start = place_.frame;
+    block.frames = reader_->Read(block.samples.data(), kBlockFrames);
+    place_.frame += block.frames;
+    block.last = false;
+    if (block.frames < kBlockFrames) {
+        if (looping_.load() && place_.frame > 0) {
+            place_.frame = 0;
+            place_.ended = !reader_->Seek(0);
+        } else {
+            place_.ended = true;
+        }
+        block.last = place_.ended;
+    }
+    tail_.store(tail + 1, std::memory_order_release);
+    decodedEpoch_.store(place_.epoch, std::memory_order_release);
 }
 
 } // namespace lawyer2d

@@ -20,6 +20,10 @@ namespace lawyer2d {
 // from the new place, so that the first buffer after them already plays it;
 // only when the ring is still full of blocks from before does the new place
 // start a buffer or two later, once the audio thread has dropped them.
+//
+// Where no thread starts (a web page, whose one thread also runs the sound
+// device's callback), the stream decodes in place: Play and Seek fill the
+// ring, and MixInto tops it up after each buffer.
 class MusicStream {
 public:
     // nullptr with *why as DecodeSoundFile gives it.
@@ -64,8 +68,20 @@ private:
     void Restart(std::int64_t frame, bool playing); // the game's side
     void WaitForFirstBlock(std::uint32_t epoch);
     void Decode(); // the decoder thread
+    void DecodeAhead(); // in place: fills the ring
+    bool HasWork(); // takes up the latest request; false at the end or with the ring full
+    void DecodeBlock(); // the next block into the ring
 
-    std::unique_ptr<SoundFileReader> reader_; // the decoder thread's
+    // Where the decoder is, its own.
+    struct Place {
+        std::uint32_t epoch = 0; // of the blocks being made
+        std::int64_t frame = 0; // the next one decoded
+        bool ended = true; // nothing more to decode for this epoch
+    };
+
+    std::unique_ptr<SoundFileReader> reader_; // the decoder's
+    Place place_;
+    bool inPlace_ = false; // no decoder thread
     const std::int64_t length_;
     std::array<Block, kBlocks> blocks_;
     std::atomic<std::uint64_t> head_{0}; // the audio thread's: next block to play

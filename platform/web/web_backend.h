@@ -10,6 +10,7 @@
 #include "platform/draw/draw_list.h"
 #include "platform/draw/draw_transform.h"
 #include "platform/draw/drawing_state.h"
+#include "web_audio_device.h"
 #include "web_input.h"
 #include "webgl_draw_executor.h"
 
@@ -18,9 +19,10 @@ namespace lawyer2d {
 class WebTexture;
 
 // The backend of the web build: the page's canvas with a WebGL 2 context,
-// drawing in canvas pixels with (0, 0) top-left, and the page's keyboard and
-// mouse events. It draws as the desktop backend does, through the same draw
-// list (platform/draw) with an executor on WebGL 2: the same blend modes,
+// drawing in canvas pixels with (0, 0) top-left, the page's keyboard and
+// mouse events, and the page's Web Audio for sound (web_audio_device.h). It
+// draws as the desktop backend does, through the same draw list
+// (platform/draw) with an executor on WebGL 2: the same blend modes,
 // line segments as the same quads, text as pictures of its glyphs. Each
 // picture is a texture of its own; untextured shapes use a small white
 // texture laid out as an atlas page's reserved corner.
@@ -90,6 +92,9 @@ public:
 
     int ConfirmDialog(const std::string& text, int serious) override;
 
+    AudioOpening OpenAudio(AudioSource& source) override { return audio_.Open(source); }
+    void CloseAudio() override { audio_.Close(); }
+
     // The canvas is the window: its pixels are the frame the game draws in,
     // the page's screen the desktop.
     WindowSizes Sizes() override;
@@ -117,6 +122,7 @@ private:
 
     double start_ = 0.0;
     std::shared_ptr<WebInput> input_;
+    WebAudioDevice audio_;
 };
 
 } // namespace lawyer2d

@@ -105,6 +105,56 @@ function near(actual, expected, tolerance, what) {
             `${what}: got ${actual}, expected ${expected} (within ${tolerance})`);
 }
 
+// The samples of the sound game's two files (tests/web/games/sound), as
+// 16-bit values: every frame non-zero.
+const kSoundFrames = 4800;
+const soundSamples = {
+  effect: (i) => [(i * 37 % 2000 + 1) * 8, -(i * 53 % 1500 + 1) * 8],
+  tune: (i) => [-(i * 29 % 1800 + 1) * 9, (i * 41 % 1700 + 1) * 7],
+};
+
+// Taps the node the page's mix comes out of, once the program has opened
+// its sound, and records from the first non-silent frame on.
+async function tapAudio(page) {
+  await page.waitForFunction(() => window.Module && Module.audioNode, null, {timeout: kLimit});
+  await page.evaluate(() => {
+    const context = Module.audioContext;
+    const tap = context.createScriptProcessor(1024, 2, 2);
+    window.heard = {left: [], right: [], wanted: 0};
+    tap.onaudioprocess = (event) => {
+      const left = event.inputBuffer.getChannelData(0), right = event.inputBuffer.getChannelData(1);
+      for (let i = 0; i < left.length && heard.left.length < heard.wanted; ++i) {
+        if (heard.left.length === 0 && left[i] === 0 && right[i] === 0) continue;
+        heard.left.push(left[i]);
+        heard.right.push(right[i]);
+      }
+    };
+    Module.audioNode.connect(tap);
+    tap.connect(context.destination);
+    window.audioTap = tap; // kept from the collector
+  });
+}
+
+// Presses key and checks that what the page's output then carries is the
+// named sound's samples, exactly, and silence after them.
+async function hearSound(page, key, name) {
+  const wanted = kSoundFrames + 2048;
+  await page.evaluate((n) => {
+    heard.left = [];
+    heard.right = [];
+    heard.wanted = n;
+  }, wanted);
+  await page.keyboard.press(key);
+  await page.waitForFunction((n) => heard.left.length >= n, wanted, {timeout: kLimit});
+  const got = await page.evaluate(() => ({left: heard.left, right: heard.right}));
+  for (let i = 0; i < wanted; ++i) {
+    const expected = i < kSoundFrames ? soundSamples[name](i).map((v) => v / 32768) : [0, 0];
+    const actual = [got.left[i], got.right[i]];
+    assert.ok(actual[0] === expected[0] && actual[1] === expected[1],
+              `${name}, frame ${i}: heard ${actual.map((v) => v * 32768)}, expected ${expected.map((v) => v * 32768)}`);
+  }
+}
+
 const cases = {
   async 'the Lua Lawyer demo shows its first frame'(browser) {
     const page = await openPage(browser, 'lawyer');
@@ -263,6 +313,26 @@ const cases = {
     assert.ok(!lines.some((line) => /^textinput [nox]$/.test(line)), `text came while off: ${lines.join(' | ')}`);
     await page.closeAll();
   },
+
+  async 'a sound and music played in the page reach its audio output sample for sample'(browser) {
+    const page = await openPage(browser, 'sound');
+    await tapAudio(page);
+    for (const [key, name] of [['Space', 'effect'], ['m', 'tune'], ['Space', 'effect']]) await hearSound(page, key, name);
+    assert.ok(page.consoleLines.includes('sound available: true'), page.consoleLines.join(' | '));
+    await page.closeAll();
+  },
+
+  async 'sound held suspended, as before a gesture, starts at the next key'(browser) {
+    const page = await openPage(browser, 'sound');
+    await tapAudio(page);
+    // Headless chromium plays without a gesture whatever the policy; a
+    // suspended context is what the page gets where a gesture is wanted.
+    await page.evaluate(() => Module.audioContext.suspend());
+    assert.strictEqual(await page.evaluate(() => Module.audioContext.state), 'suspended');
+    await hearSound(page, 'Space', 'effect');
+    assert.strictEqual(await page.evaluate(() => Module.audioContext.state), 'running');
+    await page.closeAll();
+  },
 };
 
 // A browser of its own, without WebGL 2.
@@ -297,7 +367,7 @@ async function report(name, run) {
 (async () => {
   const browser = await chromium.launch({
     executablePath: process.env.CHROMIUM || '/usr/bin/chromium',
-    args: ['--use-angle=swiftshader', '--enable-unsafe-swiftshader'],
+    args: ['--use-angle=swiftshader', '--enable-unsafe-swiftshader', '--autoplay-policy=no-user-gesture-required'],
     timeout: kLimit,
   });
   let passed = 0, failed = 0;
