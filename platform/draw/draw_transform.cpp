@@ -72,6 +72,18 @@ void DrawTransform::PlaceQuad(DrawList& list, std::uint32_t colour, float x, flo
     list.AddFreeQuad(corners, colour);
 }
 
+void DrawTransform::PlacePart(DrawList& list, std::uint32_t colour, float x, float y, float left, float top,
+                              const PicturePiece& piece, float px0, float py0, float px1, float py1) const {
+    const float x0 = std::max(px0, piece.x0), y0 = std::max(py0, piece.y0);
+    const float x1 = std::min(px1, piece.x1), y1 = std::min(py1, piece.y1);
+    if (!(x0 < x1 && y0 < y1)) return;
+    // The texture coordinate of picture pixel p along the piece's span [a, b], shown by [ua, ub].
+    auto along = [](float p, float a, float b, float ua, float ub) { return ua + (ub - ua) * (p - a) / (b - a); };
+    PlaceQuad(list, colour, x, y, left + x0, top + y0, left + x1, top + y1,
+              along(x0, piece.x0, piece.x1, piece.u0, piece.u1), along(y0, piece.y0, piece.y1, piece.v0, piece.v1),
+              along(x1, piece.x0, piece.x1, piece.u0, piece.u1), along(y1, piece.y0, piece.y1, piece.v0, piece.v1));
+}
+
 DrawVertex DrawTransform::Place(float x, float y, float lx, float ly, float u, float v) const {
     const float px = lx * scaleX_, py = ly * scaleY_;
     return DrawVertex{x + originX_ + px * cos_ - py * sin_, y + originY_ + px * sin_ + py * cos_, u, v};

@@ -12,6 +12,15 @@
 
 namespace lawyer2d {
 
+// A piece of a picture on one texture: the rectangle of the picture it
+// shows, in picture pixels from the picture's top-left, and where that lies
+// on the texture. A picture on one texture is one piece; one in tiles, a
+// piece a tile.
+struct PicturePiece {
+    float x0, y0, x1, y1;
+    float u0, v0, u1, v1;
+};
+
 class DrawTransform {
 public:
     // Degrees clockwise (y down); exact at the quarter turns, so that a
@@ -36,6 +45,13 @@ public:
     // turned and scaled about that point after the origin moves it.
     void PlaceQuad(DrawList& list, std::uint32_t colour, float x, float y, float left, float top, float right,
                    float bottom, float u0, float v0, float u1, float v1) const;
+
+    // What of the part (px0, py0)-(px1, py1) of a picture (in its pixels)
+    // the piece shows, as a quad that PlaceQuad places about (x, y), the
+    // part's top-left at (left + px0, top + py0); nothing when the piece
+    // shows none of it.
+    void PlacePart(DrawList& list, std::uint32_t colour, float x, float y, float left, float top,
+                   const PicturePiece& piece, float px0, float py0, float px1, float py1) const;
 
     // Shapes; each needs list.UseWhite(.., false) to have held.
     void AddOval(DrawList& list, std::uint32_t colour, float x, float y, float width, float height) const;

@@ -439,19 +439,15 @@ void SdlBackend::DrawPictureRect(const TImage& image, float x, float y, int sx, 
     const float px0 = static_cast<float>(sx), py0 = static_cast<float>(sy);
     const float px1 = px0 + static_cast<float>(sw), py1 = py0 + static_cast<float>(sh);
     const float left = -image.handleX - px0, top = -image.handleY - py0;
-    // The texture coordinates of picture pixel p along a span [a, b] shown by [ua, ub].
-    auto along = [](float p, float a, float b, float ua, float ub) { return ua + (ub - ua) * (p - a) / (b - a); };
     if (const TiledPicture* tiled = found->tiled) {
         // What of each tile the part covers.
         for (const TiledPicture::Tile& tile : tiled->tiles) {
-            const float x0 = std::max(px0, tile.x0), y0 = std::max(py0, tile.y0);
-            const float x1 = std::min(px1, tile.x1), y1 = std::min(py1, tile.y1);
-            if (!(x0 < x1 && y0 < y1)) continue;
+            if (!(std::max(px0, tile.x0) < std::min(px1, tile.x1) && std::max(py0, tile.y0) < std::min(py1, tile.y1)))
+                continue;
             list_.UseTexture(tile.texture.get());
-            transform_.PlaceQuad(
-                list_, drawing_.Colour(), x, y, left + x0, top + y0, left + x1, top + y1,
-                along(x0, tile.x0, tile.x1, tile.u0, tile.u1), along(y0, tile.y0, tile.y1, tile.v0, tile.v1),
-                along(x1, tile.x0, tile.x1, tile.u0, tile.u1), along(y1, tile.y0, tile.y1, tile.v0, tile.v1));
+            transform_.PlacePart(list_, drawing_.Colour(), x, y, left, top,
+                                 {tile.x0, tile.y0, tile.x1, tile.y1, tile.u0, tile.v0, tile.u1, tile.v1}, px0, py0,
+                                 px1, py1);
         }
         return;
     }
@@ -464,9 +460,8 @@ void SdlBackend::DrawPictureRect(const TImage& image, float x, float y, int sx, 
         v1 = deferred->v1;
     }
     const float w = static_cast<float>(image.width), h = static_cast<float>(image.height);
-    transform_.PlaceQuad(list_, drawing_.Colour(), x, y, left + px0, top + py0, left + px1, top + py1,
-                         along(px0, 0.0f, w, u0, u1), along(py0, 0.0f, h, v0, v1), along(px1, 0.0f, w, u0, u1),
-                         along(py1, 0.0f, h, v0, v1));
+    transform_.PlacePart(list_, drawing_.Colour(), x, y, left, top, {0.0f, 0.0f, w, h, u0, v0, u1, v1}, px0, py0, px1,
+                         py1);
 }
 
 // ---------------------------------------------------------------- shapes

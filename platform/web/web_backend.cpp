@@ -241,6 +241,18 @@ void WebBackend::PlacePicture(const TImage& image, float x, float y, float dx, f
                          top + static_cast<float>(image.height), image.u0, image.v0, image.u1, image.v1);
 }
 
+void WebBackend::DrawPictureRect(const TImage& image, float x, float y, int sx, int sy, int sw, int sh) {
+    const auto* texture = dynamic_cast<const WebTexture*>(image.texture.get());
+    if (context_ <= 0 || !texture) return;
+    list_->UseTexture(texture->Texture());
+    // The part, in picture pixels, and its top-left about (x, y).
+    const float px0 = static_cast<float>(sx), py0 = static_cast<float>(sy);
+    const float px1 = px0 + static_cast<float>(sw), py1 = py0 + static_cast<float>(sh);
+    const float w = static_cast<float>(image.width), h = static_cast<float>(image.height);
+    transform_.PlacePart(*list_, drawing_.Colour(), x, y, -image.handleX - px0, -image.handleY - py0,
+                         {0.0f, 0.0f, w, h, image.u0, image.v0, image.u1, image.v1}, px0, py0, px1, py1);
+}
+
 void WebBackend::DrawText(const TFont& font, const std::string& text, float x, float y) {
     const float ox = transform_.OriginX(), oy = transform_.OriginY();
     if (context_ <= 0 || !(std::fabs(x + ox) < 1e9f) || !(std::fabs(y + oy) < 1e9f)) return;

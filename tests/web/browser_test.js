@@ -229,6 +229,33 @@ const cases = {
     await page.closeAll();
   },
 
+  async 'sheet frames and picture parts draw the pixels of their cells'(browser) {
+    const page = await openPage(browser, 'sheet');
+    await framesShown(page, 2);
+    const shot = await canvasPixels(page);
+    // Unfiltered at whole pixels, each pixel drawn shows its texel, as on the
+    // desktop: a frame or a part is the block of the whole picture it names.
+    const block = (x, y, width, height) => {
+      const rows = [];
+      for (let row = 0; row < height; ++row) {
+        const i = ((y + row) * shot.width + x) * 4;
+        rows.push(shot.rgba.slice(i, i + width * 4).join());
+      }
+      return rows.join('|');
+    };
+    const blocks = [];
+    for (let k = 0; k < 6; ++k) {
+      const cell = block((k % 2) * 32, Math.floor(k / 2) * 32, 32, 32);
+      assert.strictEqual(block(80 + 36 * k, 0, 32, 32), cell, `frame ${k} shows cell ${k}`);
+      blocks.push(cell);
+    }
+    assert.ok(new Set(blocks).size > 1, 'the cells differ from each other');
+    assert.strictEqual(block(80, 40, 40, 50), block(10, 20, 40, 50), 'the part shows its block');
+    near(pixel(shot, 120, 40), [100, 100, 100], 0, 'right of the part');
+    near(pixel(shot, 80, 90), [100, 100, 100], 0, 'below the part');
+    await page.closeAll();
+  },
+
   async 'a text line lies where the desktop lays it out'(browser) {
     const page = await openPage(browser, 'text_line');
     await framesShown(page, 2);
