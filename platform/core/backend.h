@@ -107,6 +107,16 @@ public:
     // The same for pixels the backend may take, and free while it uploads
     // them; by default it reads them as the other does.
     virtual TImagePtr CreatePicture(TPixmap&& pixels, int flags) { return CreatePicture(std::as_const(pixels), flags); }
+    // Pictures drawn into (runtime.h). CreateCanvas: a transparent picture
+    // of that size that can become the draw target, nullptr when the
+    // backend cannot make one. SetDrawTarget: where drawing goes from now
+    // on, a canvas this backend made or null for the window; OpenGraphics
+    // makes it the window again. GrabPixels: the frame's pixels in the
+    // rectangle as drawn so far (rows top to bottom, opaque), transparent
+    // where it lies outside the frame; empty when there is nothing to read.
+    virtual TImagePtr CreateCanvas(int /*width*/, int /*height*/, int /*flags*/) { return nullptr; }
+    virtual void SetDrawTarget(const TImage* /*canvas*/) {}
+    virtual TPixmap GrabPixels(int /*x*/, int /*y*/, int /*width*/, int /*height*/) { return {}; }
     // Largest picture side the backend can hold (the GL texture limit); 0 = no limit known.
     virtual int MaxPictureSize() = 0;
 

@@ -47,6 +47,8 @@ public:
     // Which pixels show, for collision tests; only for pictures loaded with
     // kPictureCollidable.
     std::shared_ptr<const OpacityMask> opacity;
+    // Made by CreateCanvas: drawing can go into it (SetDrawTarget).
+    bool canvas = false;
 };
 
 using TImagePtr = std::shared_ptr<TImage>;

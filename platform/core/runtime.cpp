@@ -27,6 +27,9 @@ struct Transform {
 };
 Transform transform;
 
+// The canvas drawing goes into (null: the window), held while it is the target.
+TImagePtr drawTarget;
+
 // Why a pixmap cannot become a picture under these limits; empty when it can.
 std::string PixmapRefusal(const TPixmap& pixels, const DecodeLimits& limits) {
     if (pixels.Empty()) return "the picture has no pixels";
@@ -94,6 +97,7 @@ const std::string& LastLoadFailure() { return lastLoadFailure; }
 void OpenGraphics(int width, int height, int depth, int hertz) {
     defaultPictureFlags = kPictureMasked | kPictureFiltered;
     CurrentBackend().OpenGraphics(width, height, depth, hertz);
+    drawTarget = nullptr;
     transform = Transform{};
     transform.viewWidth = width;
     transform.viewHeight = height;
@@ -164,9 +168,22 @@ namespace {
                                          (count == 1 ? " frame" : " frames"));
 }
 
+// Drawing the target into itself reads the pixels it writes.
+[[noreturn, gnu::cold]] void CanvasIntoItself(const TImage& image) {
+    throw RuntimeError(kCanvasIntoItself, "the " + std::to_string(image.width) + " x " +
+                                              std::to_string(image.height) +
+                                              " canvas is the draw target; SetDrawTarget(nullptr) draws into the window");
+}
+
+void RefuseTheTarget(const TImage& image) {
+    if (drawTarget && image.texture && image.texture == drawTarget->texture) [[unlikely]]
+        CanvasIntoItself(image);
+}
+
 } // namespace
 
 void DrawPicture(const TImage& image, float x, float y, int frame) {
+    RefuseTheTarget(image);
     if (image.frames.empty()) {
         if (frame != 0) NoSuchFrame(image, frame);
         CurrentBackend().DrawPicture(image, x, y, 0);
@@ -189,6 +206,7 @@ void DrawPictureRect(const TImage& image, float x, float y, int sx, int sy, int 
                                                    ") of a picture of " + std::to_string(image.width) + " x " +
                                                    std::to_string(image.height));
     if (sw == 0 || sh == 0) return;
+    RefuseTheTarget(image);
     CurrentBackend().DrawPictureRect(image, x, y, sx, sy, sw, sh);
 }
 
@@ -264,6 +282,56 @@ TImagePtr LoadPicture(TPixmap&& pixels, int flags) {
     const int width = pixels.width, height = pixels.height;
     std::shared_ptr<const OpacityMask> opacity = OpacityOf(pixels, flags);
     return Made(CurrentBackend().CreatePicture(std::move(pixels), flags), width, height, std::move(opacity));
+}
+
+namespace {
+
+// Whether a window is open to draw into (the backend tells its frame's size
+// only then); if not, says why the thing asked for needs one.
+bool WindowOpenFor(const char* what) {
+    if (CurrentBackend().Sizes().graphicsWidth > 0) return true;
+    SetLoadFailure(std::string("no window is open yet ") + what);
+    return false;
+}
+
+} // namespace
+
+TImagePtr CreateCanvas(int width, int height, int flags) {
+    flags = ResolvePictureFlags(flags);
+    if (std::string refusal = SizeRefusal(width, height, PictureLimits()); !refusal.empty()) {
+        SetLoadFailure(std::move(refusal));
+        return nullptr;
+    }
+    if (!WindowOpenFor("to make a canvas in")) return nullptr;
+    TImagePtr canvas = Made(CurrentBackend().CreateCanvas(width, height, flags), width, height);
+    if (canvas) canvas->canvas = true;
+    return canvas;
+}
+
+void SetDrawTarget(const TImagePtr& canvas) {
+    if (canvas && !canvas->canvas)
+        throw RuntimeError(kNotACanvas, "a " + std::to_string(canvas->width) + " x " +
+                                            std::to_string(canvas->height) +
+                                            " picture that CreateCanvas did not make");
+    CurrentBackend().SetDrawTarget(canvas.get());
+    drawTarget = canvas;
+}
+
+TImagePtr GetDrawTarget() { return drawTarget; }
+
+TImagePtr GrabPicture(int x, int y, int width, int height, int flags) {
+    if (std::string refusal = SizeRefusal(width, height, PictureLimits()); !refusal.empty()) {
+        SetLoadFailure(std::move(refusal));
+        return nullptr;
+    }
+    if (!WindowOpenFor("to grab from")) return nullptr;
+    TPixmap pixels = CurrentBackend().GrabPixels(x, y, width, height);
+    if (pixels.width != width || pixels.height != height) {
+        SetLoadFailure("the graphics system could not read the window's pixels");
+        return nullptr;
+    }
+    pixels.hasAlpha = true; // black stays black
+    return LoadPicture(std::move(pixels), flags);
 }
 
 void CentreHandle(TImage& image) {

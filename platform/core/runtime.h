@@ -126,8 +126,38 @@ constexpr const char* kNoSuchPicturePart = "Asked for a part of a picture outsid
 // bleed. Empty when a size is out of range.
 TPixmap ResizePixels(const TPixmap& pixels, int width, int height);
 
-// Why the last LoadPicture, LoadPixels, ResizePixels or LoadFont on this thread that gave
-// nothing failed, for a person to read: the file and the reason
+// Pictures drawn into. CreateCanvas makes a width x height picture, all
+// transparent, that drawing can go into; it is drawn like any picture
+// (DrawPicture, DrawPictureRect, under the transform and blend modes) and
+// keeps what was drawn into it until drawn over or cleared. Its colours are
+// kept multiplied by their alpha, and drawing it takes that into account,
+// so that what was drawn into it and then drawn shows as if drawn directly.
+// nullptr, with LastLoadFailure() saying why, for a size the picture limits
+// refuse, before a window is open, or when the graphics system cannot make
+// one. Of the flags only kPictureFiltered counts.
+TImagePtr CreateCanvas(int width, int height, int flags = kPictureDefaults);
+// Where drawing goes from now on: the canvas, or the window for nullptr;
+// OpenGraphics makes it the window again. Drawing into a canvas is under
+// the same state as into the window (colour, alpha, blend mode, line width,
+// rotation, scale, origin), in the canvas's own pixels, (0, 0) its top-left;
+// the viewport clips it too, in those pixels. ClearFrame makes the whole
+// canvas transparent again (the clear colour is the window's). A picture
+// not made by CreateCanvas raises kNotACanvas; drawing the target into
+// itself raises kCanvasIntoItself.
+void SetDrawTarget(const TImagePtr& canvas);
+TImagePtr GetDrawTarget(); // nullptr while drawing goes into the window
+constexpr const char* kNotACanvas = "Asked to draw into a picture that is not a canvas!";
+constexpr const char* kCanvasIntoItself = "Asked to draw a canvas into itself!";
+// The window's pixels in the rectangle (frame pixels, (0, 0) top-left) as
+// drawn so far this frame, before presenting, whatever the draw target: a
+// width x height picture, opaque, transparent where the rectangle lies
+// outside the window. nullptr, with LastLoadFailure() saying why, for a
+// size the picture limits refuse or before a window is open.
+TImagePtr GrabPicture(int x, int y, int width, int height, int flags = kPictureDefaults);
+
+// Why the last LoadPicture, LoadPixels, ResizePixels, LoadFont, CreateCanvas
+// or GrabPicture on this thread that gave nothing failed, for a person to
+// read: the file and the reason
 // ("Lawyer Anims/Run Up003.png: PNG data ends early"). Empty after a load
 // that succeeded. Each thread keeps its own.
 const std::string& LastLoadFailure();

@@ -100,6 +100,25 @@ TImagePtr RecordingBackend::CreatePicture(const TPixmap& pixels, int flags) {
 
 int RecordingBackend::MaxPictureSize() { return maxPictureSize; }
 
+TImagePtr RecordingBackend::CreateCanvas(int width, int height, int flags) {
+    auto image = std::make_shared<TImage>();
+    image->width = width;
+    image->height = height;
+    Record("CreateCanvas", {double(width), double(height), double(flags)}, {}, image.get());
+    return image;
+}
+
+void RecordingBackend::SetDrawTarget(const TImage* canvas) { Record("SetDrawTarget", {}, {}, canvas); }
+
+TPixmap RecordingBackend::GrabPixels(int x, int y, int width, int height) {
+    Record("GrabPixels", {double(x), double(y), double(width), double(height)});
+    TPixmap pixels;
+    pixels.width = width;
+    pixels.height = height;
+    pixels.rgba.assign(static_cast<std::size_t>(width) * height * 4, 0);
+    return pixels;
+}
+
 std::int32_t RecordingBackend::Milliseconds() {
     std::int32_t reading;
     if (!clockReadings.empty()) {

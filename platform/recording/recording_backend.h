@@ -100,6 +100,12 @@ public:
     using Backend::CreatePicture;
     TImagePtr CreatePicture(const TPixmap& pixels, int flags) override;
     int MaxPictureSize() override;
+    // Canvases are made with their size and no texture; the target is
+    // recorded with the canvas as its picture (none for the window). A grab
+    // answers transparent pixels of the size asked.
+    TImagePtr CreateCanvas(int width, int height, int flags) override;
+    void SetDrawTarget(const TImage* canvas) override;
+    TPixmap GrabPixels(int x, int y, int width, int height) override;
     std::int32_t Milliseconds() override;
     int KeyWasHit(int key) override;
     int KeyIsDown(int key) override;
