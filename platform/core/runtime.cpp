@@ -170,9 +170,9 @@ namespace {
 
 // Drawing the target into itself reads the pixels it writes.
 [[noreturn, gnu::cold]] void CanvasIntoItself(const TImage& image) {
-    throw RuntimeError(kCanvasIntoItself, "the " + std::to_string(image.width) + " x " +
-                                              std::to_string(image.height) +
-                                              " canvas is the draw target; SetDrawTarget(nullptr) draws into the window");
+    throw RuntimeError(kCanvasIntoItself,
+                       "the " + std::to_string(image.width) + " x " + std::to_string(image.height) +
+                           " canvas is the draw target; SetDrawTarget(nullptr) draws into the window");
 }
 
 void RefuseTheTarget(const TImage& image) {
@@ -310,8 +310,7 @@ TImagePtr CreateCanvas(int width, int height, int flags) {
 
 void SetDrawTarget(const TImagePtr& canvas) {
     if (canvas && !canvas->canvas)
-        throw RuntimeError(kNotACanvas, "a " + std::to_string(canvas->width) + " x " +
-                                            std::to_string(canvas->height) +
+        throw RuntimeError(kNotACanvas, "a " + std::to_string(canvas->width) + " x " + std::to_string(canvas->height) +
                                             " picture that CreateCanvas did not make");
     CurrentBackend().SetDrawTarget(canvas.get());
     drawTarget = canvas;

@@ -86,11 +86,13 @@ void DrawList::Flush() {
 }
 
 void DrawList::Forget(const DrawTexture* texture) {
-    const bool held = texture_ == texture || std::any_of(commands_.begin(), commands_.end(), [&](const DrawCommand& c) {
+    const bool held = texture_ == texture || state_.target == texture ||
+                      std::any_of(commands_.begin(), commands_.end(), [&](const DrawCommand& c) {
                           return c.texture == texture || c.state.target == texture;
                       });
     if (held) Flush();
     if (texture_ == texture) texture_ = nullptr;
+    if (state_.target == texture) state_.target = nullptr; // the list has no quads now
 }
 
 void DrawList::AddQuadOutOfLine(float x0, float y0, float x1, float y1, float u0, float v0, float u1, float v1,

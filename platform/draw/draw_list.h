@@ -29,6 +29,12 @@ struct DrawTexture {
     float whiteU = 0.0f, whiteV = 0.0f;
     float rampOpaqueU = 0.0f, rampClearU = 0.0f;
 
+    // A canvas (a picture drawn into) has the executor's name for what
+    // draws into it, 0 for any other texture. Drawing into it runs from its
+    // top-left row down, like any picture's texels, and leaves its colours
+    // multiplied by their alpha; an executor draws it as such.
+    unsigned int framebuffer = 0;
+
     // The reserved corner occupies this many texels from the top-left.
     static constexpr int kReservedWidth = 8;
     static constexpr int kReservedHeight = 4;
@@ -60,7 +66,7 @@ struct DrawState {
     // test at one half), 2 solid, 3 alpha, 4 additive, 5 multiply.
     int blendMode = 1;
     DrawClip clip;
-    const DrawTexture* target = nullptr; // null: the window
+    const DrawTexture* target = nullptr; // null: the window; else a canvas
     // The width lines were given at. Lines are already quads of that width;
     // an executor drawing them as lines of its own would need it.
     float lineWidth = 1.0f;
@@ -143,7 +149,8 @@ public:
         return true;
     }
 
-    // A texture is going: what the list holds on it is drawn first.
+    // A texture is going: what the list holds on it, or drawn into it, is
+    // drawn first; quads go to the window after, if they went into it.
     void Forget(const DrawTexture* texture);
 
     // The texture quads are being gathered on (null: none).
@@ -162,6 +169,11 @@ public:
     void SetLineWidth(float width) {
         // Compared as bits, so that a NaN width is one width, not a new one each time.
         if (!SameBits(width, state_.lineWidth)) ChangeState().lineWidth = width;
+    }
+    // Where quads go from now on: a canvas, or the window (null). The
+    // bounds are the owner's to set to the target's size.
+    void SetTarget(const DrawTexture* target) {
+        if (target != state_.target) ChangeState().target = target;
     }
     // Back to the state a new window draws in.
     void ResetState() {

@@ -9,6 +9,7 @@
 #include <cstring>
 
 #include "blend_mode.h"
+#include "gl_framebuffers.h"
 
 namespace lawyer2d {
 
@@ -17,6 +18,24 @@ namespace {
 // A run of one colour at least this long is drawn with the GL colour state;
 // below it, a draw call of its own costs more than the colour array saves.
 constexpr std::size_t kMinUniformRunQuads = 32;
+
+// The colour with R, G and B multiplied by A, as a canvas's texels are.
+std::uint32_t Premultiplied(std::uint32_t colour) {
+    std::uint8_t c[4];
+    std::memcpy(c, &colour, 4);
+    for (int i = 0; i < 3; ++i) c[i] = static_cast<std::uint8_t>((c[i] * c[3] + 127) / 255);
+    std::memcpy(&colour, c, 4);
+    return colour;
+}
+
+// GL's units over the viewport: frame pixels, y down from the top (the
+// window), or y up from GL's row 0 (a canvas, whose top row that is).
+void SetProjection(int width, int height, bool yUp) {
+    glMatrixMode(GL_PROJECTION);
+    glLoadIdentity();
+    glOrtho(0.0, width, yUp ? 0.0 : height, yUp ? height : 0.0, -1.0, 1.0);
+    glMatrixMode(GL_MODELVIEW);
+}
 
 // Errors GL reports are programming faults: in a debug build they end the
 // program where they happened.
@@ -48,6 +67,7 @@ void GlDrawExecutor::Execute(const DrawList& list) {
     if (!known_) {
         colourKnown_ = false;
         state_ = DrawState{};
+        premultiplied_ = false;
         ApplyBlendMode(state_.blendMode);
         glDisable(GL_SCISSOR_TEST);
         glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_MODULATE);
@@ -64,10 +84,12 @@ void GlDrawExecutor::Execute(const DrawList& list) {
             bound = command.texture->id;
             glBindTexture(GL_TEXTURE_2D, bound);
         }
-        ApplyState(command.state);
+        ApplyState(command);
         DrawRuns(list, command);
     }
-    // What is drawn outside the list (clearing, presenting) is never clipped.
+    // What is drawn outside the list (clearing, presenting) goes into the
+    // window and is never clipped.
+    if (state_.target) DrawInto(nullptr);
     if (state_.clip.on) {
         glDisable(GL_SCISSOR_TEST);
         state_.clip = DrawClip{};
@@ -75,14 +97,41 @@ void GlDrawExecutor::Execute(const DrawList& list) {
     CheckGlErrors("drawing a list");
 }
 
-void GlDrawExecutor::ApplyState(const DrawState& state) {
-    if (state.blendMode != state_.blendMode) {
-        ApplyBlendMode(state.blendMode);
+void GlDrawExecutor::DrawInto(const DrawTexture* target) {
+    if (target) {
+        BindFramebuffer(target->framebuffer);
+        glViewport(0, 0, target->width, target->height);
+        SetProjection(target->width, target->height, true);
+    } else {
+        BindFramebuffer(viewport_.framebuffer);
+        glViewport(viewport_.x, viewport_.y, viewport_.width, viewport_.height);
+        SetProjection(width_, height_, false);
+    }
+    // The blend function and the clip depend on the target: set anew.
+    state_.blendMode = -1;
+    if (state_.clip.on) {
+        glDisable(GL_SCISSOR_TEST);
+        state_.clip = DrawClip{};
+    }
+    state_.target = target;
+}
+
+void GlDrawExecutor::ApplyState(const DrawCommand& command) {
+    const DrawState& state = command.state;
+    if (state.target != state_.target) DrawInto(state.target);
+    const bool premultiplied = command.texture->framebuffer != 0;
+    if (state.blendMode != state_.blendMode || premultiplied != premultiplied_) {
+        ApplyBlendMode(state.blendMode, premultiplied, state.target != nullptr);
         state_.blendMode = state.blendMode;
+        premultiplied_ = premultiplied;
     }
     if (!(state.clip == state_.clip)) {
         const DrawClip& c = state.clip;
-        if (c.on) {
+        if (c.on && state.target) {
+            // Canvas pixels, and its top row is GL's row 0.
+            glScissor(c.x, c.y, std::max(c.width, 0), std::max(c.height, 0));
+            if (!state_.clip.on) glEnable(GL_SCISSOR_TEST);
+        } else if (c.on) {
             // Frame pixels, y down, to the viewport's pixels, y up.
             const double sx = width_ > 0 ? static_cast<double>(viewport_.width) / width_ : 1.0;
             const double sy = height_ > 0 ? static_cast<double>(viewport_.height) / height_ : 1.0;
@@ -118,6 +167,9 @@ void GlDrawExecutor::SetColour(std::uint32_t colour) {
 }
 
 void GlDrawExecutor::DrawRuns(const DrawList& list, const DrawCommand& command) {
+    // A canvas's texels are multiplied by their alpha; so is the colour drawing them.
+    const bool premultiply = command.texture->framebuffer != 0;
+    auto colourOf = [&](std::uint32_t colour) { return premultiply ? Premultiplied(colour) : colour; };
     const ColourRun* runs = list.Runs().data() + command.firstRun;
     const std::size_t count = command.runCount, commandEnd = command.first + command.count;
     auto end = [&](std::size_t run) { return run + 1 < count ? runs[run + 1].first : commandEnd; };
@@ -129,14 +181,14 @@ void GlDrawExecutor::DrawRuns(const DrawList& list, const DrawCommand& command) 
             // does faster than multiplying it by white.
             const std::uint32_t colour = runs[run].colour;
             Modulate(colour != DrawList::kWhite);
-            if (colour != DrawList::kWhite) SetColour(colour);
+            if (colour != DrawList::kWhite) SetColour(colourOf(colour));
             glDrawArrays(GL_QUADS, static_cast<GLint>(first), static_cast<GLsizei>(end(run) - first));
             ++run;
             continue;
         }
         // Short runs up to the next long one: one draw with a colour per vertex.
         for (; run < count && !isLong(run); ++run)
-            std::fill(colours_.get() + runs[run].first, colours_.get() + end(run), runs[run].colour);
+            std::fill(colours_.get() + runs[run].first, colours_.get() + end(run), colourOf(runs[run].colour));
         const std::size_t last = run < count ? runs[run].first : commandEnd;
         Modulate(true);
         glEnableClientState(GL_COLOR_ARRAY);

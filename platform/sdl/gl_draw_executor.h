@@ -20,10 +20,11 @@ public:
     GlDrawExecutor();
 
     // Where GL draws the frame: in the list's units width x height, through
-    // the GL viewport (x, y up from the bottom, width, height) given; the
-    // clip is placed with it.
+    // the GL viewport (x, y up from the bottom, width, height) given, into
+    // the framebuffer named (0: the window's own); the clip is placed with it.
     struct Viewport {
         int x, y, width, height;
+        unsigned framebuffer = 0;
     };
     void SetFrame(int width, int height, Viewport viewport);
     // The context's state was set up afresh: nothing is known of it.
@@ -32,7 +33,9 @@ public:
     void Execute(const DrawList& list) override;
 
 private:
-    void ApplyState(const DrawState& state);
+    void ApplyState(const DrawCommand& command);
+    // Draws into the canvas, or the window (null), from now on.
+    void DrawInto(const DrawTexture* target);
     void DrawRuns(const DrawList& list, const DrawCommand& command);
     void SetColour(std::uint32_t colour);
     // GL_MODULATE (on) or GL_REPLACE (off) as the texture environment.
@@ -46,6 +49,7 @@ private:
     bool colourKnown_ = false;
     std::uint32_t colour_ = 0;
     bool replacing_ = false; // GL_REPLACE rather than GL_MODULATE
+    bool premultiplied_ = false; // the blend function is for a canvas's texels
     DrawState state_;
 };
 

@@ -8,6 +8,8 @@
 #include <cstdint>
 #include <cstring>
 
+#include "gl_framebuffers.h"
+
 namespace lawyer2d {
 
 namespace {
@@ -134,6 +136,16 @@ std::shared_ptr<GlTexture> PictureAtlas::NewTexture(int width, int height, bool 
         glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, GlTexture::kReservedWidth, GlTexture::kReservedHeight, GL_RGBA,
                         GL_UNSIGNED_BYTE, corner);
     }
+    return texture;
+}
+
+std::shared_ptr<GlTexture> PictureAtlas::NewCanvas(int width, int height, bool filtered) {
+    std::shared_ptr<GlTexture> texture = NewTexture(width, height, filtered, false);
+    if (!texture) return nullptr;
+    texture->framebuffer = MakeFramebuffer(texture->id);
+    if (!texture->framebuffer) return nullptr;
+    glClearColor(0.0f, 0.0f, 0.0f, 0.0f);
+    glClear(GL_COLOR_BUFFER_BIT);
     return texture;
 }
 

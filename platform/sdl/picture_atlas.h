@@ -46,6 +46,12 @@ public:
     bool MakeWhitePage();
     GlTexture* WhitePage() const { return whitePage_.get(); }
 
+    // A canvas: a transparent texture of its own, width x height, with the
+    // framebuffer that draws into it, which is left bound (the caller binds
+    // the window's again); null when the context cannot make one. Needs the
+    // context and framebuffer objects.
+    std::shared_ptr<GlTexture> NewCanvas(int width, int height, bool filtered);
+
     // Puts the pixels on a page, or in tiles when they do not fit one; null
     // when the context cannot take them. Needs the context.
     TImagePtr Upload(const TPixmap& pixels, int flags);

@@ -20,6 +20,9 @@ public:
     // Drawing goes to the window again; the frame is kept for later.
     void StopUsing();
     bool InUse() const { return inUse_; }
+    // The framebuffer drawing goes into for the window: the frame's while
+    // in use, else 0 (the window's own).
+    unsigned Framebuffer() const { return inUse_ ? framebuffer_ : 0; }
 
     // Fills the window's back buffer with the colour (the bars), then copies
     // the frame into (x, y, width, height), window pixels from the top-left
@@ -30,9 +33,7 @@ public:
     void Release();
 
 private:
-    bool Load();
-
-    bool loaded_ = false, available_ = false, inUse_ = false;
+    bool inUse_ = false;
     unsigned framebuffer_ = 0, texture_ = 0;
     int width_ = 0, height_ = 0;
 };

@@ -14,6 +14,8 @@
 #include "address_space.h"
 #include "confirm_dialog.h"
 #include "gl_driver_preload.h"
+#include "gl_framebuffers.h"
+#include "platform/core/runtime.h"
 #include "platform/core/runtime_error.h"
 #include "platform/draw/polygon_triangles.h"
 #include "platform/text/text_layout.h"
@@ -203,6 +205,8 @@ void SdlBackend::OpenGraphics(int width, int height, int depth, int hertz) {
     glDisable(GL_LINE_SMOOTH);
     list_.ResetState();
     transform_.Reset();
+    target_ = nullptr;
+    ApplyTarget();
 
     if (!atlas_.MakeWhitePage()) throw RuntimeError(kOpenError, "OpenGL could not make the first texture");
     drawingPrepared_ = false;
@@ -291,19 +295,26 @@ void SdlBackend::PlaceFrameInWindow() {
         glViewport(placement.x, drawableH - placement.y - placement.height, placement.width, placement.height);
     }
     SetProjection(frameW, frameH);
-    list_.SetBounds(static_cast<float>(frameW), static_cast<float>(frameH));
-    ApplyViewport();
+    ApplyTarget();
     if (frame_.InUse())
-        executor_.SetFrame(frameW, frameH, {0, 0, frameW, frameH});
+        executor_.SetFrame(frameW, frameH, {0, 0, frameW, frameH, frame_.Framebuffer()});
     else
         executor_.SetFrame(
             frameW, frameH,
-            {placement.x, drawableH - placement.y - placement.height, placement.width, placement.height});
+            {placement.x, drawableH - placement.y - placement.height, placement.width, placement.height, 0});
 }
 
 void SdlBackend::ClearFrame() {
     if (!window_) return;
     list_.Flush();
+    if (target_) {
+        // A canvas is made transparent again, as it was made.
+        BindFramebuffer(target_->framebuffer);
+        glClearColor(0.0f, 0.0f, 0.0f, 0.0f);
+        glClear(GL_COLOR_BUFFER_BIT);
+        BindFramebuffer(frame_.Framebuffer());
+        return;
+    }
     const DrawingState::ClearColour c = drawing_.Clear();
     glClearColor(c.r, c.g, c.b, 1.0f);
     glClear(GL_COLOR_BUFFER_BIT);
@@ -499,10 +510,14 @@ void SdlBackend::SetOrigin(float x, float y) { transform_.SetOrigin(x, y); }
 
 void SdlBackend::SetViewport(int x, int y, int width, int height) {
     transform_.SetViewport(x, y, width, height);
-    ApplyViewport();
+    ApplyTarget();
 }
 
-void SdlBackend::ApplyViewport() { list_.SetClip(transform_.Clip(width_, height_)); }
+void SdlBackend::ApplyTarget() {
+    const int w = target_ ? target_->width : width_, h = target_ ? target_->height : height_;
+    list_.SetBounds(static_cast<float>(w), static_cast<float>(h));
+    list_.SetClip(transform_.Clip(w, h));
+}
 
 // ---------------------------------------------------------------- pictures
 
@@ -526,7 +541,93 @@ void SdlBackend::ForgetStore(const GlStore* store) { atlas_.ForgetStore(store); 
 void SdlBackend::ReleaseTexture(GlTexture* texture) {
     list_.Forget(texture);
     atlas_.ForgetTexture(texture);
-    if (context_) glDeleteTextures(1, &texture->id);
+    if (texture == target_) {
+        target_ = nullptr;
+        ApplyTarget();
+    }
+    if (!context_) return;
+    // Outside a list's drawing the window's framebuffer is bound, never a canvas's.
+    if (texture->framebuffer) DeleteFramebuffer(texture->framebuffer);
+    glDeleteTextures(1, &texture->id);
+}
+
+// ---------------------------------------------------------------- pictures drawn into
+
+TImagePtr SdlBackend::CreateCanvas(int width, int height, int flags) {
+    if (!window_ || !HaveFramebuffers()) return nullptr;
+    std::shared_ptr<GlTexture> texture = atlas_.NewCanvas(width, height, (flags & kPictureFiltered) != 0);
+    BindFramebuffer(frame_.Framebuffer());
+    if (!texture) return nullptr;
+    auto canvas = std::make_shared<TImage>();
+    canvas->width = width;
+    canvas->height = height;
+    canvas->texture = std::move(texture);
+    return canvas;
+}
+
+void SdlBackend::SetDrawTarget(const TImage* canvas) {
+    GlTexture* target = nullptr;
+    if (canvas && canvas->texture) {
+        const PictureAtlas::Resolved* found = atlas_.Resolve(canvas->texture.get());
+        if (found && found->texture && found->texture->framebuffer) target = found->texture;
+    }
+    // A canvas this backend did not make: drawing goes into the window.
+    target_ = target;
+    list_.SetTarget(target);
+    ApplyTarget();
+}
+
+TPixmap SdlBackend::GrabPixels(int x, int y, int width, int height) {
+    TPixmap grab;
+    if (!window_ || width <= 0 || height <= 0) return grab;
+    list_.Flush();
+    grab.width = width;
+    grab.height = height;
+    grab.hasAlpha = true;
+    grab.rgba.assign(static_cast<std::size_t>(width) * height * 4, 0);
+    // The part of the rectangle inside the frame, in 64 bits so that no sum overflows.
+    const std::int64_t x0 = std::max<std::int64_t>(x, 0), y0 = std::max<std::int64_t>(y, 0);
+    const std::int64_t x1 = std::min<std::int64_t>(std::int64_t{x} + width, width_);
+    const std::int64_t y1 = std::min<std::int64_t>(std::int64_t{y} + height, height_);
+    if (x0 >= x1 || y0 >= y1) return grab;
+    const TPixmap part =
+        ReadFrame(static_cast<int>(x0), static_cast<int>(y0), static_cast<int>(x1 - x0), static_cast<int>(y1 - y0));
+    if (part.Empty()) return {};
+    for (int row = 0; row < part.height; ++row) {
+        std::uint8_t* to = grab.Pixel(static_cast<int>(x0 - x), static_cast<int>(y0 - y) + row);
+        std::memcpy(to, part.Pixel(0, row), static_cast<std::size_t>(part.width) * 4);
+    }
+    return grab;
+}
+
+TPixmap SdlBackend::ReadFrame(int x, int y, int width, int height) {
+    // Where the part lies in GL's pixels (rows up from the bottom): the
+    // scaled frame's, or the drawable's at the frame's placement and scale.
+    int gx = x, gy = height_ - y - height, gw = width, gh = height;
+    const bool scaled = !frame_.InUse() && (placement_.width != width_ || placement_.height != height_);
+    if (!frame_.InUse()) {
+        const double sx = static_cast<double>(placement_.width) / width_;
+        const double sy = static_cast<double>(placement_.height) / height_;
+        const auto at = [](double v) { return static_cast<int>(std::lround(v)); };
+        gx = placement_.x + at(x * sx);
+        gw = std::max(placement_.x + at((x + width) * sx) - gx, 1);
+        const int top = placement_.y + at(y * sy);
+        gh = std::max(placement_.y + at((y + height) * sy) - top, 1);
+        gy = drawableHeight_ - top - gh;
+        glReadBuffer(GL_BACK);
+    }
+    TPixmap read;
+    read.width = gw;
+    read.height = gh;
+    read.hasAlpha = true;
+    const std::size_t row = static_cast<std::size_t>(gw) * 4;
+    std::vector<std::uint8_t> flipped(row * gh);
+    glReadPixels(gx, gy, gw, gh, GL_RGBA, GL_UNSIGNED_BYTE, flipped.data());
+    read.rgba.resize(row * gh);
+    for (int r = 0; r < gh; ++r) std::memcpy(read.Pixel(0, r), flipped.data() + row * (gh - 1 - r), row);
+    // The window has no alpha to speak of: what shows there is opaque.
+    for (std::size_t i = 3; i < read.rgba.size(); i += 4) read.rgba[i] = 255;
+    return scaled ? ResizePixels(read, width, height) : read;
 }
 
 std::vector<std::uint8_t> SdlBackend::ReadPixels(int x, int y, int width, int height) {

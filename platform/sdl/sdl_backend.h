@@ -88,6 +88,9 @@ public:
     TImagePtr CreatePicture(const TPixmap& pixels, int flags) override;
     TImagePtr CreatePicture(TPixmap&& pixels, int flags) override;
     int MaxPictureSize() override;
+    TImagePtr CreateCanvas(int width, int height, int flags) override;
+    void SetDrawTarget(const TImage* canvas) override;
+    TPixmap GrabPixels(int x, int y, int width, int height) override;
 
     std::int32_t Milliseconds() override;
     int KeyWasHit(int key) override;
@@ -155,8 +158,13 @@ private:
     // Draws the picture at (x, y) as DrawPicture does, its top-left (dx, dy)
     // further on before the transform turns it.
     [[gnu::noinline]] void DrawImage(const TImage& image, float x, float y, float dx, float dy);
-    // The viewport as a clip of the list, none when it covers the frame.
-    void ApplyViewport();
+    // The list's bounds for the draw target, and the viewport as its clip
+    // (none when it covers the target).
+    void ApplyTarget();
+    // Reads the frame's pixels in the rectangle, which lies inside it: RGBA,
+    // rows top to bottom, scaled back to frame pixels where the window
+    // shows the frame scaled.
+    TPixmap ReadFrame(int x, int y, int width, int height);
     void PumpEvents();
     // Sizes the frame to the drawable as the scale mode says; between frames.
     void PlaceFrameInWindow();
@@ -186,6 +194,7 @@ private:
     bool lineSmooth_ = false;
     // The transform: rotation (with its cosine and sine), scale, origin.
     DrawTransform transform_;
+    GlTexture* target_ = nullptr; // the canvas drawn into; null: the window
 
     GlDrawExecutor executor_;
     DrawList list_; // drawn by executor_
