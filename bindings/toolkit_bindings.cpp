@@ -17,6 +17,7 @@ int OpenToolkit(lua_State* state) {
     bindings::OpenSheets(state);
     bindings::OpenShapes(state);
     bindings::OpenCollision(state);
+    bindings::OpenCanvases(state);
     return 0;
 }
 

@@ -42,4 +42,5 @@ void OpenTransform(lua_State* state);
 void OpenSheets(lua_State* state);
 void OpenShapes(lua_State* state);
 void OpenCollision(lua_State* state);
+void OpenCanvases(lua_State* state);
 } // namespace lawyer2d::bindings

@@ -72,6 +72,16 @@ const LuaDoc kLuaDocs[] = {
     {"DrawPictureRect", "picture, x, y, sx, sy, sw, sh", "",
      "the part sw x sh from (sx, sy) of the picture (a tile), drawn as a picture of that size with the picture's "
      "handle; a part not wholly inside the picture is the toolkit's error"},
+    // Pictures drawn into
+    {"CreateCanvas", "width, height, flags", "picture, or nil and why",
+     "a transparent picture drawing can go into, drawn like any other; of the flags only filtering (2) counts"},
+    {"SetDrawTarget", "canvas", "",
+     "drawing (and ClearFrame, which makes it transparent) goes into the canvas, or the window for nil; under the "
+     "same state, in its pixels; `OpenGraphics` goes back to the window; drawing a canvas into itself is the "
+     "toolkit's error"},
+    {"GetDrawTarget", "", "picture or nil", "nil while drawing goes into the window"},
+    {"GrabPicture", "x, y, width, height, flags", "picture, or nil and why",
+     "the window's pixels there as drawn so far this frame; transparent where the rectangle lies outside the window"},
     // Pictures
     {"LoadPicture", "path or pixels, flags", "picture, or nil and why", "PNG, JPEG, BMP, TGA"},
     {"CentreHandle", "picture", "", "the handle to the picture's middle"},

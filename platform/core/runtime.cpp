@@ -176,7 +176,9 @@ namespace {
 }
 
 void RefuseTheTarget(const TImage& image) {
-    if (drawTarget && image.texture && image.texture == drawTarget->texture) [[unlikely]]
+    // The picture itself, or one made to share its texture.
+    if (drawTarget && (&image == drawTarget.get() || (image.texture && image.texture == drawTarget->texture)))
+        [[unlikely]]
         CanvasIntoItself(image);
 }
 

@@ -96,7 +96,6 @@ TEST(Canvas, APictureNotMadeAsOneAndTheTargetDrawnIntoItselfAreRefused) {
     OpenGraphics(640, 512, 0, 0);
     TImagePtr loaded = LoadPicture(Opaque(4, 3), 0);
     TImagePtr canvas = CreateCanvas(64, 32, 0);
-    canvas->texture = std::make_shared<TextureStore>(); // as a real backend's canvas has
     EXPECT_EQ(Raised([&] { SetDrawTarget(loaded); }),
               (std::array<std::string, 2>{kNotACanvas, "a 4 x 3 picture that CreateCanvas did not make"}));
     EXPECT_EQ(GetDrawTarget(), nullptr);
@@ -106,6 +105,10 @@ TEST(Canvas, APictureNotMadeAsOneAndTheTargetDrawnIntoItselfAreRefused) {
         kCanvasIntoItself, "the 64 x 32 canvas is the draw target; SetDrawTarget(nullptr) draws into the window"};
     EXPECT_EQ(Raised([&] { DrawPicture(*canvas, 0, 0, 0); }), intoItself);
     EXPECT_EQ(Raised([&] { DrawPictureRect(*canvas, 0, 0, 1, 1, 8, 8); }), intoItself);
+    // A picture made to share its texture is the canvas too.
+    canvas->texture = std::make_shared<TextureStore>();
+    TImage copy = *canvas;
+    EXPECT_EQ(Raised([&] { DrawPicture(copy, 0, 0, 0); }), intoItself);
     // Other pictures, and the canvas once it is no longer the target, draw.
     DrawPicture(*loaded, 0, 0, 0);
     SetDrawTarget(nullptr);
