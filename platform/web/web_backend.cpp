@@ -8,6 +8,7 @@
 #include <cmath>
 #include <utility>
 
+#include "platform/core/frame_placement.h"
 #include "platform/core/runtime_error.h"
 #include "platform/text/text.h"
 #include "platform/text/text_layout.h"
@@ -91,6 +92,26 @@ EM_JS(int, ShakePad, (int index, float low, float high, int milliseconds), {
     return 1;
 });
 
+EM_JS(int, PageWidth, (), { return window.innerWidth; });
+EM_JS(int, PageHeight, (), { return window.innerHeight; });
+EM_JS(int, PageIsFullScreen, (), { return document.fullscreenElement ? 1 : 0; });
+EM_JS(void, AskPageFullScreen, (int on), {
+    var asked = on ? (document.documentElement.requestFullscreen && document.documentElement.requestFullscreen())
+                   : (document.exitFullscreen && document.exitFullscreen());
+    // Refused (no key or button was pressed just before): the page stays as it is.
+    if (asked && asked.catch) asked.catch(function(){});
+});
+
+// Unfiltered scaling for whole multiples; the page's background the clear
+// colour, and no scroll bars, while the canvas follows the page.
+EM_JS(void, SetCanvasLook, (int sharp, int follows, int background), {
+    var canvas = document.getElementById('canvas');
+    if (canvas) canvas.style.imageRendering = sharp ? "pixelated" : "";
+    var style = document.body.style;
+    style.overflow = follows ? "hidden" : "";
+    style.background = follows ? "#" + (0x1000000 + background).toString(16).slice(1) : "";
+});
+
 EM_JS(int, AskPage, (const char* text), { return window.confirm(UTF8ToString(text)) ? 1 : 0; });
 
 // Resolves at the browser's next frame; the program's stack waits meanwhile.
@@ -115,12 +136,12 @@ WebBackend::~WebBackend() {
     if (context_ > 0) emscripten_webgl_destroy_context(context_);
 }
 
-void WebBackend::OpenGraphics(int width, int height, int /*depth*/, int /*hertz*/) {
+void WebBackend::OpenGraphics(int width, int height, int depth, int /*hertz*/) {
     if (width <= 0 || height <= 0)
         throw RuntimeError(kOpenError, "a canvas of " + std::to_string(width) + " x " + std::to_string(height) +
                                            " pixels has no room to draw in");
-    emscripten_set_canvas_element_size(kCanvas, width, height);
     if (context_ <= 0) {
+        emscripten_set_canvas_element_size(kCanvas, width, height);
         EmscriptenWebGLContextAttributes attributes;
         emscripten_webgl_init_context_attributes(&attributes);
         attributes.majorVersion = 2;
@@ -148,12 +169,16 @@ void WebBackend::OpenGraphics(int width, int height, int /*depth*/, int /*hertz*
     } else {
         FlushDrawing();
     }
-    width_ = width;
-    height_ = height;
-    executor_->SetFrame(width, height);
-    list_->SetBounds(static_cast<float>(width), static_cast<float>(height));
-    list_->ResetState();
+    requestedWidth_ = width;
+    requestedHeight_ = height;
+    width_ = height_ = 0;
     transform_.Reset();
+    PlaceCanvas();
+    list_->ResetState();
+    // Full screen asked for with the opening, as on the desktop (granted
+    // only just after a key or button was pressed).
+    const bool fullScreen = depth != 0;
+    if (fullScreen != (PageIsFullScreen() != 0)) AskPageFullScreen(fullScreen ? 1 : 0);
 
     drawing_.Reset();
     lineSmooth_ = false;
@@ -179,7 +204,66 @@ void WebBackend::PresentFrame() {
     FlushDrawing();
     WaitForNextFrame();
     input_->SamplePads();
+    // The next frame is drawn for the page as it is now.
+    PlaceCanvas();
 }
+
+void WebBackend::PlaceCanvas() {
+    if (context_ <= 0) return;
+    const bool follows = options_.resizable || PageIsFullScreen();
+    double ratio = emscripten_get_device_pixel_ratio();
+    if (!(ratio >= 0.25 && ratio <= 16.0)) ratio = 1.0;
+    const int areaW = follows ? std::max(PageWidth(), 1) : requestedWidth_;
+    const int areaH = follows ? std::max(PageHeight(), 1) : requestedHeight_;
+    const int drawableW = std::max(static_cast<int>(std::lround(areaW * ratio)), 1);
+    const int drawableH = std::max(static_cast<int>(std::lround(areaH * ratio)), 1);
+    const bool none = options_.scale == ScaleMode::Unscaled;
+    const int frameW = none ? drawableW : requestedWidth_, frameH = none ? drawableH : requestedHeight_;
+    const FramePlacement placement = PlaceFrame(options_.scale, frameW, frameH, drawableW, drawableH);
+    if (frameW != width_ || frameH != height_) {
+        FlushDrawing();
+        emscripten_set_canvas_element_size(kCanvas, frameW, frameH);
+        width_ = frameW;
+        height_ = frameH;
+        executor_->SetFrame(frameW, frameH);
+        list_->SetBounds(static_cast<float>(frameW), static_cast<float>(frameH));
+        list_->SetClip(transform_.Clip(width_, height_));
+    }
+    const int shownW = std::max(static_cast<int>(std::lround(placement.width / ratio)), 1);
+    const int shownH = std::max(static_cast<int>(std::lround(placement.height / ratio)), 1);
+    if (shownW != shownWidth_ || shownH != shownHeight_) {
+        emscripten_set_element_css_size(kCanvas, shownW, shownH);
+        shownWidth_ = shownW;
+        shownHeight_ = shownH;
+        input_->SetPointerScale(static_cast<double>(frameW) / shownW, static_cast<double>(frameH) / shownH);
+    }
+    const bool sharp = options_.scale == ScaleMode::Whole && placement.width > frameW;
+    const DrawingState::ClearColour clear = drawing_.Clear();
+    const auto byte = [](float unit) { return static_cast<int>(std::lround(unit * 255.0f)); };
+    const int background = (byte(clear.r) << 16) | (byte(clear.g) << 8) | byte(clear.b);
+    const int look = (sharp ? 1 << 25 : 0) | (follows ? 1 << 24 : 0) | background;
+    if (look != look_) {
+        SetCanvasLook(sharp ? 1 : 0, follows ? 1 : 0, background);
+        look_ = look;
+    }
+    if (areaWidth_ > 0 && (areaW != areaWidth_ || areaH != areaHeight_))
+        input_->Events().Push({.kind = TEventKind::kResized, .x = areaW, .y = areaH});
+    areaWidth_ = areaW;
+    areaHeight_ = areaH;
+    drawableWidth_ = drawableW;
+    drawableHeight_ = drawableH;
+}
+
+void WebBackend::SetWindowOptions(const WindowOptions& options) {
+    options_ = options;
+    PlaceCanvas();
+}
+
+void WebBackend::SetFullScreen(bool on) {
+    if (context_ > 0 && on != IsFullScreen()) AskPageFullScreen(on ? 1 : 0);
+}
+
+bool WebBackend::IsFullScreen() { return context_ > 0 && PageIsFullScreen() != 0; }
 
 void WebBackend::ClearFrame() {
     if (context_ <= 0) return;
@@ -341,8 +425,12 @@ WindowSizes WebBackend::Sizes() {
     WindowSizes sizes;
     emscripten_get_screen_size(&sizes.desktopWidth, &sizes.desktopHeight);
     if (context_ <= 0) return sizes;
-    sizes.graphicsWidth = sizes.windowWidth = sizes.drawableWidth = width_;
-    sizes.graphicsHeight = sizes.windowHeight = sizes.drawableHeight = height_;
+    sizes.graphicsWidth = width_;
+    sizes.graphicsHeight = height_;
+    sizes.windowWidth = areaWidth_;
+    sizes.windowHeight = areaHeight_;
+    sizes.drawableWidth = drawableWidth_;
+    sizes.drawableHeight = drawableHeight_;
     return sizes;
 }
 

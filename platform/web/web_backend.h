@@ -97,7 +97,16 @@ public:
     void CloseAudio() override { audio_.Close(); }
 
     // The canvas is the window: its pixels are the frame the game draws in,
-    // the page's screen the desktop.
+    // the page's screen the desktop. A resizable one (and one in full
+    // screen) follows the page's size: the frame is shown in it as the scale
+    // mode says, with the page's background in the clear colour for the
+    // bars; else the canvas keeps the frame's size. Full screen is the
+    // page's, through the Fullscreen API, which the browser grants only
+    // just after the player pressed a key or a button.
+    void SetWindowOptions(const WindowOptions& options) override;
+    WindowOptions CurrentWindowOptions() override { return options_; }
+    void SetFullScreen(bool on) override;
+    bool IsFullScreen() override;
     WindowSizes Sizes() override;
 
     // Draws what is gathered, without presenting.
@@ -107,10 +116,21 @@ private:
     // A picture's quad, offset (dx, dy) from its handle, at (x, y) under the transform.
     void PlacePicture(const TImage& image, float x, float y, float dx, float dy);
     void MakeWhiteTexture();
+    // Sizes the canvas and the frame for the page as it is now: at the
+    // opening, when the options change and after each frame.
+    void PlaceCanvas();
 
     int context_ = 0;
-    int width_ = 0;
+    int width_ = 0; // the frame (the canvas's pixels)
     int height_ = 0;
+    int requestedWidth_ = 0, requestedHeight_ = 0; // as OpenGraphics was asked
+    WindowOptions options_;
+    // As last placed: the canvas's area in page pixels (0 before), in device
+    // pixels, the canvas's shown size, its look.
+    int areaWidth_ = 0, areaHeight_ = 0;
+    int drawableWidth_ = 0, drawableHeight_ = 0;
+    int shownWidth_ = 0, shownHeight_ = 0;
+    int look_ = -1;
     int maxTextureSize_ = 0;
     std::unique_ptr<WebGlDrawExecutor> executor_;
     // Shared with the textures, which flush what is drawn with them before they go.

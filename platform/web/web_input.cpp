@@ -40,9 +40,21 @@ EM_BOOL OnKeyUp(int /*type*/, const EmscriptenKeyboardEvent* event, void* data) 
     return PageWouldUse(static_cast<int>(event->keyCode)) ? EM_TRUE : EM_FALSE;
 }
 
+// Where the canvas lies in the page's view: the pointer is seen over the
+// whole page, and the bars beside a scaled frame are outside it.
+EM_JS(double, CanvasLeft, (), {
+    var canvas = document.getElementById("canvas");
+    return canvas ? canvas.getBoundingClientRect().left : 0;
+});
+EM_JS(double, CanvasTop, (), {
+    var canvas = document.getElementById("canvas");
+    return canvas ? canvas.getBoundingClientRect().top : 0;
+});
+
 EM_BOOL OnMouse(int type, const EmscriptenMouseEvent* event, void* data) {
     auto* input = static_cast<WebInput*>(data);
-    const auto x = static_cast<double>(event->targetX), y = static_cast<double>(event->targetY);
+    const double x = static_cast<double>(event->clientX) - CanvasLeft();
+    const double y = static_cast<double>(event->clientY) - CanvasTop();
     if (type == EMSCRIPTEN_EVENT_MOUSEDOWN)
         input->SetButton(event->button, true, x, y);
     else if (type == EMSCRIPTEN_EVENT_MOUSEUP)
@@ -75,7 +87,7 @@ WebInput::~WebInput() {
     emscripten_set_keyup_callback(kWindow, nullptr, EM_TRUE, nullptr);
     emscripten_set_mousedown_callback(kCanvas, nullptr, EM_TRUE, nullptr);
     emscripten_set_mouseup_callback(kWindow, nullptr, EM_TRUE, nullptr);
-    emscripten_set_mousemove_callback(kCanvas, nullptr, EM_TRUE, nullptr);
+    emscripten_set_mousemove_callback(kWindow, nullptr, EM_TRUE, nullptr);
     emscripten_set_wheel_callback(kCanvas, nullptr, EM_TRUE, nullptr);
     emscripten_set_focus_callback(kWindow, nullptr, EM_FALSE, nullptr);
     emscripten_set_blur_callback(kWindow, nullptr, EM_FALSE, nullptr);
@@ -90,7 +102,7 @@ void WebInput::Listen() {
     emscripten_set_mousedown_callback(kCanvas, this, EM_TRUE, OnMouse);
     // A release outside the canvas still ends the press.
     emscripten_set_mouseup_callback(kWindow, this, EM_TRUE, OnMouse);
-    emscripten_set_mousemove_callback(kCanvas, this, EM_TRUE, OnMouse);
+    emscripten_set_mousemove_callback(kWindow, this, EM_TRUE, OnMouse);
     emscripten_set_wheel_callback(kCanvas, this, EM_TRUE, OnWheel);
     // The window's own focus and blur, not the canvas's (seen by a capturing listener).
     emscripten_set_focus_callback(kWindow, this, EM_FALSE, OnFocus);

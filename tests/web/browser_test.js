@@ -11,7 +11,7 @@ const {serve} = require('./page_server.js');
 
 const pages = process.argv[2];
 const only = process.argv[3] || ''; // runs only the cases whose names hold it
-const kLimit = 120000; // ms: a loaded machine starts a page slowly, never this slowly
+const kLimit = Number(process.env.LIMIT) || 120000; // ms: a loaded machine starts a page slowly, never this slowly
 
 // `beforeStart` runs in the page before any of its own scripts.
 async function openPage(browser, name, beforeStart) {
@@ -55,7 +55,11 @@ async function canvasPixels(page) {
 async function nextLine(page, seen, wanted, skipped = []) {
   const matches = typeof wanted == 'string' ? (line) => line == wanted : wanted;
   for (let i = seen;; ++i) {
-    while (i >= page.consoleLines.length) await page.waitForEvent('console', {timeout: kLimit});
+    try {
+      while (i >= page.consoleLines.length) await page.waitForEvent('console', {timeout: kLimit});
+    } catch (error) {
+      throw new Error(`no line ${wanted} after the console's ${seen} lines: ${page.consoleLines.join(' | ')}`);
+    }
     if (matches(page.consoleLines[i])) return i + 1;
     skipped.push(page.consoleLines[i]);
   }
@@ -67,13 +71,7 @@ async function expectLines(page, steps) {
   let seen = 0;
   for (const [act, lines] of steps) {
     if (act) await act();
-    for (const line of lines) {
-      try {
-        seen = await nextLine(page, seen, line);
-      } catch (error) {
-        throw new Error(`waiting for "${line}" after the console's ${seen} lines: ${page.consoleLines.join(' | ')}`);
-      }
-    }
+    for (const line of lines) seen = await nextLine(page, seen, line);
   }
 }
 
@@ -358,6 +356,74 @@ const cases = {
     assert.strictEqual(await page.evaluate(() => Module.audioContext.state), 'suspended');
     await hearSound(page, 'Space', 'effect');
     assert.strictEqual(await page.evaluate(() => Module.audioContext.state), 'running');
+    await page.closeAll();
+  },
+
+  async 'F5 is left to the browser, the keys the page would scroll with are the game\'s'(browser) {
+    const page = await openPage(browser, 'input');
+    await framesShown(page, 2);
+    // Whether the page's own handling of each key was held back.
+    const held = await page.evaluate(() => [['F5', 116], ['ArrowDown', 40], [' ', 32], ['a', 65]].map(([key, keyCode]) => {
+      const event = new KeyboardEvent('keydown', {key, keyCode, cancelable: true});
+      window.dispatchEvent(event);
+      return [key, event.defaultPrevented];
+    }));
+    assert.deepStrictEqual(held, [['F5', false], ['ArrowDown', true], [' ', true], ['a', false]]);
+    await page.closeAll();
+  },
+
+  async 'a resizable canvas follows the page, scaled as the window options say'(browser) {
+    const page = await openPage(browser, 'window');
+    await framesShown(page, 2);
+    // The canvas's pixels, its size in the page and its scaling.
+    const box = `(() => {
+      const canvas = document.getElementById('canvas');
+      const rect = canvas.getBoundingClientRect();
+      return JSON.stringify([canvas.width, canvas.height, rect.width, rect.height, canvas.style.imageRendering]);
+    })()`;
+    // The page's pixel (x, y) of the canvas: a click there is at that frame pixel.
+    const click = async (x, y) => {
+      const rect = await page.evaluate(() => document.getElementById('canvas').getBoundingClientRect().toJSON());
+      await page.mouse.click(rect.left + x, rect.top + y);
+    };
+    // For each: the page's size or a key, the sizes it makes the game say
+    // (none where they stay), and the canvas's box.
+    const steps = [
+      [{width: 500, height: 400}, 'frame 160 120 window 500 400 drawable 500 400 full false',
+       [160, 120, 480, 360, 'pixelated']],
+      [{width: 700, height: 300}, 'frame 160 120 window 700 300 drawable 700 300 full false',
+       [160, 120, 320, 240, 'pixelated']],
+      ['Digit1', null, [160, 120, 400, 300, '']],
+      ['Digit2', 'frame 700 300 window 700 300 drawable 700 300 full false', [700, 300, 700, 300, '']],
+      ['Digit3', 'frame 160 120 window 700 300 drawable 700 300 full false', [160, 120, 320, 240, 'pixelated']],
+    ];
+    let seen = 0;
+    for (const [change, sizes, expected] of steps) {
+      if (typeof change == 'string') {
+        await page.keyboard.press(change);
+      } else {
+        await page.setViewportSize(change);
+        seen = await nextLine(page, seen, `resize ${change.width} ${change.height}`);
+      }
+      if (sizes) seen = await nextLine(page, seen, sizes);
+      const wanted = JSON.stringify(JSON.stringify(expected));
+      try {
+        await page.waitForFunction(`${box} == ${wanted}`, undefined, {timeout: kLimit});
+      } catch (error) {
+        throw new Error(`after ${JSON.stringify(change)} the canvas is ${await page.evaluate(box)}, not ${wanted}`);
+      }
+    }
+    // The bars beside the frame are the game's clear colour.
+    assert.strictEqual(await page.evaluate(() => getComputedStyle(document.body).backgroundColor), 'rgb(0, 0, 80)');
+    // Twice the frame's pixels: (101, 41) in the page is (50, 20) in the frame.
+    await click(101, 41);
+    seen = await nextLine(page, seen, 'mouse 50 20 1 at 50 20');
+    // Full screen on a key press, and back.
+    await page.keyboard.press('KeyF');
+    seen = await nextLine(page, seen, (line) => line.startsWith('frame ') && line.endsWith('full true'));
+    assert.ok(await page.evaluate(() => document.fullscreenElement !== null), 'the page is in full screen');
+    await page.keyboard.press('KeyF');
+    seen = await nextLine(page, seen, (line) => line.startsWith('frame ') && line.endsWith('full false'));
     await page.closeAll();
   },
 };
