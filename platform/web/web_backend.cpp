@@ -235,8 +235,8 @@ void WebBackend::PlaceCanvas() {
         emscripten_set_element_css_size(kCanvas, shownW, shownH);
         shownWidth_ = shownW;
         shownHeight_ = shownH;
-        input_->SetPointerScale(static_cast<double>(frameW) / shownW, static_cast<double>(frameH) / shownH);
     }
+    input_->SetPointerScale(static_cast<double>(frameW) / shownW, static_cast<double>(frameH) / shownH);
     const bool sharp = options_.scale == ScaleMode::Whole && placement.width > frameW;
     const DrawingState::ClearColour clear = drawing_.Clear();
     const auto byte = [](float unit) { return static_cast<int>(std::lround(unit * 255.0f)); };

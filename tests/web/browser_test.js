@@ -387,18 +387,20 @@ const cases = {
       await page.mouse.click(rect.left + x, rect.top + y);
     };
     // For each: the page's size or a key, the sizes it makes the game say
-    // (none where they stay), and the canvas's box.
+    // (none where they stay), the canvas's box, and where a click at the
+    // canvas's page pixel (101, 41) lands in the frame.
     const steps = [
       [{width: 500, height: 400}, 'frame 160 120 window 500 400 drawable 500 400 full false',
-       [160, 120, 480, 360, 'pixelated']],
+       [160, 120, 480, 360, 'pixelated'], [33, 13]],
       [{width: 700, height: 300}, 'frame 160 120 window 700 300 drawable 700 300 full false',
-       [160, 120, 320, 240, 'pixelated']],
-      ['Digit1', null, [160, 120, 400, 300, '']],
-      ['Digit2', 'frame 700 300 window 700 300 drawable 700 300 full false', [700, 300, 700, 300, '']],
-      ['Digit3', 'frame 160 120 window 700 300 drawable 700 300 full false', [160, 120, 320, 240, 'pixelated']],
+       [160, 120, 320, 240, 'pixelated'], [50, 20]],
+      ['Digit1', null, [160, 120, 400, 300, ''], [40, 16]],
+      ['Digit2', 'frame 700 300 window 700 300 drawable 700 300 full false', [700, 300, 700, 300, ''], [101, 41]],
+      ['Digit3', 'frame 160 120 window 700 300 drawable 700 300 full false', [160, 120, 320, 240, 'pixelated'],
+       [50, 20]],
     ];
     let seen = 0;
-    for (const [change, sizes, expected] of steps) {
+    for (const [change, sizes, expected, [x, y]] of steps) {
       if (typeof change == 'string') {
         await page.keyboard.press(change);
       } else {
@@ -412,12 +414,11 @@ const cases = {
       } catch (error) {
         throw new Error(`after ${JSON.stringify(change)} the canvas is ${await page.evaluate(box)}, not ${wanted}`);
       }
+      await click(101, 41);
+      seen = await nextLine(page, seen, `mouse ${x} ${y} 1 at ${x} ${y}`);
     }
     // The bars beside the frame are the game's clear colour.
     assert.strictEqual(await page.evaluate(() => getComputedStyle(document.body).backgroundColor), 'rgb(0, 0, 80)');
-    // Twice the frame's pixels: (101, 41) in the page is (50, 20) in the frame.
-    await click(101, 41);
-    seen = await nextLine(page, seen, 'mouse 50 20 1 at 50 20');
     // Full screen on a key press, and back.
     await page.keyboard.press('KeyF');
     seen = await nextLine(page, seen, (line) => line.startsWith('frame ') && line.endsWith('full true'));
