@@ -6,12 +6,14 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <utility>
 
 #include "platform/core/frame_placement.h"
 #include "platform/core/runtime_error.h"
 #include "platform/text/text.h"
 #include "platform/text/text_layout.h"
+#include "web_canvas.h"
 
 namespace lawyer2d {
 
@@ -61,6 +63,14 @@ private:
 };
 
 namespace {
+
+// The texture a picture is drawn from: its own, or its canvas's; null for
+// none this backend made.
+const DrawTexture* DrawTextureOf(const TextureStore* store) {
+    if (const auto* texture = dynamic_cast<const WebTexture*>(store)) return texture->Texture();
+    if (const auto* canvas = dynamic_cast<const WebCanvas*>(store)) return canvas->Texture();
+    return nullptr;
+}
 
 constexpr const char* kOpenError = "Unable to set graphics mode";
 constexpr const char* kCanvas = "#canvas";
@@ -175,6 +185,8 @@ void WebBackend::OpenGraphics(int width, int height, int depth, int /*hertz*/) {
     transform_.Reset();
     PlaceCanvas();
     list_->ResetState();
+    target_ = nullptr;
+    ApplyTarget();
     // Full screen asked for with the opening, as on the desktop (granted
     // only just after a key or button was pressed).
     const bool fullScreen = depth != 0;
@@ -226,8 +238,7 @@ void WebBackend::PlaceCanvas() {
         width_ = frameW;
         height_ = frameH;
         executor_->SetFrame(frameW, frameH);
-        list_->SetBounds(static_cast<float>(frameW), static_cast<float>(frameH));
-        list_->SetClip(transform_.Clip(width_, height_));
+        ApplyTarget();
     }
     const int shownW = std::max(static_cast<int>(std::lround(placement.width / ratio)), 1);
     const int shownH = std::max(static_cast<int>(std::lround(placement.height / ratio)), 1);
@@ -268,6 +279,14 @@ bool WebBackend::IsFullScreen() { return context_ > 0 && PageIsFullScreen() != 0
 void WebBackend::ClearFrame() {
     if (context_ <= 0) return;
     FlushDrawing();
+    if (target_) {
+        // A canvas is made transparent again, as it was made.
+        glBindFramebuffer(GL_FRAMEBUFFER, target_->framebuffer);
+        glClearColor(0.0f, 0.0f, 0.0f, 0.0f);
+        glClear(GL_COLOR_BUFFER_BIT);
+        glBindFramebuffer(GL_FRAMEBUFFER, 0);
+        return;
+    }
     const DrawingState::ClearColour c = drawing_.Clear();
     glClearColor(c.r, c.g, c.b, 1.0f);
     glClear(GL_COLOR_BUFFER_BIT);
@@ -317,18 +336,18 @@ void WebBackend::DrawPicture(const TImage& image, float x, float y, int /*frame*
 }
 
 void WebBackend::PlacePicture(const TImage& image, float x, float y, float dx, float dy) {
-    const auto* texture = dynamic_cast<const WebTexture*>(image.texture.get());
+    const DrawTexture* texture = DrawTextureOf(image.texture.get());
     if (!texture) return;
-    list_->UseTexture(texture->Texture());
+    list_->UseTexture(texture);
     const float left = dx - image.handleX, top = dy - image.handleY;
     transform_.PlaceQuad(*list_, drawing_.Colour(), x, y, left, top, left + static_cast<float>(image.width),
                          top + static_cast<float>(image.height), image.u0, image.v0, image.u1, image.v1);
 }
 
 void WebBackend::DrawPictureRect(const TImage& image, float x, float y, int sx, int sy, int sw, int sh) {
-    const auto* texture = dynamic_cast<const WebTexture*>(image.texture.get());
-    if (context_ <= 0 || !texture) return;
-    list_->UseTexture(texture->Texture());
+    const DrawTexture* texture = context_ > 0 ? DrawTextureOf(image.texture.get()) : nullptr;
+    if (!texture) return;
+    list_->UseTexture(texture);
     // The part, in picture pixels, and its top-left about (x, y).
     const float px0 = static_cast<float>(sx), py0 = static_cast<float>(sy);
     const float px1 = px0 + static_cast<float>(sw), py1 = py0 + static_cast<float>(sh);
@@ -403,7 +422,63 @@ void WebBackend::SetOrigin(float x, float y) { transform_.SetOrigin(x, y); }
 
 void WebBackend::SetViewport(int x, int y, int width, int height) {
     transform_.SetViewport(x, y, width, height);
-    if (context_ > 0) list_->SetClip(transform_.Clip(width_, height_));
+    if (context_ > 0) ApplyTarget();
+}
+
+void WebBackend::ApplyTarget() {
+    const int w = target_ ? target_->width : width_, h = target_ ? target_->height : height_;
+    list_->SetBounds(static_cast<float>(w), static_cast<float>(h));
+    list_->SetClip(transform_.Clip(w, h));
+}
+
+// ---------------------------------------------------------------- pictures drawn into
+
+TImagePtr WebBackend::CreateCanvas(int width, int height, int flags) {
+    if (context_ <= 0) return nullptr;
+    std::shared_ptr<WebCanvas> store = WebCanvas::Make(width, height, (flags & kPictureFiltered) != 0, list_);
+    if (!store) return nullptr;
+    auto canvas = std::make_shared<TImage>();
+    canvas->width = width;
+    canvas->height = height;
+    canvas->texture = std::move(store);
+    return canvas;
+}
+
+void WebBackend::SetDrawTarget(const TImage* canvas) {
+    if (context_ <= 0) return;
+    const auto* store = canvas ? dynamic_cast<const WebCanvas*>(canvas->texture.get()) : nullptr;
+    // A canvas this backend did not make: drawing goes into the window.
+    target_ = store ? store->Texture() : nullptr;
+    list_->SetTarget(target_);
+    ApplyTarget();
+}
+
+TPixmap WebBackend::GrabPixels(int x, int y, int width, int height) {
+    TPixmap grab;
+    if (context_ <= 0 || width <= 0 || height <= 0) return grab;
+    FlushDrawing();
+    grab.width = width;
+    grab.height = height;
+    grab.hasAlpha = true;
+    grab.rgba.assign(static_cast<std::size_t>(width) * height * 4, 0);
+    // The part of the rectangle inside the canvas, in 64 bits so that no sum overflows.
+    const std::int64_t x0 = std::max<std::int64_t>(x, 0), y0 = std::max<std::int64_t>(y, 0);
+    const std::int64_t x1 = std::min<std::int64_t>(std::int64_t{x} + width, width_);
+    const std::int64_t y1 = std::min<std::int64_t>(std::int64_t{y} + height, height_);
+    if (x0 >= x1 || y0 >= y1) return grab;
+    const int w = static_cast<int>(x1 - x0), h = static_cast<int>(y1 - y0);
+    const std::size_t row = static_cast<std::size_t>(w) * 4;
+    std::vector<std::uint8_t> read(row * h);
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glReadPixels(static_cast<int>(x0), height_ - static_cast<int>(y0) - h, w, h, GL_RGBA, GL_UNSIGNED_BYTE,
+                 read.data());
+    // GL's rows run up from the bottom; what shows in the page is opaque.
+    for (int r = 0; r < h; ++r) {
+        std::uint8_t* to = grab.Pixel(static_cast<int>(x0 - x), static_cast<int>(y0 - y) + r);
+        std::memcpy(to, read.data() + row * (h - 1 - r), row);
+        for (int c = 0; c < w; ++c) to[c * 4 + 3] = 255;
+    }
+    return grab;
 }
 
 // ---------------------------------------------------------------- pictures

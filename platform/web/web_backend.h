@@ -66,6 +66,9 @@ public:
 
     TImagePtr CreatePicture(const TPixmap& pixels, int flags) override;
     int MaxPictureSize() override;
+    TImagePtr CreateCanvas(int width, int height, int flags) override;
+    void SetDrawTarget(const TImage* canvas) override;
+    TPixmap GrabPixels(int x, int y, int width, int height) override;
 
     std::int32_t Milliseconds() override;
     int KeyWasHit(int key) override;
@@ -119,6 +122,8 @@ private:
     // Sizes the canvas and the frame for the page as it is now: at the
     // opening, when the options change and after each frame.
     void PlaceCanvas();
+    // The list's bounds for the draw target, and the viewport as its clip.
+    void ApplyTarget();
 
     int context_ = 0;
     int width_ = 0; // the frame (the canvas's pixels)
@@ -140,6 +145,7 @@ private:
     DrawingState drawing_;
     bool lineSmooth_ = false;
     DrawTransform transform_;
+    const DrawTexture* target_ = nullptr; // the canvas drawn into; null: the window
 
     double start_ = 0.0;
     std::shared_ptr<WebInput> input_;

@@ -2,6 +2,7 @@
 
 #include <GLES3/gl3.h>
 
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -20,12 +21,13 @@ layout(location = 0) in vec2 position;
 layout(location = 1) in vec2 texel;
 layout(location = 2) in vec4 colour;
 uniform vec2 viewport;
+uniform float down; // 1: y runs down the screen (the window); -1: up from row 0 (a canvas)
 out vec2 uv;
 out vec4 tint;
 void main() {
     uv = texel;
     tint = colour;
-    gl_Position = vec4(position.x / viewport.x * 2.0 - 1.0, 1.0 - position.y / viewport.y * 2.0, 0.0, 1.0);
+    gl_Position = vec4(position.x / viewport.x * 2.0 - 1.0, down * (1.0 - position.y / viewport.y * 2.0), 0.0, 1.0);
 }
 )";
 
@@ -44,6 +46,15 @@ void main() {
     if (colour.a < alphaRef) discard;
 }
 )";
+
+// The colour with R, G and B multiplied by A, as a canvas's texels are.
+std::uint32_t Premultiplied(std::uint32_t colour) {
+    std::uint8_t c[4];
+    std::memcpy(c, &colour, 4);
+    for (int i = 0; i < 3; ++i) c[i] = static_cast<std::uint8_t>((c[i] * c[3] + 127) / 255);
+    std::memcpy(&colour, c, 4);
+    return colour;
+}
 
 GLuint Compile(GLenum type, const char* source) {
     const GLuint shader = glCreateShader(type);
@@ -74,6 +85,8 @@ WebGlDrawExecutor::WebGlDrawExecutor() : vertexColours_(new std::uint32_t[DrawLi
     glUseProgram(program_);
     viewportLocation_ = glGetUniformLocation(program_, "viewport");
     alphaRefLocation_ = glGetUniformLocation(program_, "alphaRef");
+    downLocation_ = glGetUniformLocation(program_, "down");
+    glUniform1f(downLocation_, 1.0f);
     glUniform1i(glGetUniformLocation(program_, "picture"), 0);
 
     glGenVertexArrays(1, &vertexArray_);
@@ -133,11 +146,14 @@ void WebGlDrawExecutor::Execute(const DrawList& list) {
     // Each run's colour over its vertices, up to the next run or the end of its command.
     const std::vector<ColourRun>& runs = list.Runs();
     for (const DrawCommand& command : commands) {
+        // A canvas's texels are multiplied by their alpha; so is the colour drawing them.
+        const bool premultiply = command.texture->framebuffer != 0;
         for (std::size_t r = 0; r < command.runCount; ++r) {
             const ColourRun& run = runs[command.firstRun + r];
             const std::size_t end =
                 r + 1 < command.runCount ? runs[command.firstRun + r + 1].first : command.first + command.count;
-            for (std::size_t v = run.first; v < end; ++v) vertexColours_[v] = run.colour;
+            const std::uint32_t colour = premultiply ? Premultiplied(run.colour) : run.colour;
+            for (std::size_t v = run.first; v < end; ++v) vertexColours_[v] = colour;
         }
     }
     glBindBuffer(GL_ARRAY_BUFFER, positions_);
@@ -151,35 +167,56 @@ void WebGlDrawExecutor::Execute(const DrawList& list) {
             bound = command.texture->id;
             glBindTexture(GL_TEXTURE_2D, bound);
         }
-        ApplyState(command.state);
+        ApplyState(command);
         const auto quadsBefore = static_cast<GLsizei>(command.first / 4);
         glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(command.count / 4 * 6), GL_UNSIGNED_SHORT,
                        reinterpret_cast<void*>(static_cast<std::uintptr_t>(quadsBefore) * 6 * sizeof(std::uint16_t)));
     }
-    // What is drawn outside the list (clearing) is never clipped.
+    // What is drawn outside the list (clearing) goes into the window and is never clipped.
+    if (state_.target) DrawInto(nullptr);
     if (state_.clip.on) {
         glDisable(GL_SCISSOR_TEST);
         state_.clip = DrawClip{};
     }
 }
 
-void WebGlDrawExecutor::ApplyState(const DrawState& state) {
-    if (state.blendMode != state_.blendMode) {
-        const BlendFactors factors = BlendFactorsOf(state.blendMode);
+void WebGlDrawExecutor::DrawInto(const DrawTexture* target) {
+    const int w = target ? target->width : width_, h = target ? target->height : height_;
+    glBindFramebuffer(GL_FRAMEBUFFER, target ? target->framebuffer : 0);
+    glViewport(0, 0, w, h);
+    glUniform2f(viewportLocation_, static_cast<float>(w), static_cast<float>(h));
+    glUniform1f(downLocation_, target ? -1.0f : 1.0f);
+    // The blend function and the clip depend on the target: set anew.
+    state_.blendMode = 0;
+    if (state_.clip.on) {
+        glDisable(GL_SCISSOR_TEST);
+        state_.clip = DrawClip{};
+    }
+    state_.target = target;
+}
+
+void WebGlDrawExecutor::ApplyState(const DrawCommand& command) {
+    const DrawState& state = command.state;
+    if (state.target != state_.target) DrawInto(state.target);
+    const bool premultiplied = command.texture->framebuffer != 0;
+    if (state.blendMode != state_.blendMode || premultiplied != premultiplied_) {
+        const BlendFactors factors = BlendFactorsOf(state.blendMode, premultiplied, state.target != nullptr);
         glUniform1f(alphaRefLocation_, factors.alphaRef);
         if (factors.blend) {
             glEnable(GL_BLEND);
-            glBlendFunc(factors.source, factors.destination);
+            glBlendFuncSeparate(factors.source, factors.destination, factors.sourceAlpha, factors.destinationAlpha);
         } else {
             glDisable(GL_BLEND);
         }
         state_.blendMode = state.blendMode;
+        premultiplied_ = premultiplied;
     }
     if (!(state.clip == state_.clip)) {
         if (state.clip.on) {
             glEnable(GL_SCISSOR_TEST);
-            // GL counts rows from the bottom.
-            glScissor(state.clip.x, height_ - state.clip.y - state.clip.height, state.clip.width, state.clip.height);
+            // GL counts rows from the bottom; a canvas's top row is row 0.
+            const int y = state.target ? state.clip.y : height_ - state.clip.y - state.clip.height;
+            glScissor(state.clip.x, y, state.clip.width, state.clip.height);
         } else {
             glDisable(GL_SCISSOR_TEST);
         }

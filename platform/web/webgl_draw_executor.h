@@ -10,9 +10,9 @@ namespace lawyer2d {
 // Draws draw lists with WebGL 2 in the current context: one shader (the
 // texel times the colour, the mask mode's alpha test at one half as the
 // desktop's GL does it), the desktop's blend functions, a scissor for a
-// clip. Each list goes up as two buffers (positions with texture
-// coordinates, and the colours of its runs spread over the vertices) and is
-// drawn a command at a time through one index buffer of quads.
+// clip; into canvases and from them as the desktop's (gl_draw_executor.h). Each list goes up as two buffers (positions
+// with texture coordinates, and the colours of its runs spread over the vertices) and is drawn a command at a time
+// through one index buffer of quads.
 class WebGlDrawExecutor : public DrawListExecutor {
 public:
     WebGlDrawExecutor();
@@ -25,12 +25,15 @@ public:
     void Execute(const DrawList& list) override;
 
 private:
-    void ApplyState(const DrawState& state);
+    void ApplyState(const DrawCommand& command);
+    // Draws into the canvas, or the window (null), from now on.
+    void DrawInto(const DrawTexture* target);
 
     unsigned program_ = 0;
     unsigned vertexArray_ = 0;
     unsigned positions_ = 0, colours_ = 0, indices_ = 0;
-    int viewportLocation_ = -1, alphaRefLocation_ = -1;
+    int viewportLocation_ = -1, alphaRefLocation_ = -1, downLocation_ = -1;
+    bool premultiplied_ = false; // the blend function is for a canvas's texels
     int width_ = 0, height_ = 0;
     DrawState state_;
     bool known_ = false; // whether state_ is what GL has

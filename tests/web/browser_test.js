@@ -254,6 +254,26 @@ const cases = {
     await page.closeAll();
   },
 
+  async 'a canvas drawn into and a grab of the page show what was drawn'(browser) {
+    const page = await openPage(browser, 'canvas');
+    await framesShown(page, 2);
+    const shot = await canvasPixels(page);
+    // Each pixel of a block near the one at (x, y) of the picture drawn straight.
+    const sameAs = (x, y, fromX, fromY, width, height, tolerance, what) => {
+      for (let row = 0; row < height; ++row)
+        for (let column = 0; column < width; ++column)
+          near(pixel(shot, x + column, y + row), pixel(shot, fromX + column, fromY + row), tolerance,
+               `${what} at (${column}, ${row})`);
+    };
+    sameAs(70, 0, 0, 0, 64, 96, 2, 'the canvas');
+    sameAs(140, 0, 0, 0, 64, 96, 0, 'the grab');
+    sameAs(210, 0, 10, 20, 20, 30, 2, 'the canvas\'s part');
+    sameAs(210, 40, 240, 40, 20, 20, 2, 'the faded square through a canvas');
+    near(pixel(shot, 250, 50), [178, 50, 50], 2, 'the faded square');
+    near(pixel(shot, 220, 80), [100, 100, 100], 0, 'the cleared canvas');
+    await page.closeAll();
+  },
+
   async 'a text line lies where the desktop lays it out'(browser) {
     const page = await openPage(browser, 'text_line');
     await framesShown(page, 2);
