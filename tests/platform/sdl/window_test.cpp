@@ -187,6 +187,40 @@ TEST_F(Window, WholeMultiplesAreSharp) {
     }
 }
 
+// With the frame scaled, a canvas still draws into the frame (into the
+// offscreen frame of whole multiples too) and a grab reads frame pixels.
+TEST_F(Window, ACanvasAndAGrabWorkInTheScaledFrame) {
+    struct Case {
+        ScaleMode mode;
+        double left, top, scale; // where frame pixel (0, 0) lands, and how large a pixel is
+    };
+    const Case cases[] = {{ScaleMode::Fit, 100, 0, 2.5}, {ScaleMode::Whole, 180, 60, 2}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(ScaleModeName(c.mode));
+        const std::string id = OpenGame({true, c.mode, 0, 0});
+        ASSERT_TRUE(ResizeTo(id, 1000, 600));
+        const TImagePtr canvas = CreateCanvas(20, 10, 0);
+        ASSERT_TRUE(canvas) << LastLoadFailure();
+        ClearFrame();
+        SetDrawTarget(canvas);
+        SetDrawColor(255, 0, 0);
+        DrawRectangle(0, 0, 20, 10);
+        SetDrawTarget(nullptr);
+        SetDrawColor(255, 255, 255);
+        DrawPicture(*canvas, 10, 20, 0);
+        const TImagePtr grab = GrabPicture(0, 0, 60, 60, 0);
+        ASSERT_TRUE(grab) << LastLoadFailure();
+        DrawPicture(*grab, 100, 100, 0);
+        auto at = [&](int x, int y) {
+            return WindowPixel(static_cast<int>(c.left + x * c.scale), static_cast<int>(c.top + y * c.scale));
+        };
+        EXPECT_EQ(at(20, 25), kRed) << "the canvas";
+        EXPECT_EQ(at(8, 25), kBlue) << "left of the canvas";
+        EXPECT_EQ(at(120, 125), kRed) << "the canvas in the grab";
+        EXPECT_EQ(at(105, 105), kBlue) << "the clear colour in the grab";
+    }
+}
+
 TEST_F(Window, MinimumSizeHoldsForTheWindow) {
     OpenGame({true, ScaleMode::Fit, 200, 150});
     int minW = 0, minH = 0;
