@@ -12,6 +12,39 @@ add_link_options(-fexceptions -sASYNCIFY -sALLOW_MEMORY_GROWTH=1 -sMAX_WEBGL_VER
   -sENVIRONMENT=web -sEXIT_RUNTIME=1 -sFORCE_FILESYSTEM=1
   -sEXPORTED_RUNTIME_METHODS=FS,addRunDependency,removeRunDependency)
 
+# Waiting for the next frame unwinds the whole call stack to the browser and
+# rewinds it after. By default ASYNCIFY instruments every function that might
+# be on that stack, which is nearly all of them, since any call through a
+# pointer might lead to the wait: it doubles the code and slows every call.
+# web_frame_path(TARGET FUNCTIONS...) instruments, in one of the toolkit's
+# own programs, only the functions that are on the stack while a frame is
+# waited for: main, the frame loop, the backend's PresentFrame, and
+# FUNCTIONS, the rest of the program's own way there (the runtime's
+# PresentFrame too, where the optimiser has not inlined it). The
+# patterns are the functions' names in the optimised wasm (a '*' matches
+# anything); one that matches nothing is reported when the program is
+# linked. Any other program, and an unoptimised build, keeps the default.
+set(LAWYER2D_WEB_FRAME_PATH "main" "lawyer2d::RunFrameLoop(*)" "lawyer2d::WebBackend::PresentFrame()")
+# The way from a Lua call to PresentFrame, for a game's own frame loop: Lua
+# to Lua calls, pcall and xpcall, and the C function PresentFrame.
+set(LAWYER2D_WEB_LUA_FRAME_PATH "lawyer2d::PresentFrame()" "lua_pcallk" "lua_callk" "luaD_pcall(*)" "luaD_call(*)" "luaD_callnoyield(*)"
+  "luaD_precall(*)" "precallC(*)" "f_call(*)" "luaV_execute(*)" "luaB_pcall(*)" "luaB_xpcall(*)"
+  "*PresentFrameLua*")
+function(web_frame_path target)
+  if(NOT CMAKE_BUILD_TYPE MATCHES "^(Release|MinSizeRel|RelWithDebInfo)$")
+    return()
+  endif()
+  list(JOIN LAWYER2D_WEB_FRAME_PATH "\n" text)
+  foreach(function IN LISTS ARGN)
+    string(APPEND text "\n${function}")
+  endforeach()
+  set(file ${CMAKE_BINARY_DIR}/frame-path/${target}.txt)
+  file(WRITE ${file}.new "${text}\n")
+  file(COPY_FILE ${file}.new ${file} ONLY_IF_DIFFERENT)
+  target_link_options(${target} PRIVATE "-sASYNCIFY_ONLY=@${file}")
+  set_property(TARGET ${target} APPEND PROPERTY LINK_DEPENDS ${file})
+endfunction()
+
 # web_library(TARGET LIBRARY HEADER [SUBFOLDER]): an imported static library
 # and the folder of its headers (with SUBFOLDER appended, where the header
 # sits one folder down).

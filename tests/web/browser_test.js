@@ -274,6 +274,33 @@ const cases = {
     await page.closeAll();
   },
 
+  async 'a game\'s own frame loop presents each frame and ends on a key'(browser) {
+    const page = await openPage(browser, 'own_loop');
+    const red = (p) => p[0] > 200 && p[1] < 50;
+    const squareAt = async () => inkOf(await canvasPixels(page), red).left;
+    await framesShown(page, 2);
+    const first = await squareAt();
+    assert.ok(first < 140, `the game's loop drew its square (at x ${first})`);
+    // Its locals survive each wait for the next frame: the square moves on.
+    let now = first;
+    for (const deadline = Date.now() + kLimit; now === first && Date.now() < deadline;) {
+      const shown = await page.evaluate(() => Module.framesShown);
+      await framesShown(page, shown + 1);
+      now = await squareAt();
+    }
+    assert.ok(now !== first && now < 140, `the square moved from x ${first} to ${now}`);
+    const ended = page.waitForEvent('console', {predicate: (m) => m.text().startsWith('own loop ended'), timeout: kLimit});
+    await page.keyboard.press('Space');
+    assert.match((await ended).text(), /^own loop ended: true after \d+ frames$/);
+    // Then the runner's loop draws the game's draw().
+    const shown = await page.evaluate(() => Module.framesShown);
+    await framesShown(page, shown + 2);
+    const shot = await canvasPixels(page);
+    near(pixel(shot, 154, 14), [0, 255, 0], 1, 'draw()\'s square');
+    assert.strictEqual(inkOf(shot, red).count, 0, 'the loop\'s square is gone');
+    await page.closeAll();
+  },
+
   async 'a text line lies where the desktop lays it out'(browser) {
     const page = await openPage(browser, 'text_line');
     await framesShown(page, 2);
