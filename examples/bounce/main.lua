@@ -1,10 +1,17 @@
 window = {width = 640, height = 512, title = "Bounce"}
 
-local font, x, y, vx, vy
+local font, trail, x, y, vx, vy
 
 function load()
     SetClearColor(30, 30, 46)
     font = LoadFont("", 20)
+    -- The ball's trail: a picture the size of the window, drawn into each
+    -- frame and faded a little before.
+    trail = assert(CreateCanvas(640, 512))
+    SetDrawTarget(trail)
+    SetDrawColor(30, 30, 46)
+    DrawRectangle(0, 0, 640, 512)
+    SetDrawTarget(nil)
     x, y, vx, vy = 304, 240, 180, 120
 end
 
@@ -17,8 +24,16 @@ function update(dt)
 end
 
 function draw()
+    SetDrawTarget(trail)
+    SetBlendMode(3)
+    SetDrawAlpha(0.5)
+    SetDrawColor(30, 30, 46)
+    DrawRectangle(0, 0, 640, 512)
+    SetDrawAlpha(1)
     SetDrawColor(250, 180, 60)
     DrawRectangle(x, y, 32, 32)
+    SetDrawTarget(nil)
     SetDrawColor(255, 255, 255)
+    DrawPicture(trail, 0, 0)
     DrawText(font, "Left and Right steer. Edit main.lua and save.", 16, 32)
 end
