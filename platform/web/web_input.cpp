@@ -25,20 +25,85 @@ constexpr int kLeftTrigger = 6, kRightTrigger = 7;
 
 EM_JS(int, PageHasFocus, (), { return document.hasFocus() && !document.hidden ? 1 : 0; });
 
-// Keys the page would act on itself (scrolling, going back): the game has them.
-bool PageWouldUse(int code) { return (code >= 32 && code <= 40) || code == 8 || code == 9; }
+// Keys the page would act on itself (scrolling, going back): the game has
+// them. While text is typed, the text field takes Space (and what it does
+// with the others scrolls nothing).
+bool PageWouldUse(int code, bool typing) {
+    return (code >= 32 && code <= 40 && !(typing && code == 32)) || code == 8 || code == 9;
+}
 
 EM_BOOL OnKeyDown(int /*type*/, const EmscriptenKeyboardEvent* event, void* data) {
     auto* input = static_cast<WebInput*>(data);
     input->KeyPressed(static_cast<int>(event->keyCode), event->repeat != 0);
-    const bool typed = input->Typed(event->key, event->ctrlKey != 0, event->altKey != 0, event->metaKey != 0);
-    return typed || PageWouldUse(static_cast<int>(event->keyCode)) ? EM_TRUE : EM_FALSE;
+    return PageWouldUse(static_cast<int>(event->keyCode), input->TextInputOn()) ? EM_TRUE : EM_FALSE;
 }
 
 EM_BOOL OnKeyUp(int /*type*/, const EmscriptenKeyboardEvent* event, void* data) {
-    static_cast<WebInput*>(data)->KeyReleased(static_cast<int>(event->keyCode));
-    return PageWouldUse(static_cast<int>(event->keyCode)) ? EM_TRUE : EM_FALSE;
+    auto* input = static_cast<WebInput*>(data);
+    input->KeyReleased(static_cast<int>(event->keyCode));
+    return PageWouldUse(static_cast<int>(event->keyCode), input->TextInputOn()) ? EM_TRUE : EM_FALSE;
 }
+
+// While text input is on, a text field of the page's, out of sight, has the
+// keyboard: the browser types into it with its key repeat, dead keys, input
+// methods and a touch screen's keyboard, and what it types there goes to the
+// game (each text as it is typed, a composition once it is done), then the
+// field is emptied. Line breaks, pastes and drops type nothing, as on the
+// desktop. The keys still reach the game as keys.
+EM_JS(void, ShowTextField, (void* input), {
+    var field = document.getElementById("text-input");
+    if (!field) {
+        field = document.createElement("textarea");
+        field.id = "text-input";
+        field.setAttribute("autocomplete", "off");
+        field.setAttribute("autocapitalize", "off");
+        field.spellcheck = false;
+        field.style.cssText = "position: fixed; left: 0; top: 0; width: 1px; height: 1px; opacity: 0; " +
+                              "border: 0; padding: 0; resize: none; pointer-events: none";
+        var take = function() {
+            var text = field.value;
+            field.value = "";
+            if (!field.input || !text) return;
+            for (var i = 0; i < text.length;) {
+                var point = text.codePointAt(i);
+                _lawyer2d_web_text_point(field.input, point);
+                i += point > 0xffff ? 2 : 1;
+            }
+            _lawyer2d_web_text_end(field.input);
+        };
+        field.addEventListener(
+            "input", function(event) {
+                if (event.isComposing) return;
+                if (event.inputType == "insertText" || event.inputType == "insertReplacementText")
+                    take();
+                else
+                    field.value = "";
+            });
+        field.addEventListener("compositionend", take);
+        // A click on the canvas would take the keyboard from it.
+        field.addEventListener(
+            "blur", function() {
+                setTimeout(
+                    function() {
+                        if (field.input && document.hasFocus()) field.focus({preventScroll : true});
+                    },
+                    0);
+            });
+        document.body.appendChild(field);
+    }
+    field.input = input;
+    field.value = "";
+    field.focus({preventScroll : true});
+});
+
+EM_JS(void, HideTextField, (), {
+    var field = document.getElementById("text-input");
+    if (!field) return;
+    field.input = 0;
+    field.remove();
+    var canvas = document.getElementById("canvas");
+    if (canvas) canvas.focus({preventScroll : true});
+});
 
 // Where the canvas lies in the page's view: the pointer is seen over the
 // whole page, and the bars beside a scaled frame are outside it.
@@ -61,7 +126,8 @@ EM_BOOL OnMouse(int type, const EmscriptenMouseEvent* event, void* data) {
         input->SetButton(event->button, false, x, y);
     else
         input->MoveTo(x, y);
-    return EM_FALSE;
+    // A press on the canvas leaves the keyboard with the text field.
+    return type == EMSCRIPTEN_EVENT_MOUSEDOWN && input->TextInputOn() ? EM_TRUE : EM_FALSE;
 }
 
 EM_BOOL OnWheel(int /*type*/, const EmscriptenWheelEvent* event, void* data) {
@@ -82,6 +148,7 @@ EM_BOOL OnVisibility(int /*type*/, const EmscriptenVisibilityChangeEvent* /*even
 } // namespace
 
 WebInput::~WebInput() {
+    if (textInput_) HideTextField();
     if (!listening_) return;
     emscripten_set_keydown_callback(kWindow, nullptr, EM_TRUE, nullptr);
     emscripten_set_keyup_callback(kWindow, nullptr, EM_TRUE, nullptr);
@@ -165,21 +232,44 @@ void WebInput::SetButton(int browserButton, bool down, double x, double y) {
 }
 
 void WebInput::SetTextInput(bool on) {
+    if (on == textInput_) return;
     textInput_ = on;
-    if (!on) text_.clear();
+    typing_.clear();
+    if (on) {
+        ShowTextField(this);
+    } else {
+        HideTextField();
+        text_.clear();
+    }
 }
 
-bool WebInput::Typed(const char* key, bool ctrl, bool alt, bool meta) {
-    if (!textInput_ || !key || static_cast<unsigned char>(key[0]) < 0x20 || key[0] == 0x7f) return false;
-    // A shortcut types nothing; Ctrl with Alt is AltGr on some systems.
-    if (meta || (ctrl && !alt)) return false;
-    // One character: a single lead byte in its UTF-8; named keys have more.
-    int characters = 0;
-    for (const char* c = key; *c; ++c) characters += (static_cast<unsigned char>(*c) & 0xc0) != 0x80;
-    if (characters != 1) return false;
-    if (text_.size() < kTextLimit) text_ += key;
-    events_.Push({.kind = TEventKind::kTextTyped, .text = key});
-    return true;
+void WebInput::TypedPoint(std::uint32_t point) {
+    // Control characters and what is no character type nothing.
+    if (point < 0x20 || point == 0x7f || (point >= 0x80 && point < 0xa0) || (point >= 0xd800 && point < 0xe000) ||
+        point > 0x10ffff)
+        return;
+    if (point < 0x80) {
+        typing_ += static_cast<char>(point);
+    } else if (point < 0x800) {
+        typing_ += static_cast<char>(0xc0 | (point >> 6));
+        typing_ += static_cast<char>(0x80 | (point & 0x3f));
+    } else if (point < 0x10000) {
+        typing_ += static_cast<char>(0xe0 | (point >> 12));
+        typing_ += static_cast<char>(0x80 | ((point >> 6) & 0x3f));
+        typing_ += static_cast<char>(0x80 | (point & 0x3f));
+    } else {
+        typing_ += static_cast<char>(0xf0 | (point >> 18));
+        typing_ += static_cast<char>(0x80 | ((point >> 12) & 0x3f));
+        typing_ += static_cast<char>(0x80 | ((point >> 6) & 0x3f));
+        typing_ += static_cast<char>(0x80 | (point & 0x3f));
+    }
+}
+
+void WebInput::TypedEnd() {
+    std::string typed = std::exchange(typing_, std::string());
+    if (!textInput_ || typed.empty()) return;
+    if (text_.size() + typed.size() <= kTextLimit) text_ += typed;
+    events_.Push({.kind = TEventKind::kTextTyped, .text = std::move(typed)});
 }
 
 void WebInput::SetFocus(bool focused) {
@@ -227,3 +317,10 @@ void WebInput::SamplePads() {
 }
 
 } // namespace lawyer2d
+
+// The text field's side (ShowTextField): a text's code points one at a time,
+// then its end.
+extern "C" EMSCRIPTEN_KEEPALIVE void lawyer2d_web_text_point(lawyer2d::WebInput* input, std::uint32_t point) {
+    input->TypedPoint(point);
+}
+extern "C" EMSCRIPTEN_KEEPALIVE void lawyer2d_web_text_end(lawyer2d::WebInput* input) { input->TypedEnd(); }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <array>
+#include <cstdint>
 #include <string>
 #include <utility>
 
@@ -65,13 +66,14 @@ public:
         return std::exchange(wheel_[axis], 0);
     }
 
-    // Typed text: taken only while on (it starts off); turning it off
+    // Typed text: taken only while on (it starts off), from a text field
+    // of the page's that has the keyboard meanwhile; turning it off
     // forgets what was not taken.
     void SetTextInput(bool on);
     bool TextInputOn() const { return textInput_; }
-    // The text of a key press (the browser's `key`): one character, not
-    // a named key ("Enter", "ArrowLeft") nor a shortcut. True when taken.
-    bool Typed(const char* key, bool ctrl, bool alt, bool meta);
+    // A text the field took: its code points, then its end.
+    void TypedPoint(std::uint32_t point);
+    void TypedEnd();
     std::string TakeText() { return std::exchange(text_, std::string()); }
 
     // The page gained or lost the focus (or was hidden).
@@ -94,6 +96,7 @@ private:
     double scaleX_ = 1.0, scaleY_ = 1.0;
     std::array<int, 2> wheel_{};
     bool textInput_ = false;
+    std::string typing_; // the text the field is handing over
     std::string text_;
     bool focused_ = false;
     bool padsStarted_ = false;

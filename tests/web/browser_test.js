@@ -363,16 +363,21 @@ const cases = {
   async 'typed text comes only while text input is on, and the focus follows the page'(browser) {
     const page = await openPage(browser, 'input');
     await framesShown(page, 2);
-    const typed = (text) => (line) => line == 'typed ' + text;
+    const session = await page.context().newCDPSession(page);
     await expectLines(page, [
       [null, ['HasFocus true']],
-      // Typed while off: nothing; then each character, Enter none, a key the
-      // layout lacks as its own character.
+      // Typed while off: nothing.
       [async () => { await page.keyboard.type('no'); await page.keyboard.press('F2'); }, ['text on']],
-      [async () => { await page.keyboard.type('h!'); await page.keyboard.press('Enter');
-                     // A key whose character the layout lacks, as another layout would send it.
-                     await page.evaluate(() => window.dispatchEvent(new KeyboardEvent('keydown', {key: 'é'}))); },
-       ['textinput h', 'textinput !', 'textinput é']],
+      // Each key's character; Enter none; a click on the canvas keeps the
+      // keyboard where the text goes; an input method's text once composed.
+      [async () => {
+        await page.keyboard.type('h! ');
+        await page.keyboard.press('Enter');
+        await page.click('#canvas');
+        await page.keyboard.insertText('é');
+        await session.send('Input.imeSetComposition', {text: 'にほ', selectionStart: 2, selectionEnd: 2});
+        await session.send('Input.insertText', {text: '日本'});
+      }, ['textinput h', 'textinput !', 'textinput  ', 'textinput é', 'textinput 日本']],
       [() => page.keyboard.press('F3'), ['text off']],
       [async () => { await page.keyboard.type('x'); await page.keyboard.press('F2'); }, ['text on']],
       [() => page.keyboard.type('y'), ['textinput y']],
@@ -381,8 +386,8 @@ const cases = {
     ]);
     const lines = page.consoleLines;
     const text = lines.filter((line) => line.startsWith('typed ')).map((line) => line.slice(6)).join('');
-    assert.strictEqual(text, 'h!éy', `TypedText gave ${text}`);
-    assert.ok(!lines.some((line) => /^textinput [nox]$/.test(line)), `text came while off: ${lines.join(' | ')}`);
+    assert.strictEqual(text, 'h! é日本y', `TypedText gave ${text}`);
+    assert.ok(!lines.some((line) => /^textinput ([nox]|にほ|\n)$/.test(line)), `text came that was not typed: ${lines.join(' | ')}`);
     await page.closeAll();
   },
 
