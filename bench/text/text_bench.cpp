@@ -25,9 +25,9 @@
 #include <string>
 #include <vector>
 
+#include "platform/atlas/atlas_textures.h"
 #include "platform/core/backend.h"
 #include "platform/core/runtime.h"
-#include "platform/sdl/gl_textures.h"
 #include "platform/sdl/sdl_backend.h"
 #include "platform/text/font.h"
 #include "platform/text/text.h"
@@ -190,9 +190,9 @@ Figures Run(const std::vector<std::string>& strings) {
         float x, y, u, v;
     };
     std::vector<Vertex> vertices;
-    const GlTexture* page = nullptr;
+    const AtlasTexture* page = nullptr;
     for (const auto& line : laidOut)
-        for (const Placed& p : line) page = static_cast<const GlTexture*>(p.picture->texture.get());
+        for (const Placed& p : line) page = static_cast<const AtlasTexture*>(p.picture->texture.get());
     // It leaves the colour array off and the GL colour white, as the
     // backend's batch has them for white text.
     const Frame bare = [&](int f) {

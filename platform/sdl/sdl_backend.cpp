@@ -10,11 +10,13 @@
 #include <numbers>
 #include <optional>
 #include <string>
+#include <type_traits>
 
 #include "address_space.h"
 #include "confirm_dialog.h"
 #include "gl_driver_preload.h"
 #include "gl_framebuffers.h"
+#include "platform/atlas/picture_placing.h"
 #include "platform/core/runtime.h"
 #include "platform/core/runtime_error.h"
 #include "platform/draw/polygon_triangles.h"
@@ -24,6 +26,8 @@
 #include "x_errors.h"
 
 namespace lawyer2d {
+
+static_assert(std::is_same_v<GLuint, unsigned int>);
 
 namespace {
 
@@ -241,7 +245,7 @@ void SdlBackend::PrepareDrawing() {
     glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, 4, 4, 0, GL_RGBA, GL_UNSIGNED_BYTE, clear);
     {
         // No link to the atlas: the texture is deleted here, not by the atlas.
-        GlTexture scratch(std::weak_ptr<GlLink>(), id, 4, 4, true, false);
+        AtlasTexture scratch(std::weak_ptr<AtlasLink>(), id, 4, 4, true, false);
         list_.UseTexture(&scratch);
         list_.AddQuad(0.0f, 0.0f, 1.0f, 1.0f, 0.5f, 0.5f, 0.5f, 0.5f, DrawList::PackColour(255, 255, 255, 0));
         list_.Forget(&scratch);
@@ -415,64 +419,15 @@ void SdlBackend::DrawText(const TFont& font, const std::string& text, float x, f
 void SdlBackend::DrawImage(const TImage& image, float x, float y, float dx, float dy) {
     TextureStore* store = image.texture.get();
     if (!store) return;
-    const PictureAtlas::Resolved* found = atlas_.Resolve(store);
-    if (!found) return;
-    // The picture's top-left about the point it is drawn at.
-    const float left = dx - image.handleX, top = dy - image.handleY;
-    if (const TiledPicture* tiled = found->tiled) {
-        // A quad a tile; the list trims those crossing the window's edge.
-        for (const TiledPicture::Tile& tile : tiled->tiles) {
-            list_.UseTexture(tile.texture.get());
-            transform_.PlaceQuad(list_, drawing_.Colour(), x, y, left + tile.x0, top + tile.y0, left + tile.x1,
-                                 top + tile.y1, tile.u0, tile.v0, tile.u1, tile.v1);
-        }
-        return;
-    }
-    list_.UseTexture(found->texture);
-    float u0 = image.u0, v0 = image.v0, u1 = image.u1, v1 = image.v1;
-    if (const DeferredPicture* deferred = found->deferred) {
-        u0 = deferred->u0;
-        v0 = deferred->v0;
-        u1 = deferred->u1;
-        v1 = deferred->v1;
-    }
-    transform_.PlaceQuad(list_, drawing_.Colour(), x, y, left, top, left + static_cast<float>(image.width),
-                         top + static_cast<float>(image.height), u0, v0, u1, v1);
+    if (const PictureAtlas::Resolved* found = atlas_.Resolve(store))
+        PlacePicture(list_, transform_, drawing_.Colour(), *found, image, x, y, dx, dy);
 }
 
 void SdlBackend::DrawPictureRect(const TImage& image, float x, float y, int sx, int sy, int sw, int sh) {
-    if (!window_) return;
     TextureStore* store = image.texture.get();
-    if (!store) return;
-    const PictureAtlas::Resolved* found = atlas_.Resolve(store);
-    if (!found) return;
-    // The part, in picture pixels, and its top-left about (x, y).
-    const float px0 = static_cast<float>(sx), py0 = static_cast<float>(sy);
-    const float px1 = px0 + static_cast<float>(sw), py1 = py0 + static_cast<float>(sh);
-    const float left = -image.handleX - px0, top = -image.handleY - py0;
-    if (const TiledPicture* tiled = found->tiled) {
-        // What of each tile the part covers.
-        for (const TiledPicture::Tile& tile : tiled->tiles) {
-            if (!(std::max(px0, tile.x0) < std::min(px1, tile.x1) && std::max(py0, tile.y0) < std::min(py1, tile.y1)))
-                continue;
-            list_.UseTexture(tile.texture.get());
-            transform_.PlacePart(list_, drawing_.Colour(), x, y, left, top,
-                                 {tile.x0, tile.y0, tile.x1, tile.y1, tile.u0, tile.v0, tile.u1, tile.v1}, px0, py0,
-                                 px1, py1);
-        }
-        return;
-    }
-    list_.UseTexture(found->texture);
-    float u0 = image.u0, v0 = image.v0, u1 = image.u1, v1 = image.v1;
-    if (const DeferredPicture* deferred = found->deferred) {
-        u0 = deferred->u0;
-        v0 = deferred->v0;
-        u1 = deferred->u1;
-        v1 = deferred->v1;
-    }
-    const float w = static_cast<float>(image.width), h = static_cast<float>(image.height);
-    transform_.PlacePart(list_, drawing_.Colour(), x, y, left, top, {0.0f, 0.0f, w, h, u0, v0, u1, v1}, px0, py0, px1,
-                         py1);
+    if (!window_ || !store) return;
+    if (const PictureAtlas::Resolved* found = atlas_.Resolve(store))
+        PlacePicturePart(list_, transform_, drawing_.Colour(), *found, image, x, y, sx, sy, sw, sh);
 }
 
 // ---------------------------------------------------------------- shapes
@@ -536,26 +491,56 @@ TImagePtr SdlBackend::CreatePicture(TPixmap&& pixels, int flags) {
 
 int SdlBackend::MaxPictureSize() { return window_ ? atlas_.MaxTextureSize() : 0; }
 
-void SdlBackend::ForgetStore(const GlStore* store) { atlas_.ForgetStore(store); }
+unsigned int SdlBackend::MakeTexture(int width, int height, bool filtered) {
+    while (glGetError() != GL_NO_ERROR) {
+    }
+    GLuint id = 0;
+    glGenTextures(1, &id);
+    glBindTexture(GL_TEXTURE_2D, id);
+    const GLint filter = filtered ? GL_LINEAR : GL_NEAREST;
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, filter);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, filter);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+    if (glGetError() != GL_NO_ERROR) {
+        glDeleteTextures(1, &id);
+        return 0;
+    }
+    return id;
+}
 
-void SdlBackend::ReleaseTexture(GlTexture* texture) {
-    list_.Forget(texture);
-    atlas_.ForgetTexture(texture);
-    if (texture == target_) {
+bool SdlBackend::WriteTexels(unsigned int name, int x, int y, int width, int height, const std::uint8_t* rgba) {
+    glBindTexture(GL_TEXTURE_2D, name);
+    glTexSubImage2D(GL_TEXTURE_2D, 0, x, y, width, height, GL_RGBA, GL_UNSIGNED_BYTE, rgba);
+    return glGetError() == GL_NO_ERROR;
+}
+
+unsigned int SdlBackend::MakeTarget(unsigned int name) {
+    const unsigned int framebuffer = MakeFramebuffer(name);
+    if (!framebuffer) return 0;
+    glClearColor(0.0f, 0.0f, 0.0f, 0.0f);
+    glClear(GL_COLOR_BUFFER_BIT);
+    return framebuffer;
+}
+
+void SdlBackend::ReleaseTexture(const AtlasTexture& texture) {
+    list_.Forget(&texture);
+    if (&texture == target_) {
         target_ = nullptr;
         ApplyTarget();
     }
     if (!context_) return;
     // Outside a list's drawing the window's framebuffer is bound, never a canvas's.
-    if (texture->framebuffer) DeleteFramebuffer(texture->framebuffer);
-    glDeleteTextures(1, &texture->id);
+    if (texture.framebuffer) DeleteFramebuffer(texture.framebuffer);
+    glDeleteTextures(1, &texture.id);
 }
 
 // ---------------------------------------------------------------- pictures drawn into
 
 TImagePtr SdlBackend::CreateCanvas(int width, int height, int flags) {
     if (!window_ || !HaveFramebuffers()) return nullptr;
-    std::shared_ptr<GlTexture> texture = atlas_.NewCanvas(width, height, (flags & kPictureFiltered) != 0);
+    std::shared_ptr<AtlasTexture> texture = atlas_.NewCanvas(width, height, (flags & kPictureFiltered) != 0);
     BindFramebuffer(frame_.Framebuffer());
     if (!texture) return nullptr;
     auto canvas = std::make_shared<TImage>();
@@ -566,7 +551,7 @@ TImagePtr SdlBackend::CreateCanvas(int width, int height, int flags) {
 }
 
 void SdlBackend::SetDrawTarget(const TImage* canvas) {
-    GlTexture* target = nullptr;
+    AtlasTexture* target = nullptr;
     if (canvas && canvas->texture) {
         const PictureAtlas::Resolved* found = atlas_.Resolve(canvas->texture.get());
         if (found && found->texture && found->texture->framebuffer) target = found->texture;

@@ -8,7 +8,7 @@
 #include "frame_pacer.h"
 #include "gl_draw_executor.h"
 #include "input_state.h"
-#include "picture_atlas.h"
+#include "platform/atlas/picture_atlas.h"
 #include "platform/core/backend.h"
 #include "platform/core/frame_placement.h"
 #include "platform/draw/draw_transform.h"
@@ -51,7 +51,7 @@ namespace lawyer2d {
 // ends half a pixel before the second (lastPixel 0) or half a pixel after it
 // (lastPixel non-zero), so (10, 20)-(40, 20) covers x 10 to 39 or 10 to 40.
 // With line smoothing on, the long sides fade out over one pixel.
-class SdlBackend : public Backend {
+class SdlBackend : public Backend, private TextureUploader {
 public:
     SdlBackend();
     ~SdlBackend() override;
@@ -149,14 +149,16 @@ public:
     void SetGlyphBudget(std::size_t bytes) { atlas_.SetGlyphBudget(bytes); }
     std::size_t GlyphBytes() const { return atlas_.GlyphBytes(); }
 
-    // Called by textures as they go.
-    void ForgetStore(const GlStore* store);
-    void ReleaseTexture(GlTexture* texture);
-
 private:
+    // The atlas's textures, made and filled with GL.
+    unsigned int MakeTexture(int width, int height, bool filtered) override;
+    bool WriteTexels(unsigned int name, int x, int y, int width, int height, const std::uint8_t* rgba) override;
+    unsigned int MakeTarget(unsigned int name) override;
+    void ReleaseTexture(const AtlasTexture& texture) override;
+
     // Out of line, so that DrawPicture's common case stays a leaf.
     // Draws the picture at (x, y) as DrawPicture does, its top-left (dx, dy)
-    // further on before the transform turns it.
+    // further on before the transform turns it (PlacePicture).
     [[gnu::noinline]] void DrawImage(const TImage& image, float x, float y, float dx, float dy);
     // The list's bounds for the draw target, and the viewport as its clip
     // (none when it covers the target).
@@ -194,7 +196,7 @@ private:
     bool lineSmooth_ = false;
     // The transform: rotation (with its cosine and sine), scale, origin.
     DrawTransform transform_;
-    GlTexture* target_ = nullptr; // the canvas drawn into; null: the window
+    AtlasTexture* target_ = nullptr; // the canvas drawn into; null: the window
 
     GlDrawExecutor executor_;
     DrawList list_; // drawn by executor_

@@ -9,68 +9,15 @@
 #include <cstring>
 #include <utility>
 
+#include "platform/atlas/picture_placing.h"
 #include "platform/core/frame_placement.h"
 #include "platform/core/runtime_error.h"
 #include "platform/text/text.h"
 #include "platform/text/text_layout.h"
-#include "web_canvas.h"
 
 namespace lawyer2d {
 
-// A picture's texture. Pictures made before the canvas has its context keep
-// their pixels and go up at the first draw. What the draw list still holds on
-// the texture is drawn before it goes.
-class WebTexture : public TextureStore {
-public:
-    WebTexture(TPixmap pixels, bool filtered, bool whitePage, std::weak_ptr<DrawList> list)
-        : pending_(std::move(pixels)), filtered_(filtered), whitePage_(whitePage), list_(std::move(list)) {}
-    ~WebTexture() override {
-        if (!texture_) return;
-        if (const auto list = list_.lock()) list->Forget(texture_.get());
-        glDeleteTextures(1, &texture_->id);
-    }
-    WebTexture(const WebTexture&) = delete;
-    WebTexture& operator=(const WebTexture&) = delete;
-
-    // The texture, uploading it first when it has not gone up.
-    const DrawTexture* Texture() const {
-        if (!texture_) Upload();
-        return texture_.get();
-    }
-
-private:
-    void Upload() const {
-        GLuint id = 0;
-        glGenTextures(1, &id);
-        glBindTexture(GL_TEXTURE_2D, id);
-        const GLint filter = filtered_ ? GL_LINEAR : GL_NEAREST;
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, filter);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, filter);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
-        glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, pending_.width, pending_.height, 0, GL_RGBA, GL_UNSIGNED_BYTE,
-                     pending_.rgba.data());
-        texture_ = std::make_unique<DrawTexture>(id, pending_.width, pending_.height, filtered_, whitePage_);
-        pending_ = TPixmap{};
-    }
-
-    mutable std::unique_ptr<DrawTexture> texture_;
-    mutable TPixmap pending_;
-    bool filtered_;
-    bool whitePage_;
-    std::weak_ptr<DrawList> list_;
-};
-
 namespace {
-
-// The texture a picture is drawn from: its own, or its canvas's; null for
-// none this backend made.
-const DrawTexture* DrawTextureOf(const TextureStore* store) {
-    if (const auto* texture = dynamic_cast<const WebTexture*>(store)) return texture->Texture();
-    if (const auto* canvas = dynamic_cast<const WebCanvas*>(store)) return canvas->Texture();
-    return nullptr;
-}
 
 constexpr const char* kOpenError = "Unable to set graphics mode";
 constexpr const char* kCanvas = "#canvas";
@@ -137,10 +84,11 @@ EM_ASYNC_JS(void, WaitForNextFrame, (), {
 } // namespace
 
 WebBackend::WebBackend()
-    : list_(std::make_shared<DrawList>()), start_(emscripten_get_now()), input_(std::make_shared<WebInput>()) {}
+    : list_(std::make_shared<DrawList>()), atlas_(this), start_(emscripten_get_now()),
+      input_(std::make_shared<WebInput>()) {}
 
 WebBackend::~WebBackend() {
-    white_.reset();
+    atlas_.Close();
     list_.reset();
     executor_.reset();
     if (context_ > 0) emscripten_webgl_destroy_context(context_);
@@ -173,8 +121,9 @@ void WebBackend::OpenGraphics(int width, int height, int depth, int /*hertz*/) {
         list_->Allocate(executor_.get());
         GLint maxSize = 0;
         glGetIntegerv(GL_MAX_TEXTURE_SIZE, &maxSize);
-        maxTextureSize_ = maxSize;
-        MakeWhiteTexture();
+        atlas_.SetTextureLimit(maxSize);
+        glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+        if (!atlas_.MakeWhitePage()) throw RuntimeError(kOpenError, "WebGL could not make the first texture");
         input_->Listen();
     } else {
         FlushDrawing();
@@ -198,22 +147,11 @@ void WebBackend::OpenGraphics(int width, int height, int depth, int /*hertz*/) {
     glClear(GL_COLOR_BUFFER_BIT);
 }
 
-// Laid out as an atlas page's reserved corner (DrawTexture): opaque white
-// up to the ramp's opaque end, clear from its clear end.
-void WebBackend::MakeWhiteTexture() {
-    TPixmap pixels;
-    pixels.width = DrawTexture::kReservedWidth;
-    pixels.height = DrawTexture::kReservedHeight;
-    pixels.rgba.assign(static_cast<std::size_t>(pixels.width) * pixels.height * 4, 255);
-    for (int y = 0; y < pixels.height; ++y)
-        for (int x = 5; x < pixels.width; ++x) pixels.Pixel(x, y)[3] = 0;
-    white_ = std::make_shared<WebTexture>(std::move(pixels), true, true, list_);
-}
-
 void WebBackend::SetWindowTitle(const std::string& title) { SetPageTitle(title.c_str()); }
 
 void WebBackend::PresentFrame() {
     FlushDrawing();
+    atlas_.EndFrame();
     WaitForNextFrame();
     input_->SamplePads();
     // The next frame is drawn for the page as it is now.
@@ -315,7 +253,7 @@ void WebBackend::FlushDrawing() {
 }
 
 void WebBackend::DrawRectangle(float x, float y, float width, float height) {
-    if (context_ <= 0 || !list_->UseWhite(white_->Texture(), false)) return;
+    if (context_ <= 0 || !list_->UseWhite(atlas_.WhitePage(), false)) return;
     if (!transform_.Transformed()) {
         list_->AddSolidQuad(x, y, x + width, y + height, drawing_.Colour());
         return;
@@ -325,41 +263,43 @@ void WebBackend::DrawRectangle(float x, float y, float width, float height) {
 }
 
 void WebBackend::DrawLineSegment(float x1, float y1, float x2, float y2, int lastPixel) {
-    if (context_ <= 0 || !list_->UseWhite(white_->Texture(), lineSmooth_)) return;
+    if (context_ <= 0 || !list_->UseWhite(atlas_.WhitePage(), lineSmooth_)) return;
     const float ox = transform_.OriginX(), oy = transform_.OriginY();
     list_->AddLine(x1 + ox, y1 + oy, x2 + ox, y2 + oy, lastPixel != 0, drawing_.LineWidth(), lineSmooth_,
                    drawing_.Colour());
 }
 
 void WebBackend::DrawPicture(const TImage& image, float x, float y, int /*frame*/) {
-    if (context_ > 0) PlacePicture(image, x, y, 0.0f, 0.0f);
+    // The common case, a picture on the page of the one before drawn
+    // untransformed, goes straight to the draw list, as on the desktop.
+    const PictureAtlas::Resolved& last = atlas_.LastResolved();
+    if (image.texture.get() == last.store && last.plain && !transform_.Transformed() && list_->Uses(last.texture)) {
+        const float x0 = x - image.handleX, y0 = y - image.handleY;
+        const float x1 = x0 + static_cast<float>(image.width), y1 = y0 + static_cast<float>(image.height);
+        list_->AddQuad(x0, y0, x1, y1, image.u0, image.v0, image.u1, image.v1, drawing_.Colour());
+        return;
+    }
+    if (context_ > 0) DrawImage(image, x, y, 0.0f, 0.0f);
 }
 
-void WebBackend::PlacePicture(const TImage& image, float x, float y, float dx, float dy) {
-    const DrawTexture* texture = DrawTextureOf(image.texture.get());
-    if (!texture) return;
-    list_->UseTexture(texture);
-    const float left = dx - image.handleX, top = dy - image.handleY;
-    transform_.PlaceQuad(*list_, drawing_.Colour(), x, y, left, top, left + static_cast<float>(image.width),
-                         top + static_cast<float>(image.height), image.u0, image.v0, image.u1, image.v1);
+void WebBackend::DrawImage(const TImage& image, float x, float y, float dx, float dy) {
+    TextureStore* store = image.texture.get();
+    if (!store) return;
+    if (const PictureAtlas::Resolved* found = atlas_.Resolve(store))
+        PlacePicture(*list_, transform_, drawing_.Colour(), *found, image, x, y, dx, dy);
 }
 
 void WebBackend::DrawPictureRect(const TImage& image, float x, float y, int sx, int sy, int sw, int sh) {
-    const DrawTexture* texture = context_ > 0 ? DrawTextureOf(image.texture.get()) : nullptr;
-    if (!texture) return;
-    list_->UseTexture(texture);
-    // The part, in picture pixels, and its top-left about (x, y).
-    const float px0 = static_cast<float>(sx), py0 = static_cast<float>(sy);
-    const float px1 = px0 + static_cast<float>(sw), py1 = py0 + static_cast<float>(sh);
-    const float w = static_cast<float>(image.width), h = static_cast<float>(image.height);
-    transform_.PlacePart(*list_, drawing_.Colour(), x, y, -image.handleX - px0, -image.handleY - py0,
-                         {0.0f, 0.0f, w, h, image.u0, image.v0, image.u1, image.v1}, px0, py0, px1, py1);
+    TextureStore* store = image.texture.get();
+    if (context_ <= 0 || !store) return;
+    if (const PictureAtlas::Resolved* found = atlas_.Resolve(store))
+        PlacePicturePart(*list_, transform_, drawing_.Colour(), *found, image, x, y, sx, sy, sw, sh);
 }
 
 void WebBackend::DrawText(const TFont& font, const std::string& text, float x, float y) {
     const float ox = transform_.OriginX(), oy = transform_.OriginY();
     if (context_ <= 0 || !(std::fabs(x + ox) < 1e9f) || !(std::fabs(y + oy) < 1e9f)) return;
-    font.AdoptPictureOwner(input_);
+    font.AdoptPictureOwner(atlas_.Owner());
     // Whole pixels, so that every glyph lands on the grid; turned or scaled,
     // the glyphs are placed about the point given.
     const bool turned = transform_.Turned();
@@ -376,14 +316,16 @@ void WebBackend::DrawText(const TFont& font, const std::string& text, float x, f
         font, text,
         [&](TFont::Glyph& glyph, std::int64_t penX, std::int64_t penY) {
             if (glyph.width <= 0 || glyph.height <= 0) return;
-            if (!glyph.picture) {
+            // A picture whose page went past the glyph budget keeps its size and is made again.
+            if (!glyph.picture || (!glyph.picture->texture && glyph.picture->width > 0)) {
                 const TPixmap pixels = font.Rasterise(glyph);
-                if (!pixels.Empty()) glyph.picture = CreatePicture(pixels, kPictureFiltered);
+                glyph.picture = pixels.Empty() ? nullptr : atlas_.UploadGlyph(pixels);
                 // One that cannot be made draws nothing, and is not tried again.
                 if (!glyph.picture) glyph.picture = std::make_shared<TImage>();
             }
-            PlacePicture(*glyph.picture, anchorX, anchorY, static_cast<float>(penX + glyph.left),
-                         static_cast<float>(penY - glyph.top));
+            atlas_.GlyphDrawn(*glyph.picture);
+            DrawImage(*glyph.picture, anchorX, anchorY, static_cast<float>(penX + glyph.left),
+                      static_cast<float>(penY - glyph.top));
         },
         [](int) {});
 }
@@ -391,22 +333,22 @@ void WebBackend::DrawText(const TFont& font, const std::string& text, float x, f
 // ---------------------------------------------------------------- shapes and transform
 
 void WebBackend::DrawOval(float x, float y, float width, float height) {
-    if (context_ <= 0 || !list_->UseWhite(white_->Texture(), false)) return;
+    if (context_ <= 0 || !list_->UseWhite(atlas_.WhitePage(), false)) return;
     transform_.AddOval(*list_, drawing_.Colour(), x, y, width, height);
 }
 
 void WebBackend::DrawRectangleOutline(float x, float y, float width, float height) {
-    if (context_ <= 0 || !list_->UseWhite(white_->Texture(), false)) return;
+    if (context_ <= 0 || !list_->UseWhite(atlas_.WhitePage(), false)) return;
     transform_.AddRectangleOutline(*list_, drawing_.Colour(), drawing_.LineWidth(), x, y, width, height);
 }
 
 void WebBackend::DrawPoint(float x, float y) {
-    if (context_ <= 0 || !list_->UseWhite(white_->Texture(), false)) return;
+    if (context_ <= 0 || !list_->UseWhite(atlas_.WhitePage(), false)) return;
     transform_.AddPoint(*list_, drawing_.Colour(), x, y);
 }
 
 void WebBackend::DrawPolygon(float x, float y, std::span<const TPoint> points) {
-    if (context_ <= 0 || !list_->UseWhite(white_->Texture(), false)) return;
+    if (context_ <= 0 || !list_->UseWhite(atlas_.WhitePage(), false)) return;
     std::vector<float> xy;
     xy.reserve(points.size() * 2);
     for (const TPoint& p : points) {
@@ -435,20 +377,24 @@ void WebBackend::ApplyTarget() {
 
 TImagePtr WebBackend::CreateCanvas(int width, int height, int flags) {
     if (context_ <= 0) return nullptr;
-    std::shared_ptr<WebCanvas> store = WebCanvas::Make(width, height, (flags & kPictureFiltered) != 0, list_);
-    if (!store) return nullptr;
+    std::shared_ptr<AtlasTexture> texture = atlas_.NewCanvas(width, height, (flags & kPictureFiltered) != 0);
+    if (!texture) return nullptr;
     auto canvas = std::make_shared<TImage>();
     canvas->width = width;
     canvas->height = height;
-    canvas->texture = std::move(store);
+    canvas->texture = std::move(texture);
     return canvas;
 }
 
 void WebBackend::SetDrawTarget(const TImage* canvas) {
     if (context_ <= 0) return;
-    const auto* store = canvas ? dynamic_cast<const WebCanvas*>(canvas->texture.get()) : nullptr;
+    const AtlasTexture* target = nullptr;
+    if (canvas && canvas->texture) {
+        const PictureAtlas::Resolved* found = atlas_.Resolve(canvas->texture.get());
+        if (found && found->texture && found->texture->framebuffer) target = found->texture;
+    }
     // A canvas this backend did not make: drawing goes into the window.
-    target_ = store ? store->Texture() : nullptr;
+    target_ = target;
     list_->SetTarget(target_);
     ApplyTarget();
 }
@@ -483,18 +429,90 @@ TPixmap WebBackend::GrabPixels(int x, int y, int width, int height) {
 
 // ---------------------------------------------------------------- pictures
 
-TImagePtr WebBackend::CreatePicture(const TPixmap& pixels, int flags) {
-    if (pixels.Empty() || pixels.rgba.size() != static_cast<std::size_t>(pixels.width) * pixels.height * 4)
-        return nullptr;
-    if (maxTextureSize_ > 0 && (pixels.width > maxTextureSize_ || pixels.height > maxTextureSize_)) return nullptr;
-    auto image = std::make_shared<TImage>();
-    image->width = pixels.width;
-    image->height = pixels.height;
-    image->texture = std::make_shared<WebTexture>(pixels, flags >= 0 && (flags & kPictureFiltered) != 0, false, list_);
-    return image;
+namespace {
+
+// Pixels that can become a picture: some, and as many bytes as their size says.
+bool WholePixmap(const TPixmap& pixels) {
+    return !pixels.Empty() && pixels.rgba.size() == static_cast<std::size_t>(pixels.width) * pixels.height * 4;
 }
 
-int WebBackend::MaxPictureSize() { return maxTextureSize_; }
+} // namespace
+
+TImagePtr WebBackend::CreatePicture(const TPixmap& pixels, int flags) {
+    if (!WholePixmap(pixels)) return nullptr;
+    if (context_ > 0) return atlas_.Upload(pixels, flags);
+    // No context yet: keep a copy of the pixels and upload on first draw.
+    return atlas_.Defer(TPixmap(pixels), flags);
+}
+
+TImagePtr WebBackend::CreatePicture(TPixmap&& pixels, int flags) {
+    if (!WholePixmap(pixels)) return nullptr;
+    if (context_ > 0) return atlas_.Upload(std::move(pixels), flags);
+    return atlas_.Defer(std::move(pixels), flags);
+}
+
+int WebBackend::MaxPictureSize() { return context_ > 0 ? atlas_.MaxTextureSize() : 0; }
+
+// ---------------------------------------------------------------- the atlas's textures
+
+unsigned int WebBackend::MakeTexture(int width, int height, bool filtered) {
+    while (glGetError() != GL_NO_ERROR) {
+    }
+    GLuint id = 0;
+    glGenTextures(1, &id);
+    glBindTexture(GL_TEXTURE_2D, id);
+    const GLint filter = filtered ? GL_LINEAR : GL_NEAREST;
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, filter);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, filter);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+    if (glGetError() != GL_NO_ERROR) {
+        glDeleteTextures(1, &id);
+        return 0;
+    }
+    return id;
+}
+
+// Unchecked: asking WebGL for its errors waits for the GPU process, and a
+// texture it made takes texels inside it.
+bool WebBackend::WriteTexels(unsigned int name, int x, int y, int width, int height, const std::uint8_t* rgba) {
+    glBindTexture(GL_TEXTURE_2D, name);
+    glTexSubImage2D(GL_TEXTURE_2D, 0, x, y, width, height, GL_RGBA, GL_UNSIGNED_BYTE, rgba);
+    return true;
+}
+
+unsigned int WebBackend::MakeTarget(unsigned int name) {
+    GLuint framebuffer = 0;
+    glGenFramebuffers(1, &framebuffer);
+    glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, name, 0);
+    const bool complete =
+        glGetError() == GL_NO_ERROR && glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+    if (complete) {
+        glClearColor(0.0f, 0.0f, 0.0f, 0.0f);
+        glClear(GL_COLOR_BUFFER_BIT);
+    }
+    // The window's framebuffer is bound outside a list's drawing.
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    if (complete) return framebuffer;
+    glDeleteFramebuffers(1, &framebuffer);
+    return 0;
+}
+
+void WebBackend::ReleaseTexture(const AtlasTexture& texture) {
+    list_->Forget(&texture);
+    if (&texture == target_) {
+        target_ = nullptr;
+        ApplyTarget();
+    }
+    if (context_ <= 0) return;
+    if (texture.framebuffer) {
+        const GLuint framebuffer = texture.framebuffer;
+        glDeleteFramebuffers(1, &framebuffer);
+    }
+    glDeleteTextures(1, &texture.id);
+}
 
 WindowSizes WebBackend::Sizes() {
     WindowSizes sizes;

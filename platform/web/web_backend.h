@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/atlas/picture_atlas.h"
 #include "platform/core/backend.h"
 #include "platform/draw/draw_list.h"
 #include "platform/draw/draw_transform.h"
@@ -16,21 +17,21 @@
 
 namespace lawyer2d {
 
-class WebTexture;
-
 // The backend of the web build: the page's canvas with a WebGL 2 context,
 // drawing in canvas pixels with (0, 0) top-left, the page's keyboard and
 // mouse events, and the page's Web Audio for sound (web_audio_device.h). It
 // draws as the desktop backend does, through the same draw list
 // (platform/draw) with an executor on WebGL 2: the same blend modes,
-// line segments as the same quads, text as pictures of its glyphs. Each
-// picture is a texture of its own; untextured shapes use a small white
-// texture laid out as an atlas page's reserved corner.
+// line segments as the same quads, text as pictures of its glyphs. Its
+// pictures live on the desktop's atlas pages (platform/atlas): the same
+// packing and borders, tiles for those too large for a page, the white
+// texel of a page for untextured shapes, and glyph pages held to the same
+// byte budget.
 //
 // PresentFrame waits for the browser's next frame, so the program's own
 // blocking frame loop runs (the build is made with ASYNCIFY). A browser
 // without WebGL 2 gets a message in the page, and OpenGraphics fails.
-class WebBackend : public Backend {
+class WebBackend : public Backend, private TextureUploader {
 public:
     WebBackend();
     ~WebBackend() override;
@@ -65,6 +66,7 @@ public:
     void DrawPictureRect(const TImage& image, float x, float y, int sx, int sy, int sw, int sh) override;
 
     TImagePtr CreatePicture(const TPixmap& pixels, int flags) override;
+    TImagePtr CreatePicture(TPixmap&& pixels, int flags) override;
     int MaxPictureSize() override;
     TImagePtr CreateCanvas(int width, int height, int flags) override;
     void SetDrawTarget(const TImage* canvas) override;
@@ -116,14 +118,20 @@ public:
     void FlushDrawing();
 
 private:
-    // A picture's quad, offset (dx, dy) from its handle, at (x, y) under the transform.
-    void PlacePicture(const TImage& image, float x, float y, float dx, float dy);
-    void MakeWhiteTexture();
     // Sizes the canvas and the frame for the page as it is now: at the
     // opening, when the options change and after each frame.
     void PlaceCanvas();
     // The list's bounds for the draw target, and the viewport as its clip.
     void ApplyTarget();
+    // The picture at (x, y) as DrawPicture draws it, its top-left (dx, dy)
+    // further on before the transform turns it (PlacePicture).
+    void DrawImage(const TImage& image, float x, float y, float dx, float dy);
+
+    // The atlas's textures, made and filled with WebGL.
+    unsigned int MakeTexture(int width, int height, bool filtered) override;
+    bool WriteTexels(unsigned int name, int x, int y, int width, int height, const std::uint8_t* rgba) override;
+    unsigned int MakeTarget(unsigned int name) override;
+    void ReleaseTexture(const AtlasTexture& texture) override;
 
     int context_ = 0;
     int width_ = 0; // the frame (the canvas's pixels)
@@ -136,11 +144,11 @@ private:
     int drawableWidth_ = 0, drawableHeight_ = 0;
     int shownWidth_ = 0, shownHeight_ = 0;
     int look_ = -1;
-    int maxTextureSize_ = 0;
     std::unique_ptr<WebGlDrawExecutor> executor_;
-    // Shared with the textures, which flush what is drawn with them before they go.
     std::shared_ptr<DrawList> list_;
-    std::shared_ptr<WebTexture> white_; // rectangles and smoothed lines
+    // The pictures' pages, as the desktop's: its textures flush what the
+    // list holds on them before they go.
+    PictureAtlas atlas_;
 
     DrawingState drawing_;
     bool lineSmooth_ = false;

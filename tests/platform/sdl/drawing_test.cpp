@@ -10,8 +10,8 @@
 #include <functional>
 #include <string>
 
+#include "platform/atlas/atlas_textures.h"
 #include "platform/image/picture_loading.h"
-#include "platform/sdl/gl_textures.h"
 #include "support/gl_window.h"
 #include "support/picture_files.h"
 
@@ -549,7 +549,7 @@ TEST_F(Drawing, UntintedRunsAreDrawnWithoutModulation) {
 TEST_F(Drawing, AtlasPageGoesWithItsLastPicture) {
     TImagePtr first = LoadPicture(SolidPixmap(2, 2, 1, 2, 3), 0);
     TImagePtr second = LoadPicture(SolidPixmap(2, 2, 1, 2, 3), 0);
-    auto* page = dynamic_cast<GlTexture*>(first->texture.get());
+    auto* page = dynamic_cast<AtlasTexture*>(first->texture.get());
     ASSERT_NE(page, nullptr);
     ASSERT_TRUE(page->atlas);
     ASSERT_EQ(first->texture, second->texture);
@@ -613,7 +613,7 @@ TEST_F(Drawing, PictureInTilesDrawsThePixelsOfOnePicture) {
     for (const int flags : {0, static_cast<int>(kPictureFiltered)}) {
         const TImagePtr whole = LoadPicture(pixels, flags);
         ASSERT_TRUE(whole);
-        ASSERT_NE(dynamic_cast<GlTexture*>(whole->texture.get()), nullptr) << "on a page";
+        ASSERT_NE(dynamic_cast<AtlasTexture*>(whole->texture.get()), nullptr) << "on a page";
         TileSide tileSide(kTestTileSide);
         const TImagePtr tiled = LoadPicture(TPixmap(pixels), flags);
         ASSERT_TRUE(tiled);
@@ -646,8 +646,8 @@ TEST_F(Drawing, PictureTooLargeForTheFirstPageGoesOnAFullOne) {
     TImagePtr small = LoadPicture(SolidPixmap(2, 2, 0, 0, 0), kPictureFiltered);
     TImagePtr wide = LoadPicture(SolidPixmap(1500, 3, 0, 255, 255), kPictureFiltered);
     ASSERT_TRUE(small && wide);
-    auto* first = dynamic_cast<GlTexture*>(small->texture.get());
-    auto* page = dynamic_cast<GlTexture*>(wide->texture.get());
+    auto* first = dynamic_cast<AtlasTexture*>(small->texture.get());
+    auto* page = dynamic_cast<AtlasTexture*>(wide->texture.get());
     ASSERT_TRUE(first && page);
     EXPECT_TRUE(page->atlas);
     EXPECT_GT(page->width, first->width);

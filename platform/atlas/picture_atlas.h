@@ -7,18 +7,18 @@
 #include <memory>
 #include <vector>
 
-#include "gl_textures.h"
+#include "atlas_textures.h"
 #include "platform/core/picture.h"
+#include "texture_uploader.h"
 
 namespace lawyer2d {
 
-class SdlBackend;
-
-// Where the backend's pictures live: atlas pages per filtering (a page dies
+// Where a backend's pictures live: atlas pages per filtering (a page dies
 // with its last picture), tiles for a picture too large for a page, the
 // white page that is always there for untextured shapes, and the
-// pictures made before there was a GL context. It owns the link that its
-// stores share with the backend.
+// pictures made before there was a GPU context. It owns the link that its
+// stores share with it. It knows no GL: the backend's TextureUploader makes
+// and fills its textures.
 class PictureAtlas {
 public:
     // What a picture's store resolved to: the one texture it is drawn from,
@@ -27,30 +27,30 @@ public:
     // picture's own texture coordinates (neither deferred nor tiled).
     struct Resolved {
         const TextureStore* store = nullptr;
-        GlTexture* texture = nullptr;
+        AtlasTexture* texture = nullptr;
         const TiledPicture* tiled = nullptr;
         const DeferredPicture* deferred = nullptr;
         bool plain = false;
     };
 
-    explicit PictureAtlas(SdlBackend* backend);
+    explicit PictureAtlas(TextureUploader* uploader);
     PictureAtlas(const PictureAtlas&) = delete;
     PictureAtlas& operator=(const PictureAtlas&) = delete;
 
-    // Once the GL context exists: the largest texture it takes, which also
+    // Once the GPU context exists: the largest texture it takes, which also
     // bounds the page size.
     void SetTextureLimit(int maxTextureSize);
     int MaxTextureSize() const { return maxTextureSize_; }
 
     // Makes the white page unless it is there; false when that fails.
     bool MakeWhitePage();
-    GlTexture* WhitePage() const { return whitePage_.get(); }
+    AtlasTexture* WhitePage() const { return whitePage_.get(); }
 
     // A canvas: a transparent texture of its own, width x height, with the
     // framebuffer that draws into it, which is left bound (the caller binds
     // the window's again); null when the context cannot make one. Needs the
     // context and framebuffer objects.
-    std::shared_ptr<GlTexture> NewCanvas(int width, int height, bool filtered);
+    std::shared_ptr<AtlasTexture> NewCanvas(int width, int height, bool filtered);
 
     // Puts the pixels on a page, or in tiles when they do not fit one; null
     // when the context cannot take them. Needs the context.
@@ -94,11 +94,13 @@ public:
     const Resolved& LastResolved() const { return cached_; }
 
     // Called as stores and textures go, so that nothing remembered outlives them.
-    void ForgetStore(const GlStore* store) {
+    void ForgetStore(const AtlasStore* store) {
         if (cached_.store == store) cached_ = {};
     }
-    void ForgetTexture(const GlTexture* texture) {
+    // A texture goes: forgotten, then given back to the uploader.
+    void ReleaseTexture(AtlasTexture* texture) {
         if (cached_.texture == texture) cached_ = {};
+        uploader_->ReleaseTexture(*texture);
     }
 
     // Names the atlas to fonts, whose glyph pictures live on it (see
@@ -106,7 +108,7 @@ public:
     std::shared_ptr<const void> Owner() const { return link_; }
 
     // Before the context goes: drops the pages and cuts the link, so that
-    // pictures still held leave GL alone.
+    // pictures still held leave the GPU alone.
     void Close();
 
 private:
@@ -115,33 +117,40 @@ private:
     // above `row` will not be read again.
     TImagePtr Place(const TPixmap& pixels, int flags, const std::function<void(int)>& rowsDone);
     // The pixels, with their border, at (px, py) on a page, where room was found.
-    TImagePtr PutOnPage(const TPixmap& pixels, std::shared_ptr<GlTexture> page, int px, int py);
+    TImagePtr PutOnPage(const TPixmap& pixels, std::shared_ptr<AtlasTexture> page, int px, int py);
     TImagePtr PlaceInTiles(const TPixmap& pixels, bool filtered, const std::function<void(int)>& rowsDone);
     // The side of a tile, border included: at most the page size.
     int TileSide() const { return tileSide_ > 2 ? std::min(tileSide_, pageSize_) : pageSize_; }
-    std::shared_ptr<GlTexture> NewTexture(int width, int height, bool filtered, bool atlas);
+    // Whether width x height pixels with their border fit a page: within
+    // the tile side, and below the reserved corner's row of a new page.
+    bool FitsOnPage(int width, int height) const {
+        return width + 2 <= TileSide() && height + 2 <= TileSide() &&
+               height + 2 <= pageSize_ - AtlasTexture::kReservedHeight;
+    }
+    std::shared_ptr<AtlasTexture> NewTexture(int width, int height, bool filtered, bool atlas);
     // The side of a new page for a block of width x height among `pages`.
     // The first page of a filtering is smaller than the rest: making a page
     // clears all its memory, about 15 ms for a full page on a software
     // renderer, and the first one is made before the first frame.
-    int NewPageSide(const std::vector<std::weak_ptr<GlTexture>>& pages, int width, int height) const;
+    int NewPageSide(const std::vector<std::weak_ptr<AtlasTexture>>& pages, int width, int height) const;
 
     static constexpr int kFirstPageSide = 1024;
 
-    std::shared_ptr<GlLink> link_;
+    TextureUploader* uploader_; // non-owning: the backend's
+    std::shared_ptr<AtlasLink> link_;
     int maxTextureSize_ = 0;
     int pageSize_ = 2048;
     int tileSide_ = 0;
     Resolved cached_;
 
     // Pages with room, per filtering.
-    std::vector<std::weak_ptr<GlTexture>> filteredPages_;
-    std::vector<std::weak_ptr<GlTexture>> nearestPages_;
-    std::shared_ptr<GlTexture> whitePage_;
+    std::vector<std::weak_ptr<AtlasTexture>> filteredPages_;
+    std::vector<std::weak_ptr<AtlasTexture>> nearestPages_;
+    std::shared_ptr<AtlasTexture> whitePage_;
 
     // A glyph page, or the tiles of one glyph too large for a page.
     struct GlyphStore {
-        std::shared_ptr<GlStore> store;
+        std::shared_ptr<AtlasStore> store;
         std::size_t bytes = 0;
         std::uint64_t lastDrawn = 0;
         std::vector<std::weak_ptr<TImage>> pictures;

@@ -1,21 +1,16 @@
-#include "gl_textures.h"
+#include "atlas_textures.h"
 
-#include <SDL_opengl.h>
-
-#include <type_traits>
-
-#include "sdl_backend.h"
+#include "picture_atlas.h"
 
 namespace lawyer2d {
 
-static_assert(std::is_same_v<GLuint, unsigned int>);
-
-GlStore::~GlStore() {
-    if (auto link = link_.lock(); link && link->backend) link->backend->ForgetStore(this);
+AtlasStore::~AtlasStore() {
+    if (auto link = link_.lock(); link && link->atlas) link->atlas->ForgetStore(this);
 }
 
-GlTexture::GlTexture(std::weak_ptr<GlLink> link, unsigned int name, int w, int h, bool isFiltered, bool isAtlas)
-    : GlStore(std::move(link)), DrawTexture(name, w, h, isFiltered, isAtlas) {
+AtlasTexture::AtlasTexture(std::weak_ptr<AtlasLink> link, unsigned int name, int w, int h, bool isFiltered,
+                           bool isAtlas)
+    : AtlasStore(std::move(link)), DrawTexture(name, w, h, isFiltered, isAtlas) {
     if (atlas) {
         // The reserved corner is the first shelf; small pictures may still
         // use the rest of its row.
@@ -24,11 +19,11 @@ GlTexture::GlTexture(std::weak_ptr<GlLink> link, unsigned int name, int w, int h
     }
 }
 
-GlTexture::~GlTexture() {
-    if (auto link = link_.lock(); link && link->backend) link->backend->ReleaseTexture(this);
+AtlasTexture::~AtlasTexture() {
+    if (auto link = link_.lock(); link && link->atlas) link->atlas->ReleaseTexture(this);
 }
 
-bool GlTexture::Allocate(int w, int h, int& x, int& y) {
+bool AtlasTexture::Allocate(int w, int h, int& x, int& y) {
     if (!atlas || w > width || h > height) return false;
     // The lowest shelf that fits without wasting more than a third of its height.
     Shelf* best = nullptr;

@@ -1,14 +1,11 @@
 #include "picture_atlas.h"
 
-#include <SDL_opengl.h>
 #include <sys/mman.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
-
-#include "gl_framebuffers.h"
 
 namespace lawyer2d {
 
@@ -45,14 +42,16 @@ void ReleaseRowsAbove(TPixmap& pixels, int row) {
 
 } // namespace
 
-PictureAtlas::PictureAtlas(SdlBackend* backend) : link_(std::make_shared<GlLink>()) { link_->backend = backend; }
+PictureAtlas::PictureAtlas(TextureUploader* uploader) : uploader_(uploader), link_(std::make_shared<AtlasLink>()) {
+    link_->atlas = this;
+}
 
 void PictureAtlas::SetTextureLimit(int maxTextureSize) {
     maxTextureSize_ = maxTextureSize;
     pageSize_ = std::min(2048, maxTextureSize_);
 }
 
-int PictureAtlas::NewPageSide(const std::vector<std::weak_ptr<GlTexture>>& pages, int width, int height) const {
+int PictureAtlas::NewPageSide(const std::vector<std::weak_ptr<AtlasTexture>>& pages, int width, int height) const {
     const bool first = std::none_of(pages.begin(), pages.end(), [](const auto& page) { return !page.expired(); });
     const int side = first ? std::min(kFirstPageSide, pageSize_) : pageSize_;
     return width <= side && height <= side ? side : pageSize_;
@@ -73,12 +72,12 @@ void PictureAtlas::Close() {
     filteredPages_.clear();
     nearestPages_.clear();
     // Textures still held by pictures are freed with the context.
-    if (link_) link_->backend = nullptr;
+    if (link_) link_->atlas = nullptr;
     link_.reset();
 }
 
 bool PictureAtlas::Lookup(TextureStore* store) {
-    auto* gl = dynamic_cast<GlStore*>(store);
+    auto* gl = dynamic_cast<AtlasStore*>(store);
     if (!gl || gl->Link().lock() != link_) return false;
     Resolved found;
     found.store = store;
@@ -86,7 +85,7 @@ bool PictureAtlas::Lookup(TextureStore* store) {
         if (!deferred->uploaded && !deferred->failed) {
             TImagePtr uploaded = Upload(std::move(deferred->pixels), deferred->flags);
             if (uploaded) {
-                deferred->uploaded = std::static_pointer_cast<GlStore>(uploaded->texture);
+                deferred->uploaded = std::static_pointer_cast<AtlasStore>(uploaded->texture);
                 deferred->u0 = uploaded->u0;
                 deferred->v0 = uploaded->v0;
                 deferred->u1 = uploaded->u1;
@@ -100,7 +99,7 @@ bool PictureAtlas::Lookup(TextureStore* store) {
         found.deferred = deferred;
         gl = deferred->uploaded.get();
     }
-    found.texture = dynamic_cast<GlTexture*>(gl);
+    found.texture = dynamic_cast<AtlasTexture*>(gl);
     found.tiled = dynamic_cast<TiledPicture*>(gl);
     if (!found.texture && !found.tiled) return false;
     found.plain = found.texture && !found.deferred;
@@ -108,44 +107,28 @@ bool PictureAtlas::Lookup(TextureStore* store) {
     return true;
 }
 
-std::shared_ptr<GlTexture> PictureAtlas::NewTexture(int width, int height, bool filtered, bool atlas) {
-    while (glGetError() != GL_NO_ERROR) {
-    }
-    GLuint id = 0;
-    glGenTextures(1, &id);
-    glBindTexture(GL_TEXTURE_2D, id);
-    const GLint filter = filtered ? GL_LINEAR : GL_NEAREST;
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, filter);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, filter);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
-    if (glGetError() != GL_NO_ERROR) {
-        glDeleteTextures(1, &id);
-        return nullptr;
-    }
-    auto texture = std::make_shared<GlTexture>(link_, id, width, height, filtered, atlas);
+std::shared_ptr<AtlasTexture> PictureAtlas::NewTexture(int width, int height, bool filtered, bool atlas) {
+    const unsigned int id = uploader_->MakeTexture(width, height, filtered);
+    if (id == 0) return nullptr;
+    auto texture = std::make_shared<AtlasTexture>(link_, id, width, height, filtered, atlas);
     if (atlas) {
         // The reserved corner: a white block, then a ramp from opaque to clear white.
-        std::uint8_t corner[GlTexture::kReservedHeight][GlTexture::kReservedWidth][4];
+        std::uint8_t corner[AtlasTexture::kReservedHeight][AtlasTexture::kReservedWidth][4];
         for (auto& row : corner)
-            for (int x = 0; x < GlTexture::kReservedWidth; ++x) {
+            for (int x = 0; x < AtlasTexture::kReservedWidth; ++x) {
                 row[x][0] = row[x][1] = row[x][2] = 255;
                 row[x][3] = x <= 4 ? 255 : 0;
             }
-        glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, GlTexture::kReservedWidth, GlTexture::kReservedHeight, GL_RGBA,
-                        GL_UNSIGNED_BYTE, corner);
+        uploader_->WriteTexels(id, 0, 0, AtlasTexture::kReservedWidth, AtlasTexture::kReservedHeight, &corner[0][0][0]);
     }
     return texture;
 }
 
-std::shared_ptr<GlTexture> PictureAtlas::NewCanvas(int width, int height, bool filtered) {
-    std::shared_ptr<GlTexture> texture = NewTexture(width, height, filtered, false);
+std::shared_ptr<AtlasTexture> PictureAtlas::NewCanvas(int width, int height, bool filtered) {
+    std::shared_ptr<AtlasTexture> texture = NewTexture(width, height, filtered, false);
     if (!texture) return nullptr;
-    texture->framebuffer = MakeFramebuffer(texture->id);
+    texture->framebuffer = uploader_->MakeTarget(texture->id);
     if (!texture->framebuffer) return nullptr;
-    glClearColor(0.0f, 0.0f, 0.0f, 0.0f);
-    glClear(GL_COLOR_BUFFER_BIT);
     return texture;
 }
 
@@ -159,12 +142,12 @@ TImagePtr PictureAtlas::Upload(TPixmap&& pixels, int flags) {
 TImagePtr PictureAtlas::Place(const TPixmap& pixels, int flags, const std::function<void(int)>& rowsDone) {
     const bool filtered = (flags & kPictureFiltered) != 0;
     const int w = pixels.width, h = pixels.height;
-    if (w + 2 > TileSide() || h + 2 > TileSide()) return PlaceInTiles(pixels, filtered, rowsDone);
+    if (!FitsOnPage(w, h)) return PlaceInTiles(pixels, filtered, rowsDone);
 
     auto& pages = filtered ? filteredPages_ : nearestPages_;
-    std::shared_ptr<GlTexture> page;
+    std::shared_ptr<AtlasTexture> page;
     int px = 0, py = 0;
-    std::erase_if(pages, [](const std::weak_ptr<GlTexture>& p) { return p.expired(); });
+    std::erase_if(pages, [](const std::weak_ptr<AtlasTexture>& p) { return p.expired(); });
     for (const auto& weak : pages) {
         auto candidate = weak.lock();
         if (candidate && candidate->Allocate(w + 2, h + 2, px, py)) {
@@ -181,12 +164,11 @@ TImagePtr PictureAtlas::Place(const TPixmap& pixels, int flags, const std::funct
     return PutOnPage(pixels, std::move(page), px, py);
 }
 
-TImagePtr PictureAtlas::PutOnPage(const TPixmap& pixels, std::shared_ptr<GlTexture> page, int px, int py) {
+TImagePtr PictureAtlas::PutOnPage(const TPixmap& pixels, std::shared_ptr<AtlasTexture> page, int px, int py) {
     const int w = pixels.width, h = pixels.height;
     std::vector<std::uint8_t> bordered;
     CopyWithBorder(pixels, 0, 0, w, h, bordered);
-    glBindTexture(GL_TEXTURE_2D, page->id);
-    glTexSubImage2D(GL_TEXTURE_2D, 0, px, py, w + 2, h + 2, GL_RGBA, GL_UNSIGNED_BYTE, bordered.data());
+    uploader_->WriteTexels(page->id, px, py, w + 2, h + 2, bordered.data());
     auto image = std::make_shared<TImage>();
     image->width = w;
     image->height = h;
@@ -213,15 +195,13 @@ TImagePtr PictureAtlas::PlaceInTiles(const TPixmap& pixels, bool filtered, const
             auto texture = NewTexture(tileWidth + 2, bandHeight + 2, filtered, false);
             if (!texture) return nullptr;
             CopyWithBorder(pixels, x, y, tileWidth, bandHeight, block);
-            glBindTexture(GL_TEXTURE_2D, texture->id);
-            glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, tileWidth + 2, bandHeight + 2, GL_RGBA, GL_UNSIGNED_BYTE,
-                            block.data());
-            if (glGetError() != GL_NO_ERROR) return nullptr;
+            if (!uploader_->WriteTexels(texture->id, 0, 0, tileWidth + 2, bandHeight + 2, block.data())) return nullptr;
             const float texW = static_cast<float>(texture->width), texH = static_cast<float>(texture->height);
-            tiled->tiles.push_back({std::move(texture), static_cast<float>(x), static_cast<float>(y),
-                                    static_cast<float>(x + tileWidth), static_cast<float>(y + bandHeight), 1.0f / texW,
-                                    1.0f / texH, static_cast<float>(tileWidth + 1) / texW,
-                                    static_cast<float>(bandHeight + 1) / texH});
+            tiled->tiles.push_back(
+                {{static_cast<float>(x), static_cast<float>(y), static_cast<float>(x + tileWidth),
+                  static_cast<float>(y + bandHeight), 1.0f / texW, 1.0f / texH,
+                  static_cast<float>(tileWidth + 1) / texW, static_cast<float>(bandHeight + 1) / texH},
+                 std::move(texture)});
         }
         // The next band reads this band's last row as its border.
         if (rowsDone) rowsDone(y + bandHeight - 1);
@@ -237,8 +217,8 @@ TImagePtr PictureAtlas::UploadGlyph(const TPixmap& pixels) {
     const int w = pixels.width, h = pixels.height;
     // A picture page with room first, so that text drawn among pictures
     // stays in their batch; those pages are bounded by the pictures.
-    if (w + 2 <= TileSide() && h + 2 <= TileSide()) {
-        std::erase_if(filteredPages_, [](const std::weak_ptr<GlTexture>& p) { return p.expired(); });
+    if (FitsOnPage(w, h)) {
+        std::erase_if(filteredPages_, [](const std::weak_ptr<AtlasTexture>& p) { return p.expired(); });
         for (const auto& weak : filteredPages_) {
             auto page = weak.lock();
             int px = 0, py = 0;
@@ -246,7 +226,7 @@ TImagePtr PictureAtlas::UploadGlyph(const TPixmap& pixels) {
         }
     }
     TImagePtr image;
-    if (w + 2 > TileSide() || h + 2 > TileSide()) {
+    if (!FitsOnPage(w, h)) {
         std::size_t bytes = 0;
         const int inner = TileSide() - 2;
         for (int y = 0; y < h; y += inner)
@@ -255,14 +235,14 @@ TImagePtr PictureAtlas::UploadGlyph(const TPixmap& pixels) {
         MakeGlyphRoom(bytes);
         image = PlaceInTiles(pixels, true, nullptr);
         if (!image) return nullptr;
-        glyphStores_.push_back({std::static_pointer_cast<GlStore>(image->texture), bytes, frame_, {image}});
+        glyphStores_.push_back({std::static_pointer_cast<AtlasStore>(image->texture), bytes, frame_, {image}});
         return image;
     }
     for (auto& held : glyphStores_) {
-        auto* page = dynamic_cast<GlTexture*>(held.store.get());
+        auto* page = dynamic_cast<AtlasTexture*>(held.store.get());
         int px = 0, py = 0;
         if (!page || !page->Allocate(w + 2, h + 2, px, py)) continue;
-        image = PutOnPage(pixels, std::static_pointer_cast<GlTexture>(held.store), px, py);
+        image = PutOnPage(pixels, std::static_pointer_cast<AtlasTexture>(held.store), px, py);
         held.pictures.push_back(image);
         held.lastDrawn = frame_;
         return image;
