@@ -74,14 +74,18 @@ std::shared_ptr<T> OptionalObject(lua_State* state, int index) {
 // that pcall hands the script the toolkit's own text.
 [[noreturn]] void RaiseMessage(lua_State* state, const std::string& message);
 
-// Runs a binding, turning the toolkit's exceptions into Lua errors with
-// their message (a RuntimeError's cause is kept as the last toolkit failure,
-// which LastFailure() gives a script). Lua's own errors (C++ exceptions of Lua's type) pass through.
-template <lua_CFunction Function>
-int Guarded(lua_State* state) {
+// Runs `call` (a binding's work), turning the toolkit's exceptions into Lua
+// errors with their message (a RuntimeError's cause is kept as the last
+// toolkit failure, which LastFailure() gives a script). Lua's own errors (C++
+// exceptions of Lua's type) pass through. A binding called many times a frame
+// reads its arguments first and guards only the toolkit's call: Lua's
+// argument errors need no guard, and in the web build every call made inside
+// one is a round trip through the page's JavaScript.
+template <class Call>
+auto GuardedCall(lua_State* state, Call&& call) -> decltype(call()) {
     std::string message;
     try {
-        return Function(state);
+        return call();
     } catch (const RuntimeError& error) {
         message = error.what();
         KeepToolkitFailure(message, error.cause());
@@ -91,6 +95,12 @@ int Guarded(lua_State* state) {
         message = error.what();
     }
     RaiseMessage(state, message);
+}
+
+// A binding run under GuardedCall.
+template <lua_CFunction Function>
+int Guarded(lua_State* state) {
+    return GuardedCall(state, [state] { return Function(state); });
 }
 
 // Argument readers: Lua's argument error for a wrong type.

@@ -35,8 +35,10 @@ int SetClearColorLua(lua_State* s) {
     SetClearColor(ArgInt(s, 1), ArgInt(s, 2), ArgInt(s, 3));
     return 0;
 }
+// Called many times a frame: the arguments are read before GuardedCall.
 int SetDrawColorLua(lua_State* s) {
-    SetDrawColor(ArgInt(s, 1), ArgInt(s, 2), ArgInt(s, 3));
+    const int r = ArgInt(s, 1), g = ArgInt(s, 2), b = ArgInt(s, 3);
+    GuardedCall(s, [&] { SetDrawColor(r, g, b); });
     return 0;
 }
 int SetBlendModeLua(lua_State* s) {
@@ -44,7 +46,8 @@ int SetBlendModeLua(lua_State* s) {
     return 0;
 }
 int SetDrawAlphaLua(lua_State* s) {
-    SetDrawAlpha(ArgFloat(s, 1));
+    const float alpha = ArgFloat(s, 1);
+    GuardedCall(s, [&] { SetDrawAlpha(alpha); });
     return 0;
 }
 int SetLineWidthLua(lua_State* s) {
@@ -56,7 +59,8 @@ int SetLineSmoothLua(lua_State* s) {
     return 0;
 }
 int DrawRectangleLua(lua_State* s) {
-    DrawRectangle(ArgFloat(s, 1), ArgFloat(s, 2), ArgFloat(s, 3), ArgFloat(s, 4));
+    const float x = ArgFloat(s, 1), y = ArgFloat(s, 2), width = ArgFloat(s, 3), height = ArgFloat(s, 4);
+    GuardedCall(s, [&] { DrawRectangle(x, y, width, height); });
     return 0;
 }
 int DrawLineSegmentLua(lua_State* s) {
@@ -65,7 +69,9 @@ int DrawLineSegmentLua(lua_State* s) {
 }
 int DrawPictureLua(lua_State* s) {
     const TImagePtr& picture = CheckObject<TImage>(s, 1);
-    DrawPicture(*picture, ArgFloat(s, 2), ArgFloat(s, 3), OptInt(s, 4, 0));
+    const float x = ArgFloat(s, 2), y = ArgFloat(s, 3);
+    const int frame = OptInt(s, 4, 0);
+    GuardedCall(s, [&] { DrawPicture(*picture, x, y, frame); });
     return 0;
 }
 int DrawPictureRectLua(lua_State* s) {
@@ -234,14 +240,14 @@ const luaL_Reg kFunctions[] = {
     {"PresentFrame", Guarded<PresentFrameLua>},
     {"ClearFrame", Guarded<ClearFrameLua>},
     {"SetClearColor", Guarded<SetClearColorLua>},
-    {"SetDrawColor", Guarded<SetDrawColorLua>},
+    {"SetDrawColor", SetDrawColorLua},
     {"SetBlendMode", Guarded<SetBlendModeLua>},
-    {"SetDrawAlpha", Guarded<SetDrawAlphaLua>},
+    {"SetDrawAlpha", SetDrawAlphaLua},
     {"SetLineWidth", Guarded<SetLineWidthLua>},
     {"SetLineSmooth", Guarded<SetLineSmoothLua>},
-    {"DrawRectangle", Guarded<DrawRectangleLua>},
+    {"DrawRectangle", DrawRectangleLua},
     {"DrawLineSegment", Guarded<DrawLineSegmentLua>},
-    {"DrawPicture", Guarded<DrawPictureLua>},
+    {"DrawPicture", DrawPictureLua},
     {"DrawPictureRect", Guarded<DrawPictureRectLua>},
     {"LoadPicture", Guarded<LoadPictureLua>},
     {"CentreHandle", Guarded<CentreHandleLua>},
