@@ -98,6 +98,8 @@ void ErrorScreen::Layout(const ScriptFailure& failure, int width, int height) {
 }
 
 void ErrorScreen::Draw(const ScriptFailure& failure, int width, int height) {
+    // Into the window, whatever canvas the game was drawing into when it failed.
+    if (GetDrawTarget()) SetDrawTarget(nullptr);
     SetBlendMode(kBlendAlpha);
     SetDrawAlpha(1.0f);
     SetDrawColor(44, 14, 24);

@@ -12,6 +12,8 @@ void RunFrameLoop(FrameClock& clock, const FrameLoop& loop) {
         if (loop.frame) loop.frame(seconds);
         const bool asked = loop.quitAsked ? loop.quitAsked() : KeyWasHit(kKeyEscape) != 0;
         bool quitting = asked && ConfirmDialog(loop.quitQuestion, 0) == 1;
+        // What is presented and cleared is the window's frame.
+        if (GetDrawTarget()) SetDrawTarget(nullptr);
         PresentFrame();
         ClearFrame();
         if (QuitRequested()) {

@@ -9,9 +9,10 @@ namespace lawyer2d {
 
 // What a program's frame loop does between the runtime calls every loop
 // makes. Each frame: the clock ticks (deltaTime), `frame` updates and draws,
-// Escape asks `quitQuestion` (1 from the dialog ends the loop), the frame is
-// presented and cleared, then `afterFrame` runs, told whether this was the
-// last. Quit() from anywhere, `frame` included, ends the loop after the frame.
+// Escape asks `quitQuestion` (1 from the dialog ends the loop), drawing goes
+// into the window again (a canvas left as the draw target is let go), the
+// frame is presented and cleared, then `afterFrame` runs, told whether this
+// was the last. Quit() from anywhere, `frame` included, ends the loop after the frame.
 struct FrameLoop {
     std::function<void(float seconds)> frame;
     std::function<void(bool last)> afterFrame;

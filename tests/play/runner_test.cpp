@@ -3,6 +3,7 @@
 #include <gmock/gmock.h>
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <functional>
 #include <map>
@@ -91,6 +92,25 @@ TEST(Runner, AFailureShowsTheErrorScreenWithItsPlaceAndTraceback) {
             panels += call.args == std::vector<double>{0, 0, 640, 512};
         EXPECT_EQ(panels, 4) << c.what;
     }
+}
+
+TEST(Runner, TheErrorScreenIsDrawnIntoTheWindowWhateverCanvasTheGameDrewInto) {
+    Stage stage;
+    stage.Write("local canvas\n"
+                "function load() canvas = CreateCanvas(32, 32) end\n"
+                "function draw() SetDrawTarget(canvas) error('drawn astray') end\n");
+    EXPECT_EQ(stage.Run(3), 0);
+    ASSERT_EQ(stage.failures.size(), 1u);
+    // Between the game's canvas and the screen's first panel, the window again.
+    const std::vector<RecordedCall>& calls = stage.backend->calls;
+    auto into = [](const RecordedCall& call) { return call.op == "SetDrawTarget" && call.image != nullptr; };
+    auto panel = [](const RecordedCall& call) { return call.op == "DrawRectangle"; };
+    const auto canvas = std::find_if(calls.begin(), calls.end(), into);
+    ASSERT_NE(canvas, calls.end());
+    const auto screen = std::find_if(canvas, calls.end(), panel);
+    ASSERT_NE(screen, calls.end());
+    EXPECT_TRUE(std::any_of(
+        canvas, screen, [](const RecordedCall& call) { return call.op == "SetDrawTarget" && call.image == nullptr; }));
 }
 
 TEST(Runner, ASavedChangeStartsTheScriptAfreshAndAFixBringsItBack) {

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -127,4 +128,26 @@ TEST(FrameLoop, QuitAskedAndMayQuitReplaceEscapeAndCanDecline) {
     EXPECT_EQ(asked, 2);
     EXPECT_EQ(backend->CallsTo("ConfirmDialog").size(), 2u);
     EXPECT_TRUE(backend->CallsTo("KeyWasHit").empty());
+}
+
+TEST(FrameLoop, ACanvasLeftAsTheDrawTargetIsLetGoBeforeTheFrameIsPresented) {
+    ScopedRecordingBackend backend;
+    OpenGraphics(64, 48, 0, 0);
+    TImagePtr canvas = CreateCanvas(8, 8, 0);
+    ASSERT_TRUE(canvas);
+    backend->ClearCalls();
+    FrameLoop loop;
+    loop.frame = [&](float) { SetDrawTarget(canvas); };
+    loop.frameLimit = 1;
+    FrameClock clock;
+    clock.Start();
+    RunFrameLoop(clock, loop);
+    EXPECT_EQ(GetDrawTarget(), nullptr);
+    const std::vector<RecordedCall> targets = backend->CallsTo("SetDrawTarget");
+    ASSERT_EQ(targets.size(), 2u);
+    EXPECT_EQ(targets[1].image, nullptr);
+    const std::vector<std::string> ops = backend->Ops();
+    const auto present = std::find(ops.begin(), ops.end(), "PresentFrame");
+    ASSERT_NE(present, ops.end());
+    EXPECT_EQ(*(present - 1), "SetDrawTarget");
 }
