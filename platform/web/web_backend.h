@@ -86,7 +86,7 @@ public:
     void SetTextInput(bool on) override { input_->SetTextInput(on); }
 
     // The browser's Gamepad API, mapped to the toolkit's buttons and axes
-    // (web_gamepads.h); rumble where the browser can shake the pad.
+    // (platform/core/sampled_gamepads.h); rumble where the browser can shake the pad.
     int GamepadCount() override { return input_->Pads().Count(); }
     int GamepadConnected(int pad) override { return input_->Pads().Connected(pad) ? 1 : 0; }
     std::string GamepadName(int pad) override { return input_->Pads().Name(pad); }

@@ -279,7 +279,7 @@ void WebInput::SetFocus(bool focused) {
     events_.Push({.kind = TEventKind::kFocusChanged, .hasFocus = focused});
 }
 
-WebGamepads& WebInput::Pads() {
+SampledGamepads& WebInput::Pads() {
     if (!padsStarted_) {
         padsStarted_ = true;
         SamplePads();
@@ -289,13 +289,13 @@ WebGamepads& WebInput::Pads() {
 
 void WebInput::SamplePads() {
     if (!padsStarted_) return;
-    std::vector<WebGamepads::Sample> samples;
+    std::vector<SampledGamepads::Sample> samples;
     if (emscripten_sample_gamepad_data() == EMSCRIPTEN_RESULT_SUCCESS) {
         const int count = emscripten_get_num_gamepads();
         for (int i = 0; i < count; ++i) {
             EmscriptenGamepadEvent state{};
             if (emscripten_get_gamepad_status(i, &state) != EMSCRIPTEN_RESULT_SUCCESS || !state.connected) continue;
-            WebGamepads::Sample sample;
+            SampledGamepads::Sample sample;
             sample.index = i;
             sample.id = state.id;
             sample.standard = std::strcmp(state.mapping, "standard") == 0;

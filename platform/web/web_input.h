@@ -6,7 +6,7 @@
 #include <utility>
 
 #include "platform/core/input_event.h"
-#include "web_gamepads.h"
+#include "platform/core/sampled_gamepads.h"
 
 namespace lawyer2d {
 
@@ -83,7 +83,7 @@ public:
     // Starts sampling the gamepads on first use, so that a game without pads
     // never asks for them; then SamplePads, once a frame, takes the browser's
     // state of them.
-    WebGamepads& Pads();
+    SampledGamepads& Pads();
     void SamplePads();
 
 private:
@@ -100,7 +100,7 @@ private:
     std::string text_;
     bool focused_ = false;
     bool padsStarted_ = false;
-    WebGamepads pads_;
+    SampledGamepads pads_;
 };
 
 } // namespace lawyer2d

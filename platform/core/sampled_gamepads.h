@@ -4,24 +4,25 @@
 #include <string>
 #include <vector>
 
-#include "platform/core/gamepad_names.h"
-#include "platform/core/input_event.h"
+#include "gamepad_names.h"
+#include "input_event.h"
 
 namespace lawyer2d {
 
-// The page's gamepads as the browser's Gamepad API samples them, once a
-// frame, by pad number (from 1): a pad the browser maps to its standard
-// layout takes the lowest free number when it appears, and keeps it until
-// it goes. Presses are the samples' changes, so one shorter than a frame is
-// not seen. Pads of another layout are left out, as the desktop leaves out
-// controllers it has no mapping for.
-class WebGamepads {
+// Gamepads known from samples of their state, taken once a frame, as the
+// browser's Gamepad API gives them (the web backend's), by pad number (from
+// 1): a pad of the standard layout takes the lowest free number when it
+// appears, and keeps it until it goes. Presses are the samples' changes, so
+// one shorter than a frame is not seen. Pads of another layout are left
+// out, as the desktop leaves out controllers it has no mapping for.
+class SampledGamepads {
 public:
-    // One of the browser's pads as sampled: its index in navigator.getGamepads().
+    // One pad as sampled: where the system lists it (navigator.getGamepads()),
+    // what it calls it, and its state.
     struct Sample {
         int index = -1;
         std::string id;
-        bool standard = false; // mapping "standard"
+        bool standard = false; // in the standard layout (the browser's mapping "standard")
         std::array<bool, kPadButtonCount> buttons{}; // in the toolkit's order
         std::array<float, kPadAxisCount> axes{}; // sticks -1..1 (y down positive), triggers 0..1
     };
@@ -33,7 +34,7 @@ public:
     int Count() const;
     bool Connected(int pad) const { return Find(pad) != nullptr; }
     std::string Name(int pad) const;
-    // The browser's index of the pad, -1 when it is not connected.
+    // The sample's index of the pad, -1 when it is not connected.
     int BrowserIndex(int pad) const;
     bool ButtonDown(int pad, int button) const;
     int TakeHits(int pad, int button);

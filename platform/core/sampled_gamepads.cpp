@@ -1,4 +1,4 @@
-#include "web_gamepads.h"
+#include "sampled_gamepads.h"
 
 #include <algorithm>
 #include <climits>
@@ -7,7 +7,7 @@
 
 namespace lawyer2d {
 
-void WebGamepads::Update(const std::vector<Sample>& samples, InputEventQueue& events) {
+void SampledGamepads::Update(const std::vector<Sample>& samples, InputEventQueue& events) {
     const auto sampled = [&samples](const Pad& pad) {
         return std::find_if(samples.begin(), samples.end(), [&pad](const Sample& sample) {
             return sample.standard && sample.index == pad.last.index && sample.id == pad.last.id;
@@ -44,38 +44,38 @@ void WebGamepads::Update(const std::vector<Sample>& samples, InputEventQueue& ev
     }
 }
 
-const WebGamepads::Pad* WebGamepads::Find(int pad) const {
+const SampledGamepads::Pad* SampledGamepads::Find(int pad) const {
     if (pad < 1 || pad > static_cast<int>(pads_.size())) return nullptr;
     const Pad& found = pads_[static_cast<std::size_t>(pad - 1)];
     return found.connected ? &found : nullptr;
 }
 
-int WebGamepads::Count() const {
+int SampledGamepads::Count() const {
     return static_cast<int>(std::count_if(pads_.begin(), pads_.end(), [](const Pad& pad) { return pad.connected; }));
 }
 
-std::string WebGamepads::Name(int pad) const {
+std::string SampledGamepads::Name(int pad) const {
     const Pad* found = Find(pad);
     return found ? found->last.id : std::string();
 }
 
-int WebGamepads::BrowserIndex(int pad) const {
+int SampledGamepads::BrowserIndex(int pad) const {
     const Pad* found = Find(pad);
     return found ? found->last.index : -1;
 }
 
-bool WebGamepads::ButtonDown(int pad, int button) const {
+bool SampledGamepads::ButtonDown(int pad, int button) const {
     const Pad* found = Find(pad);
     return found && found->last.buttons[static_cast<std::size_t>(button)];
 }
 
-int WebGamepads::TakeHits(int pad, int button) {
+int SampledGamepads::TakeHits(int pad, int button) {
     const Pad* found = Find(pad);
     if (!found) return 0;
     return std::exchange(pads_[static_cast<std::size_t>(pad - 1)].hits[static_cast<std::size_t>(button)], 0);
 }
 
-float WebGamepads::Axis(int pad, int axis) const {
+float SampledGamepads::Axis(int pad, int axis) const {
     const Pad* found = Find(pad);
     if (!found) return 0.0f;
     const float raw = found->last.axes[static_cast<std::size_t>(axis)];
