@@ -32,9 +32,11 @@
 // taken within a round (paired), and the figures are the median ratio over
 // the rounds with its quartiles.
 //
-//   sprites_bench [passes [frames|cpu]]
+//   sprites_bench [passes [frames|cpu|both [scenes]]]
 //     passes: default 5; a pass is 9 rounds at 50,000 pictures, 21 at 10,000
 //     frames or cpu: only whole frames, or only the CPU alone
+//     scenes: the letters of the scenes to draw (default APR), e.g. R to
+//       profile one scene alone
 
 #define GL_GLEXT_PROTOTYPES 1 // the buffer-object calls, which libGL exports
 #include <SDL.h>
@@ -508,7 +510,10 @@ struct Measure {
 
 int main(int argc, char** argv) {
     const int passes = argc > 1 ? std::max(1, std::atoi(argv[1])) : 5;
-    const std::string only = argc > 2 ? argv[2] : "";
+    const std::string only = argc > 2 && std::string(argv[2]) != "both" ? argv[2] : "";
+    const std::string sceneLetters = argc > 3 ? argv[3] : "APR";
+    bool drawn[kSceneCount] = {};
+    for (int s = 0; s < kSceneCount; ++s) drawn[s] = sceneLetters.find(SceneName(kScenes[s])) != std::string::npos;
     SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
     if (SDL_Init(SDL_INIT_VIDEO) != 0) {
         std::fprintf(stderr, "%s\n", SDL_GetError());
@@ -544,6 +549,7 @@ int main(int argc, char** argv) {
             {Scene::A, m.count, rounds}, {Scene::P, m.count, rounds}, {Scene::R, m.count, rounds}};
         for (int s = 0; s < kSceneCount; ++s) {
             m.ms[s].resize(programs.size());
+            if (!drawn[s]) continue;
             for (auto& program : programs)
                 if (program->Draws(scenes[s]))
                     for (int f = 0; f < 2; ++f) {
@@ -555,7 +561,7 @@ int main(int argc, char** argv) {
             for (int s = 0; s < kSceneCount; ++s)
                 for (std::size_t j = 0; j < programs.size(); ++j) {
                     const std::size_t p = (j + static_cast<std::size_t>(round)) % programs.size();
-                    if (programs[p]->Draws(scenes[s]))
+                    if (drawn[s] && programs[p]->Draws(scenes[s]))
                         m.ms[s][p].push_back(FrameMs(*programs[p], scenes[s], positions[s], round, m.cpuOnly));
                 }
         for (int s = 0; s < kSceneCount; ++s) {
@@ -583,6 +589,7 @@ int main(int argc, char** argv) {
     bool sceneA = true, sceneP = true, scenePToA = true, cpu = true, sceneR = true, sceneRCpu = true;
     for (const Measure& m : measures)
         for (int s = 0; s < kSceneCount; ++s) {
+            if (!drawn[s]) continue;
             const std::vector<double>& baseline = m.ms[s][m.fastestBare[s]];
             std::printf("\nscene %s, %d pictures%s: median ms a frame; ratio to the fastest bare GL way\n",
                         SceneName(scenes[s]), m.count, m.cpuOnly ? ", CPU alone (1x1 scissor, glFinish)" : "");
@@ -603,6 +610,7 @@ int main(int argc, char** argv) {
                 sceneA = sceneA && ours <= 1.05;
             } else {
                 sceneP = sceneP && ours <= 1.1;
+                if (!drawn[0]) continue;
                 const Spread toA = pairedRatios(m.ms[s][0], m.ms[0][m.fastestBare[0]]);
                 const Spread bareToA = pairedRatios(baseline, m.ms[0][m.fastestBare[0]]);
                 std::printf("  to scene A's fastest bare way: ours %.2f [%.2f-%.2f], the fastest bare way %.2f\n",
@@ -610,17 +618,20 @@ int main(int argc, char** argv) {
                 scenePToA = scenePToA && toA.median <= 1.6;
             }
         }
+    // A goal of a scene not drawn is neither met nor missed.
+    auto verdict = [](bool met, bool measured) { return !measured ? "not measured" : met ? "met" : "missed"; };
     std::printf("\ngoals (median paired ratios, at 10,000 and 50,000):\n");
     if (only != "cpu") {
-        std::printf("  scene A: ours <= 1.05 x the fastest bare GL way: %s\n", sceneA ? "met" : "missed");
-        std::printf("  scene P: ours <= 1.10 x the fastest bare GL way: %s\n", sceneP ? "met" : "missed");
-        std::printf("  scene P: ours <= 1.60 x scene A's fastest bare GL way: %s\n", scenePToA ? "met" : "missed");
-        std::printf("  scene R: ours <= 1.10 x the fastest bare GL way: %s\n", sceneR ? "met" : "missed");
+        std::printf("  scene A: ours <= 1.05 x the fastest bare GL way: %s\n", verdict(sceneA, drawn[0]));
+        std::printf("  scene P: ours <= 1.10 x the fastest bare GL way: %s\n", verdict(sceneP, drawn[1]));
+        std::printf("  scene P: ours <= 1.60 x scene A's fastest bare GL way: %s\n",
+                    verdict(scenePToA, drawn[0] && drawn[1]));
+        std::printf("  scene R: ours <= 1.10 x the fastest bare GL way: %s\n", verdict(sceneR, drawn[2]));
     }
     if (only != "frames") {
         std::printf("  CPU alone, scenes A and P: ours <= 1.10 x the fastest bare GL way: %s\n",
-                    cpu ? "met" : "missed");
-        std::printf("  CPU alone, scene R: ours <= 1.10 x the fastest bare GL way: %s\n", sceneRCpu ? "met" : "missed");
+                    verdict(cpu, drawn[0] || drawn[1]));
+        std::printf("  CPU alone, scene R: ours <= 1.10 x the fastest bare GL way: %s\n", verdict(sceneRCpu, drawn[2]));
     }
     programs.clear();
     SDL_Quit();

@@ -120,7 +120,7 @@ void DrawList::AddQuadOutOfLine(float x0, float y0, float x1, float y1, float u0
     if (!AppendToRun(x0, y0, x1, y1, u0, v0, u1, v1, colour)) AddQuadToNewRun(x0, y0, x1, y1, u0, v0, u1, v1, colour);
 }
 
-void DrawList::AddFreeQuad(const DrawVertex (&corners)[4], std::uint32_t colour) {
+void DrawList::AddFreeQuadOutOfLine(const DrawVertex (&corners)[4], std::uint32_t colour) {
     float left = corners[0].x, right = left, top = corners[0].y, bottom = top;
     for (const DrawVertex& c : corners) {
         left = std::min(left, c.x);

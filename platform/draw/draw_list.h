@@ -5,6 +5,7 @@
 // knows nothing of OpenGL (this header includes no GL); an executor of the
 // backend's (OpenGL, or WebGL 2 in a browser) turns a list into draw calls.
 
+#include <cmath>
 #include <cstddef>
 #include <cstdint>
 #include <memory>
@@ -213,8 +214,11 @@ public:
 
     // A quad of any shape (turned, scaled or mirrored), corners in order
     // around it. Not trimmed: dropped when its bounds lie wholly outside the
-    // window (or a corner is NaN), else drawn as given.
-    void AddFreeQuad(const DrawVertex (&corners)[4], std::uint32_t colour);
+    // window (or a value of it is NaN), else drawn as given. Its common case,
+    // wholly inside the window in the colour of the last quad, is added inline.
+    void AddFreeQuad(const DrawVertex (&corners)[4], std::uint32_t colour) {
+        if (!(Inside(corners) && AppendToRun(corners, colour))) AddFreeQuadOutOfLine(corners, colour);
+    }
 
     // A solid quad from (x0, y0) to (x1, y1); needs UseWhite(.., false).
     void AddSolidQuad(float x0, float y0, float x1, float y1, std::uint32_t colour) {
@@ -258,6 +262,28 @@ private:
         q[3] = {x0, y1, u0, v1};
         return true;
     }
+    // Whether every corner lies inside the window and no value is NaN (NaN
+    // fails every comparison). Corner by corner into an array, without a
+    // branch, so that the compiler can test the four corners at once.
+    bool Inside(const DrawVertex (&corners)[4]) const {
+        int inside[4];
+        for (int i = 0; i < 4; ++i) {
+            const DrawVertex& c = corners[i];
+            inside[i] = (c.x >= 0.0f) & (c.x <= width_) & (c.y >= 0.0f) & (c.y <= height_) & !std::isnan(c.u) &
+                        !std::isnan(c.v);
+        }
+        return (inside[0] & inside[1] & inside[2] & inside[3]) != 0;
+    }
+    // AppendToRun for a quad of any shape.
+    bool AppendToRun(const DrawVertex (&corners)[4], std::uint32_t colour) {
+        if (colour != runColour_ || used_ + 4 > kMaxVertices) return false;
+        DrawVertex* q = vertices_.get() + used_;
+        used_ += 4;
+        for (int i = 0; i < 4; ++i) q[i] = corners[i];
+        return true;
+    }
+    // AddFreeQuad for a quad not wholly inside, or the first of a new run, or after a flush.
+    void AddFreeQuadOutOfLine(const DrawVertex (&corners)[4], std::uint32_t colour);
     // AddQuad for a quad that AddPlainQuad did not take: trimmed to the
     // window, or dropped, or the first of a new run, or after a flush.
     void AddQuadOutOfLine(float x0, float y0, float x1, float y1, float u0, float v0, float u1, float v1,

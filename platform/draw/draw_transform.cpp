@@ -8,43 +8,16 @@
 
 namespace lawyer2d {
 
-void DrawTransform::SetRotation(float degrees) {
-    rotation_ = degrees;
+int DrawTransform::LargeQuarterTurns(float degrees) {
+    // Every float this large is whole (and NaN and the infinities are no turn).
+    if (!std::isfinite(degrees)) return -1;
     const double turns = static_cast<double>(degrees) / 90.0;
-    if (turns == std::floor(turns) && std::isfinite(turns)) {
-        const int quarter = static_cast<int>(std::fmod(turns, 4.0) + 4.0) % 4;
-        const float cosines[4] = {1.0f, 0.0f, -1.0f, 0.0f}, sines[4] = {0.0f, 1.0f, 0.0f, -1.0f};
-        cos_ = cosines[quarter];
-        sin_ = sines[quarter];
-    } else {
-        // Float sine and cosine of the angle in float: a quarter of the double
-        // ones' cost, for every turned picture drawn.
-        const auto radians = static_cast<float>(static_cast<double>(degrees) * (std::numbers::pi / 180.0));
-        cos_ = std::cos(radians);
-        sin_ = std::sin(radians);
-    }
-    Update();
-}
-
-void DrawTransform::SetScale(float sx, float sy) {
-    scaleX_ = sx;
-    scaleY_ = sy;
-    Update();
-}
-
-void DrawTransform::SetOrigin(float x, float y) {
-    originX_ = x;
-    originY_ = y;
-    Update();
+    if (turns != std::floor(turns)) return -1;
+    return static_cast<int>(std::fmod(turns, 4.0) + 4.0) % 4;
 }
 
 void DrawTransform::SetViewport(int x, int y, int width, int height) {
     viewport_ = DrawClip{x, y, std::max(width, 0), std::max(height, 0), true};
-}
-
-void DrawTransform::Update() {
-    turned_ = rotation_ != 0.0f || scaleX_ != 1.0f || scaleY_ != 1.0f;
-    transformed_ = turned_ || originX_ != 0.0f || originY_ != 0.0f;
 }
 
 DrawClip DrawTransform::Clip(int frameWidth, int frameHeight) const {
@@ -57,7 +30,7 @@ DrawClip DrawTransform::Clip(int frameWidth, int frameHeight) const {
 void DrawTransform::PlaceQuad(DrawList& list, std::uint32_t colour, float x, float y, float left, float top,
                               float right, float bottom, float u0, float v0, float u1, float v1) const {
     const float ax = x + originX_, ay = y + originY_;
-    if (!turned_) {
+    if (!Turned()) {
         list.AddQuad(ax + left, ay + top, ax + right, ay + bottom, u0, v0, u1, v1, colour);
         return;
     }
@@ -67,8 +40,14 @@ void DrawTransform::PlaceQuad(DrawList& list, std::uint32_t colour, float x, flo
         list.AddQuad(ax + left * sx, ay + top * sy, ax + right * sx, ay + bottom * sy, u0, v0, u1, v1, colour);
         return;
     }
-    const DrawVertex corners[4] = {Place(x, y, left, top, u0, v0), Place(x, y, right, top, u1, v0),
-                                   Place(x, y, right, bottom, u1, v1), Place(x, y, left, bottom, u0, v1)};
+    // Each side's share of the corners, worked out once.
+    const Matrix m = TurnAndScale();
+    const float leftX = ax + left * m.xx, rightX = ax + right * m.xx, topX = top * m.xy, bottomX = bottom * m.xy;
+    const float leftY = ay + left * m.yx, rightY = ay + right * m.yx, topY = top * m.yy, bottomY = bottom * m.yy;
+    const DrawVertex corners[4] = {{leftX + topX, leftY + topY, u0, v0},
+                                   {rightX + topX, rightY + topY, u1, v0},
+                                   {rightX + bottomX, rightY + bottomY, u1, v1},
+                                   {leftX + bottomX, leftY + bottomY, u0, v1}};
     list.AddFreeQuad(corners, colour);
 }
 
@@ -82,11 +61,6 @@ void DrawTransform::PlacePart(DrawList& list, std::uint32_t colour, float x, flo
     PlaceQuad(list, colour, x, y, left + x0, top + y0, left + x1, top + y1,
               along(x0, piece.x0, piece.x1, piece.u0, piece.u1), along(y0, piece.y0, piece.y1, piece.v0, piece.v1),
               along(x1, piece.x0, piece.x1, piece.u0, piece.u1), along(y1, piece.y0, piece.y1, piece.v0, piece.v1));
-}
-
-DrawVertex DrawTransform::Place(float x, float y, float lx, float ly, float u, float v) const {
-    const float px = lx * scaleX_, py = ly * scaleY_;
-    return DrawVertex{x + originX_ + px * cos_ - py * sin_, y + originY_ + px * sin_ + py * cos_, u, v};
 }
 
 void DrawTransform::AddOval(DrawList& list, std::uint32_t colour, float x, float y, float width, float height) const {

@@ -5,7 +5,9 @@
 // what it draws through it, so that every executor of the list draws the
 // same pixels.
 
+#include <cmath>
 #include <cstdint>
+#include <numbers>
 #include <span>
 
 #include "platform/draw/draw_list.h"
@@ -24,16 +26,39 @@ struct PicturePiece {
 class DrawTransform {
 public:
     // Degrees clockwise (y down); exact at the quarter turns, so that a
-    // picture turned by them stays on the pixel grid.
-    void SetRotation(float degrees);
-    void SetScale(float sx, float sy);
-    void SetOrigin(float x, float y);
+    // picture turned by them stays on the pixel grid. Inline, as the other
+    // setters: a game may turn every picture it draws by an angle of its own.
+    void SetRotation(float degrees) {
+        if (const int quarter = QuarterTurns(degrees); quarter >= 0) {
+            constexpr float cosines[4] = {1.0f, 0.0f, -1.0f, 0.0f}, sines[4] = {0.0f, 1.0f, 0.0f, -1.0f};
+            cos_ = cosines[quarter];
+            sin_ = sines[quarter];
+        } else {
+            // Float sine and cosine (one call for both) of the angle in
+            // float: a quarter of the double ones' cost, and well within what
+            // a float position can show.
+            const float radians = degrees * static_cast<float>(std::numbers::pi / 180.0);
+            cos_ = std::cos(radians);
+            sin_ = std::sin(radians);
+        }
+        rotated_ = degrees != 0.0f;
+    }
+    void SetScale(float sx, float sy) {
+        scaleX_ = sx;
+        scaleY_ = sy;
+        scaled_ = sx != 1.0f || sy != 1.0f;
+    }
+    void SetOrigin(float x, float y) {
+        originX_ = x;
+        originY_ = y;
+        moved_ = x != 0.0f || y != 0.0f;
+    }
     void SetViewport(int x, int y, int width, int height);
     // Back to none, as a new window draws in.
     void Reset() { *this = DrawTransform{}; }
 
-    bool Turned() const { return turned_; } // rotated or scaled
-    bool Transformed() const { return transformed_; } // turned, or moved by the origin
+    bool Turned() const { return rotated_ || scaled_; }
+    bool Transformed() const { return rotated_ || scaled_ || moved_; } // turned, or moved by the origin
     float OriginX() const { return originX_; }
     float OriginY() const { return originY_; }
 
@@ -63,14 +88,36 @@ public:
     void AddPoint(DrawList& list, std::uint32_t colour, float x, float y) const;
 
 private:
-    DrawVertex Place(float x, float y, float lx, float ly, float u, float v) const;
-    void Update();
+    // The turn and the scale as one matrix: x' = xx x + xy y, y' = yx x + yy y.
+    struct Matrix {
+        float xx, xy, yx, yy;
+    };
+    Matrix TurnAndScale() const { return {scaleX_ * cos_, -scaleY_ * sin_, scaleX_ * sin_, scaleY_ * cos_}; }
 
-    float rotation_ = 0.0f, cos_ = 1.0f, sin_ = 0.0f;
+    // The point (lx, ly) about (x, y), turned and scaled, then moved by the origin.
+    DrawVertex Place(float x, float y, float lx, float ly, float u, float v) const {
+        const Matrix m = TurnAndScale();
+        return DrawVertex{x + originX_ + lx * m.xx + ly * m.xy, y + originY_ + lx * m.yx + ly * m.yy, u, v};
+    }
+    // How many quarter turns clockwise `degrees` is, 0..3, when it is a whole
+    // number of them; else -1.
+    static int QuarterTurns(float degrees) {
+        if (!(std::fabs(degrees) < 16777216.0f)) return LargeQuarterTurns(degrees);
+        // Below 2^24 a whole number of degrees converts to an int exactly;
+        // most angles drawn are not whole, and go no further.
+        const auto whole = static_cast<std::int32_t>(degrees);
+        if (static_cast<float>(whole) != degrees || whole % 90 != 0) return -1;
+        return ((whole / 90) % 4 + 4) % 4;
+    }
+    // QuarterTurns of an angle of 2^24 degrees or more, or NaN.
+    static int LargeQuarterTurns(float degrees);
+
+    float cos_ = 1.0f, sin_ = 0.0f;
     float scaleX_ = 1.0f, scaleY_ = 1.0f;
     float originX_ = 0.0f, originY_ = 0.0f;
     DrawClip viewport_;
-    bool turned_ = false, transformed_ = false;
+    // Each setter's own part of Turned and Transformed, so that none works out another's.
+    bool rotated_ = false, scaled_ = false, moved_ = false;
 };
 
 } // namespace lawyer2d

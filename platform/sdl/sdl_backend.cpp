@@ -366,16 +366,23 @@ void SdlBackend::DrawLineSegment(float x1, float y1, float x2, float y2, int las
 }
 
 void SdlBackend::DrawPicture(const TImage& image, float x, float y, int /*frame*/) {
-    // The common case, a picture on the page of the one before drawn
-    // untransformed, goes straight to the draw list, where one wholly inside
-    // the window in the same colour is added without a call. (A plain store
-    // is one that resolved to a texture, and the list gathers on a texture
-    // only in a window.)
+    // The common case, a picture on the page of the one before, goes
+    // straight to the draw list; untransformed, one wholly inside the window
+    // in the same colour is added without a call. (A plain store is one that
+    // resolved to a texture, and the list gathers on a texture only in a
+    // window.)
     const PictureAtlas::Resolved& last = atlas_.LastResolved();
-    if (image.texture.get() == last.store && last.plain && !transform_.Transformed() && list_.Uses(last.texture)) {
+    if (image.texture.get() == last.store && last.plain && list_.Uses(last.texture)) {
+        const float w = static_cast<float>(image.width), h = static_cast<float>(image.height);
+        if (transform_.Transformed()) {
+            // The picture's top-left about the point it is drawn at, as DrawImage places it.
+            const float left = -image.handleX, top = -image.handleY;
+            transform_.PlaceQuad(list_, drawing_.Colour(), x, y, left, top, left + w, top + h, image.u0, image.v0,
+                                 image.u1, image.v1);
+            return;
+        }
         const float x0 = x - image.handleX, y0 = y - image.handleY;
-        const float x1 = x0 + static_cast<float>(image.width), y1 = y0 + static_cast<float>(image.height);
-        list_.AddQuad(x0, y0, x1, y1, image.u0, image.v0, image.u1, image.v1, drawing_.Colour());
+        list_.AddQuad(x0, y0, x0 + w, y0 + h, image.u0, image.v0, image.u1, image.v1, drawing_.Colour());
         return;
     }
     if (window_) DrawImage(image, x, y, 0.0f, 0.0f);
