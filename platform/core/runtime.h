@@ -42,8 +42,9 @@ void SetLineSmooth(bool on); // GL_LINE_SMOOTH; does nothing before a window is 
 // The drawing transform, beside the colour and blend mode; OpenGraphics
 // resets it: no rotation or scale, origin (0, 0), the whole window as the
 // viewport. Rotation and scale turn and size each picture about its handle
-// point, each rectangle about its (x, y) corner and text about the point it
-// is drawn at; line segments only move with the origin. The origin is added
+// point, each rectangle about its (x, y) corner, text about the point it is
+// drawn at and a line segment about its first end point (its width scales
+// with it, as a rectangle's outline does). The origin is added
 // to every position drawn: a camera (SetOrigin(width / 2 - playerX,
 // height / 2 - playerY) keeps the player in the middle). The viewport clips
 // everything drawn (ClearFrame still clears the whole window).

@@ -147,13 +147,22 @@ void DrawList::AddQuadToNewRun(float x0, float y0, float x1, float y1, float u0,
 
 void DrawList::AddLine(float x1, float y1, float x2, float y2, bool withLastPixel, float lineWidth, bool smooth,
                        std::uint32_t colour) {
+    DrawVertex quads[12];
+    const int count = LineQuads(x1, y1, x2, y2, withLastPixel, lineWidth, smooth, *texture_, quads);
+    if (count == 0) return;
+    DrawVertex* q = AddQuads(count, colour);
+    std::copy(quads, quads + 4 * count, q);
+}
+
+int DrawList::LineQuads(float x1, float y1, float x2, float y2, bool withLastPixel, float lineWidth, bool smooth,
+                        const DrawTexture& texture, DrawVertex (&quads)[12]) {
     const double ax = static_cast<double>(x1) + kLineOffset, ay = static_cast<double>(y1) + kLineOffset;
     const double bx = static_cast<double>(x2) + kLineOffset, by = static_cast<double>(y2) + kLineOffset;
     double dx = bx - ax, dy = by - ay;
     const double length = std::hypot(dx, dy);
-    if (!std::isfinite(length)) return;
+    if (!std::isfinite(length)) return 0;
     if (length == 0.0) {
-        if (!withLastPixel) return; // a segment from a point to itself without its end is empty
+        if (!withLastPixel) return 0; // a segment from a point to itself without its end is empty
         dx = 1.0;
         dy = 0.0;
     } else {
@@ -167,24 +176,23 @@ void DrawList::AddLine(float x1, float y1, float x2, float y2, bool withLastPixe
     // Across it: the normal, scaled to half the width.
     const double width = std::isnan(lineWidth) ? 1.0 : std::max(static_cast<double>(lineWidth), 1.0);
     const double nx = -dy, ny = dx;
-    const float u = texture_->whiteU, v = texture_->whiteV;
+    const float u = texture.whiteU, v = texture.whiteV;
     auto corner = [&](double px, double py, double across, float cu) {
         return DrawVertex{static_cast<float>(px + nx * across), static_cast<float>(py + ny * across), cu, v};
     };
+    DrawVertex* q = quads;
     if (!smooth) {
         const double half = width / 2.0;
-        DrawVertex* q = AddQuads(1, colour);
         q[0] = corner(sx, sy, half, u);
         q[1] = corner(ex, ey, half, u);
         q[2] = corner(ex, ey, -half, u);
         q[3] = corner(sx, sy, -half, u);
-        return;
+        return 1;
     }
     // Smoothed: a solid core and, on each long side, a one-pixel fade from
     // opaque to clear centred on the edge.
     const double core = std::max(width / 2.0 - 0.5, 0.0), outer = width / 2.0 + 0.5;
-    const float opaque = texture_->rampOpaqueU, clear = texture_->rampClearU;
-    DrawVertex* q = AddQuads(core > 0.0 ? 3 : 2, colour);
+    const float opaque = texture.rampOpaqueU, clear = texture.rampClearU;
     for (const double side : {1.0, -1.0}) {
         q[0] = corner(sx, sy, side * core, opaque);
         q[1] = corner(ex, ey, side * core, opaque);
@@ -192,12 +200,12 @@ void DrawList::AddLine(float x1, float y1, float x2, float y2, bool withLastPixe
         q[3] = corner(sx, sy, side * outer, clear);
         q += 4;
     }
-    if (core > 0.0) {
-        q[0] = corner(sx, sy, core, u);
-        q[1] = corner(ex, ey, core, u);
-        q[2] = corner(ex, ey, -core, u);
-        q[3] = corner(sx, sy, -core, u);
-    }
+    if (core == 0.0) return 2;
+    q[0] = corner(sx, sy, core, u);
+    q[1] = corner(ex, ey, core, u);
+    q[2] = corner(ex, ey, -core, u);
+    q[3] = corner(sx, sy, -core, u);
+    return 3;
 }
 
 } // namespace lawyer2d

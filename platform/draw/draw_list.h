@@ -233,6 +233,11 @@ public:
     // UseWhite(.., smooth).
     void AddLine(float x1, float y1, float x2, float y2, bool withLastPixel, float width, bool smooth,
                  std::uint32_t colour);
+    // The quads AddLine adds, into `quads` (four corners each, sampling
+    // `texture`'s white texel and ramp); how many (none, one, or with smooth
+    // two or three).
+    static int LineQuads(float x1, float y1, float x2, float y2, bool withLastPixel, float width, bool smooth,
+                         const DrawTexture& texture, DrawVertex (&quads)[12]);
 
     // The most vertices a list holds; a full list is flushed.
     static constexpr std::size_t kMaxVertices = 16384 * 4;

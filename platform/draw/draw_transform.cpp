@@ -114,6 +114,25 @@ void DrawTransform::AddPolygon(DrawList& list, std::uint32_t colour, float x, fl
     }
 }
 
+void DrawTransform::AddLine(DrawList& list, std::uint32_t colour, float x1, float y1, float x2, float y2,
+                            bool withLastPixel, float width, bool smooth) const {
+    if (!Turned()) {
+        list.AddLine(x1 + originX_, y1 + originY_, x2 + originX_, y2 + originY_, withLastPixel, width, smooth, colour);
+        return;
+    }
+    // The quads the line has upright, each corner then placed about the first end point.
+    DrawVertex quads[12];
+    const int count = DrawList::LineQuads(x1, y1, x2, y2, withLastPixel, width, smooth, *list.Texture(), quads);
+    for (int i = 0; i < count; ++i) {
+        DrawVertex corners[4];
+        for (int k = 0; k < 4; ++k) {
+            const DrawVertex& c = quads[4 * i + k];
+            corners[k] = Place(x1, y1, c.x - x1, c.y - y1, c.u, c.v);
+        }
+        list.AddFreeQuad(corners, colour);
+    }
+}
+
 void DrawTransform::AddPoint(DrawList& list, std::uint32_t colour, float x, float y) const {
     const float px = std::floor(x + originX_), py = std::floor(y + originY_);
     list.AddSolidQuad(px, py, px + 1.0f, py + 1.0f, colour);

@@ -84,6 +84,11 @@ public:
                              float height) const;
     // The polygon with corners at (x, y) plus each x, y pair of `xy`.
     void AddPolygon(DrawList& list, std::uint32_t colour, float x, float y, std::span<const float> xy) const;
+    // The line segment from (x1, y1) to (x2, y2) as DrawList::AddLine draws
+    // it, turned and scaled about its first end point (the width with it)
+    // after the origin moves it. Needs list.UseWhite(.., smooth).
+    void AddLine(DrawList& list, std::uint32_t colour, float x1, float y1, float x2, float y2, bool withLastPixel,
+                 float width, bool smooth) const;
     // The pixel (x, y) lies on, moved by the origin only.
     void AddPoint(DrawList& list, std::uint32_t colour, float x, float y) const;
 

@@ -264,9 +264,7 @@ void WebBackend::DrawRectangle(float x, float y, float width, float height) {
 
 void WebBackend::DrawLineSegment(float x1, float y1, float x2, float y2, int lastPixel) {
     if (context_ <= 0 || !list_->UseWhite(atlas_.WhitePage(), lineSmooth_)) return;
-    const float ox = transform_.OriginX(), oy = transform_.OriginY();
-    list_->AddLine(x1 + ox, y1 + oy, x2 + ox, y2 + oy, lastPixel != 0, drawing_.LineWidth(), lineSmooth_,
-                   drawing_.Colour());
+    transform_.AddLine(*list_, drawing_.Colour(), x1, y1, x2, y2, lastPixel != 0, drawing_.LineWidth(), lineSmooth_);
 }
 
 void WebBackend::DrawPicture(const TImage& image, float x, float y, int /*frame*/) {

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "platform/draw/draw_list.h"
+#include "platform/draw/draw_transform.h"
 
 using namespace lawyer2d;
 
@@ -277,6 +278,77 @@ TEST_F(DrawListTest, FreeQuadsAreCulledByTheirBoundsAndOtherwiseKeptAsGiven) {
             EXPECT_EQ(r.lists[0].vertices[i].x, c.corners[i].x) << c.name << " " << i;
             EXPECT_EQ(r.lists[0].vertices[i].y, c.corners[i].y) << c.name << " " << i;
         }
+    }
+}
+
+} // namespace
+
+namespace {
+
+// The bounds of a flushed list's corners.
+struct CornerBounds {
+    float left, top, right, bottom;
+};
+CornerBounds BoundsOf(const std::vector<DrawVertex>& vertices) {
+    CornerBounds b{vertices.at(0).x, vertices.at(0).y, vertices.at(0).x, vertices.at(0).y};
+    for (const DrawVertex& v : vertices) {
+        b.left = std::min(b.left, v.x);
+        b.right = std::max(b.right, v.x);
+        b.top = std::min(b.top, v.y);
+        b.bottom = std::max(b.bottom, v.y);
+    }
+    return b;
+}
+
+// A line's quads turn and scale about its first end point, its width with
+// them, after the origin moves it. Upright, the segment (10, 10)-(20, 10)
+// with its last pixel spans x 10 - e to 21 - e and y 10 - e to 11 - e
+// (e = 1/64, the nudge off the pixel centres); each case says where that
+// box goes.
+TEST_F(DrawListTest, TurnedLinesTurnAndScaleAboutTheirFirstEndPoint) {
+    constexpr float e = 1.0f / 64.0f;
+    struct Case {
+        const char* name;
+        float degrees, sx, sy, ox, oy;
+        bool smooth;
+        std::size_t vertices;
+        CornerBounds want;
+    };
+    const Case cases[] = {
+        {"upright, moved by the origin", 0, 1, 1, 5, 3, false, 4, {15 - e, 13 - e, 26 - e, 14 - e}},
+        {"a quarter turn, twice as long", 90, 2, 1, 5, 0, false, 4, {14 + e, 10 - 2 * e, 15 + e, 32 - 2 * e}},
+        {"a half turn", 180, 1, 1, 0, 0, false, 4, {-1 + e, 9 + e, 10 + e, 10 + e}},
+        {"mirrored", 0, -1, 1, 40, 0, false, 4, {39 + e, 10 - e, 50 + e, 11 - e}},
+        // Smoothed, the long sides fade over a pixel centred on them: upright, y 9.5 - e to 11.5 - e.
+        {"smoothed and three times the size",
+         0,
+         3,
+         3,
+         0,
+         0,
+         true,
+         8,
+         {10 - 3 * e, 8.5f - 3 * e, 43 - 3 * e, 14.5f - 3 * e}},
+    };
+    for (const Case& c : cases) {
+        DrawList one;
+        Recorder r;
+        one.Allocate(&r);
+        one.SetBounds(100, 80);
+        ASSERT_TRUE(one.UseWhite(&page, true));
+        DrawTransform transform;
+        transform.SetRotation(c.degrees);
+        transform.SetScale(c.sx, c.sy);
+        transform.SetOrigin(c.ox, c.oy);
+        transform.AddLine(one, kRed, 10, 10, 20, 10, true, 1.0f, c.smooth);
+        one.Flush();
+        ASSERT_EQ(r.lists.size(), 1u) << c.name;
+        ASSERT_EQ(r.lists[0].vertices.size(), c.vertices) << c.name;
+        const CornerBounds got = BoundsOf(r.lists[0].vertices);
+        EXPECT_NEAR(got.left, c.want.left, 1e-4) << c.name;
+        EXPECT_NEAR(got.top, c.want.top, 1e-4) << c.name;
+        EXPECT_NEAR(got.right, c.want.right, 1e-4) << c.name;
+        EXPECT_NEAR(got.bottom, c.want.bottom, 1e-4) << c.name;
     }
 }
 

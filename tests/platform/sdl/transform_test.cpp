@@ -100,7 +100,7 @@ TEST_F(Transform, TurnedScaledAndMirroredPicturesMatchTheSameTransformOnTheCpu) 
     }
 }
 
-TEST_F(Transform, RectanglesTurnAboutTheirCornerAndLinesOnlyMove) {
+TEST_F(Transform, RectanglesTurnAboutTheirCorner) {
     SetRotation(90);
     SetScale(2, 1);
     DrawRectangle(100, 100, 10, 5); // about (100, 100): 5 wide going left, 20 tall going down
@@ -109,14 +109,39 @@ TEST_F(Transform, RectanglesTurnAboutTheirCornerAndLinesOnlyMove) {
     EXPECT_EQ(b.right, 99);
     EXPECT_EQ(b.top, 100);
     EXPECT_EQ(b.bottom, 119);
-    ClearFrame();
-    SetOrigin(30, 40);
-    DrawLineSegment(10, 10, 20, 10, 1);
-    const Bounds line = LitBounds(0, 0, 100, 100);
-    EXPECT_EQ(line.left, 40);
-    EXPECT_EQ(line.right, 50);
-    EXPECT_EQ(line.top, 50);
-    EXPECT_EQ(line.bottom, 50);
+}
+
+// A line turns and scales about its first end point, as a rectangle does
+// about its corner: upright, (x, y)-(x + 9, y) with its last pixel lights
+// the ten pixels from (x, y) rightwards, and each case says where they go.
+TEST_F(Transform, LinesTurnAndScaleAboutTheirFirstEndPoint) {
+    struct Case {
+        const char* name;
+        float degrees, sx, sy, ox, oy;
+        bool smooth;
+        Bounds want;
+        int slack; // pixels a smoothed edge may reach past
+    };
+    const Case cases[] = {
+        {"moved by the origin", 0, 1, 1, 30, 40, false, {130, 140, 139, 140}, 0},
+        {"a quarter turn, twice as long", 90, 2, 1, 0, 0, false, {99, 100, 99, 119}, 0},
+        {"a half turn", 180, 1, 1, 0, 0, false, {90, 99, 99, 99}, 0},
+        {"three times as thick", 0, 1, 3, 0, 0, false, {100, 100, 109, 102}, 0},
+        {"smoothed, a quarter turn", 90, 1, 1, 0, 0, true, {99, 100, 99, 109}, 1},
+    };
+    for (const Case& c : cases) {
+        ClearFrame();
+        SetLineSmooth(c.smooth);
+        SetRotation(c.degrees);
+        SetScale(c.sx, c.sy);
+        SetOrigin(c.ox, c.oy);
+        DrawLineSegment(100, 100, 109, 100, 1);
+        const Bounds b = LitBounds(0, 0, 300, 300);
+        EXPECT_NEAR(b.left, c.want.left, c.slack) << c.name;
+        EXPECT_NEAR(b.top, c.want.top, c.slack) << c.name;
+        EXPECT_NEAR(b.right, c.want.right, c.slack) << c.name;
+        EXPECT_NEAR(b.bottom, c.want.bottom, c.slack) << c.name;
+    }
 }
 
 TEST_F(Transform, TheOriginMovesEverythingDrawn) {
