@@ -301,6 +301,18 @@ const cases = {
     await page.closeAll();
   },
 
+  async 'a picture too wide for a page draws in tiles the pixels it has on pages'(browser) {
+    const page = await openPage(browser, 'tiles');
+    await framesShown(page, 2);
+    const shot = await canvasPixels(page);
+    const rows = (y) => shot.rgba.slice(y * shot.width * 4, (y + 8) * shot.width * 4);
+    assert.strictEqual(rows(0).join(), rows(10).join(), 'across the seam between its tiles it shows cell 1');
+    const colours = new Set();
+    for (let x = 0; x < shot.width; ++x) colours.add(pixel(shot, x, 4).join());
+    assert.ok(colours.size > 8, `the part has ${colours.size} colours`);
+    await page.closeAll();
+  },
+
   async 'a text line lies where the desktop lays it out'(browser) {
     const page = await openPage(browser, 'text_line');
     await framesShown(page, 2);
