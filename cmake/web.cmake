@@ -11,6 +11,9 @@ add_compile_options(-fexceptions)
 add_link_options(-fexceptions -sASYNCIFY -sALLOW_MEMORY_GROWTH=1 -sMAX_WEBGL_VERSION=2 -sMIN_WEBGL_VERSION=2
   -sENVIRONMENT=web -sEXIT_RUNTIME=1 -sFORCE_FILESYSTEM=1
   -sEXPORTED_RUNTIME_METHODS=FS,addRunDependency,removeRunDependency)
+# The optimised program is linked for size: the wasm is what a page
+# downloads, and its calls measured no slower than at -O3.
+add_link_options($<$<NOT:$<CONFIG:Debug>>:-Oz>)
 
 # Waiting for the next frame unwinds the whole call stack to the browser and
 # rewinds it after. By default ASYNCIFY instruments every function that might
@@ -43,6 +46,14 @@ function(web_frame_path target)
   file(COPY_FILE ${file}.new ${file} ONLY_IF_DIFFERENT)
   target_link_options(${target} PRIVATE "-sASYNCIFY_ONLY=@${file}")
   set_property(TARGET ${target} APPEND PROPERTY LINK_DEPENDS ${file})
+  # -Oz merges similar functions into new ones before ASYNCIFY runs, under
+  # names the patterns cannot know: linked at -Os, the program is shrunk
+  # with -Oz once it is instrumented.
+  target_link_options(${target} PRIVATE -Os)
+  find_program(LAWYER2D_WASM_OPT wasm-opt REQUIRED)
+  set(wasm $<TARGET_FILE_DIR:${target}>/$<TARGET_FILE_BASE_NAME:${target}>.wasm)
+  add_custom_command(TARGET ${target} POST_BUILD COMMAND ${LAWYER2D_WASM_OPT} --mvp-features -Oz ${wasm} -o ${wasm}
+    VERBATIM)
 endfunction()
 
 # web_library(TARGET LIBRARY HEADER [SUBFOLDER]): an imported static library
