@@ -52,11 +52,32 @@ EM_JS(int, ShakePad, (int index, float low, float high, int milliseconds), {
 EM_JS(int, PageWidth, (), { return window.innerWidth; });
 EM_JS(int, PageHeight, (), { return window.innerHeight; });
 EM_JS(int, PageIsFullScreen, (), { return document.fullscreenElement ? 1 : 0; });
+// Full screen on or off. The browser grants it only while the player has
+// just pressed a key or a button; asked at another time, it is asked again
+// at the player's next key, click or touch, until it is granted or asked
+// off.
 EM_JS(void, AskPageFullScreen, (int on), {
-    var asked = on ? (document.documentElement.requestFullscreen && document.documentElement.requestFullscreen())
-                   : (document.exitFullscreen && document.exitFullscreen());
-    // Refused (no key or button was pressed just before): the page stays as it is.
-    if (asked && asked.catch) asked.catch(function(){});
+    var page = document.documentElement;
+    if (Module["stopWaitingForGesture"]) Module["stopWaitingForGesture"]();
+    if (!on) {
+        if (document.fullscreenElement && document.exitFullscreen) document.exitFullscreen().catch(function(){});
+        return;
+    }
+    if (document.fullscreenElement || !page.requestFullscreen) return;
+    var gestures = [ "keydown", "mousedown", "touchend" ];
+    var ask = function() {
+        page.requestFullscreen().then(
+            function() {
+                if (Module["stopWaitingForGesture"]) Module["stopWaitingForGesture"]();
+            },
+            function(){});
+    };
+    Module["stopWaitingForGesture"] = function() {
+        gestures.forEach(function(type) { window.removeEventListener(type, ask, true); });
+        delete Module["stopWaitingForGesture"];
+    };
+    gestures.forEach(function(type) { window.addEventListener(type, ask, true); });
+    if (!navigator.userActivation || navigator.userActivation.isActive) ask();
 });
 
 // Unfiltered scaling for whole multiples; the page's background the clear
@@ -137,9 +158,8 @@ void WebBackend::OpenGraphics(int width, int height, int depth, int /*hertz*/) {
     target_ = nullptr;
     ApplyTarget();
     // Full screen asked for with the opening, as on the desktop (granted
-    // only just after a key or button was pressed).
-    const bool fullScreen = depth != 0;
-    if (fullScreen != (PageIsFullScreen() != 0)) AskPageFullScreen(fullScreen ? 1 : 0);
+    // at once only just after a key or button was pressed).
+    AskPageFullScreen(depth != 0 ? 1 : 0);
 
     drawing_.Reset();
     lineSmooth_ = false;
@@ -209,7 +229,7 @@ void WebBackend::SetWindowOptions(const WindowOptions& options) {
 }
 
 void WebBackend::SetFullScreen(bool on) {
-    if (context_ > 0 && on != IsFullScreen()) AskPageFullScreen(on ? 1 : 0);
+    if (context_ > 0) AskPageFullScreen(on ? 1 : 0);
 }
 
 bool WebBackend::IsFullScreen() { return context_ > 0 && PageIsFullScreen() != 0; }

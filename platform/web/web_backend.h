@@ -107,7 +107,8 @@ public:
     // mode says, with the page's background in the clear colour for the
     // bars; else the canvas keeps the frame's size. Full screen is the
     // page's, through the Fullscreen API, which the browser grants only
-    // just after the player pressed a key or a button.
+    // just after the player pressed a key or a button (else it comes with
+    // the next one).
     void SetWindowOptions(const WindowOptions& options) override;
     WindowOptions CurrentWindowOptions() override { return options_; }
     void SetFullScreen(bool on) override;

@@ -491,6 +491,30 @@ const cases = {
     seen = await nextLine(page, seen, (line) => line.startsWith('frame ') && line.endsWith('full false'));
     await page.closeAll();
   },
+
+  async 'full screen asked for at the start comes with the player\'s first key'(browser) {
+    // The page refuses full screen, as a browser does when no key or button
+    // was pressed just before, until the test lets it.
+    const page = await openPage(browser, 'full_screen', () => {
+      const grant = Element.prototype.requestFullscreen;
+      window.refused = 0;
+      window.refusing = true;
+      Element.prototype.requestFullscreen = function() {
+        if (!window.refusing) return grant.call(this);
+        ++window.refused;
+        return Promise.reject(new TypeError('not after a gesture'));
+      };
+    });
+    await framesShown(page, 2);
+    await page.waitForFunction(() => window.refused >= 1, undefined, {timeout: kLimit});
+    let seen = await nextLine(page, 0, 'full false');
+    await page.evaluate(() => { window.refusing = false; });
+    await page.keyboard.press('Space');
+    seen = await nextLine(page, seen, 'full true');
+    assert.ok(await page.evaluate(() => document.fullscreenElement !== null && !Module.stopWaitingForGesture),
+              'in full screen, and no longer waiting for a key');
+    await page.closeAll();
+  },
 };
 
 // A browser of its own, without WebGL 2.
