@@ -82,6 +82,13 @@ web_library(JPEG::JPEG jpeg jpeglib.h)
 web_library(Freetype::Freetype freetype freetype2/ft2build.h freetype2)
 web_library(PkgConfig::LAWYER2D_LUA lua5.4-c++ lua5.4/lua.hpp lua5.4)
 web_library(PkgConfig::LAWYER2D_SNDFILE sndfile sndfile.h)
+# The codecs libsndfile was built on (their decoders: scripts/web-deps),
+# each after those that use it.
+foreach(codec vorbis FLAC opus ogg)
+  unset(LAWYER2D_CODEC_${codec} CACHE)
+  find_library(LAWYER2D_CODEC_${codec} ${codec} REQUIRED)
+  target_link_libraries(PkgConfig::LAWYER2D_SNDFILE INTERFACE ${LAWYER2D_CODEC_${codec}})
+endforeach()
 web_library(PkgConfig::LAWYER2D_SAMPLERATE samplerate samplerate.h)
 # stb's headers are Debian's; the system's include folder holds the
 # desktop's C library too, so the web build gets a folder with just them.

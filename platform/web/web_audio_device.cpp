@@ -39,6 +39,7 @@ EM_JS(int, StartPageAudio, (void* source, int rate, int frames, int piece), {
             }
             done += count;
         }
+        if (Module['audioTap']) Module['audioTap'](left, right);
     };
     node.connect(context.destination);
     // Until the context runs, the mixer is pulled at the output's pace and

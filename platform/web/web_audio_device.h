@@ -19,7 +19,9 @@ namespace lawyer2d {
 // and resumes at the page's first key, click or touch. Until then the mixer
 // is pulled silently at the output's pace, so voices run and end as they
 // would be heard. The page (and its tests) find the context and the node
-// the mix comes out of as Module.audioContext and Module.audioNode.
+// the mix comes out of as Module.audioContext and Module.audioNode; a
+// function set as Module.audioTap gets each buffer the node puts out (left
+// and right), as it goes out.
 class WebAudioDevice {
 public:
     static constexpr int kWebAudioBufferFrames = 1024;

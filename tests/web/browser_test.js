@@ -1,10 +1,11 @@
 // The web build in Debian's chromium, headless, with WebGL 2 on SwiftShader:
 // node browser_test.js PAGES, where PAGES holds the pages scripts/web made
-// (lawyer and one a game under games/). Every wait is for the event
+// (lawyer, one a game under games/, and formats). Every wait is for the event
 // itself, with a generous limit; each case reports, and the exit status is
 // non-zero when any failed.
 'use strict';
 const assert = require('assert');
+const fs = require('fs');
 const path = require('path');
 const {chromium} = require('playwright-core');
 const {serve} = require('./page_server.js');
@@ -111,46 +112,54 @@ const soundSamples = {
   tune: (i) => [-(i * 29 % 1800 + 1) * 9, (i * 41 % 1700 + 1) * 7],
 };
 
-// Taps the node the page's mix comes out of, once the program has opened
-// its sound, and records from the first non-silent frame on.
+// Taps what the page's sound device puts out, once the program has opened
+// its sound, and records from the first non-silent frame on. (A node of the
+// test's own downstream lost frames on a loaded machine.)
 async function tapAudio(page) {
   await page.waitForFunction(() => window.Module && Module.audioNode, null, {timeout: kLimit});
   await page.evaluate(() => {
-    const context = Module.audioContext;
-    const tap = context.createScriptProcessor(1024, 2, 2);
     window.heard = {left: [], right: [], wanted: 0};
-    tap.onaudioprocess = (event) => {
-      const left = event.inputBuffer.getChannelData(0), right = event.inputBuffer.getChannelData(1);
+    Module.audioTap = (left, right) => {
       for (let i = 0; i < left.length && heard.left.length < heard.wanted; ++i) {
         if (heard.left.length === 0 && left[i] === 0 && right[i] === 0) continue;
         heard.left.push(left[i]);
         heard.right.push(right[i]);
       }
     };
-    Module.audioNode.connect(tap);
-    tap.connect(context.destination);
-    window.audioTap = tap; // kept from the collector
   });
 }
 
-// Presses key and checks that what the page's output then carries is the
-// named sound's samples, exactly, and silence after them.
-async function hearSound(page, key, name) {
-  const wanted = kSoundFrames + 2048;
+// The sound game's named sound as [left, right] frames of floats.
+function gameSound(name) {
+  return Array.from({length: kSoundFrames}, (_, i) => soundSamples[name](i).map((v) => v / 32768));
+}
+
+// Presses key and checks that what the page's output then carries is
+// `frames` ([left, right] each; from its first non-silent one), within
+// `tolerance`, and silence after them.
+async function hearSound(page, key, what, frames, tolerance = 0) {
+  const start = frames.findIndex(([left, right]) => left !== 0 || right !== 0);
+  const expected = [...frames.slice(start), ...Array(2048).fill([0, 0])];
   await page.evaluate((n) => {
     heard.left = [];
     heard.right = [];
     heard.wanted = n;
-  }, wanted);
+  }, expected.length);
   await page.keyboard.press(key);
-  await page.waitForFunction((n) => heard.left.length >= n, wanted, {timeout: kLimit});
+  await page.waitForFunction((n) => heard.left.length >= n, expected.length, {timeout: kLimit});
   const got = await page.evaluate(() => ({left: heard.left, right: heard.right}));
-  for (let i = 0; i < wanted; ++i) {
-    const expected = i < kSoundFrames ? soundSamples[name](i).map((v) => v / 32768) : [0, 0];
+  expected.forEach((frame, i) => {
     const actual = [got.left[i], got.right[i]];
-    assert.ok(actual[0] === expected[0] && actual[1] === expected[1],
-              `${name}, frame ${i}: heard ${actual.map((v) => v * 32768)}, expected ${expected.map((v) => v * 32768)}`);
-  }
+    assert.ok(actual.every((v, c) => Math.abs(v - frame[c]) <= tolerance),
+              `${what}, frame ${i}: heard ${actual}, expected ${frame} (within ${tolerance})`);
+  });
+}
+
+// What the desktop decodes of a file of the formats' page.
+function desktopSound(name) {
+  const bytes = fs.readFileSync(path.join(pages, 'formats-expected', name + '.f32'));
+  const samples = new Float32Array(bytes.buffer, bytes.byteOffset, bytes.length / 4);
+  return Array.from({length: samples.length / 2}, (_, i) => [samples[2 * i], samples[2 * i + 1]]);
 }
 
 const cases = {
@@ -403,11 +412,26 @@ const cases = {
     await page.closeAll();
   },
 
-  async 'a sound and music played in the page reach its audio output sample for sample'(browser) {
+  async 'a sound and music played in the page come out of its sound device sample for sample'(browser) {
     const page = await openPage(browser, 'sound');
     await tapAudio(page);
-    for (const [key, name] of [['Space', 'effect'], ['m', 'tune'], ['Space', 'effect']]) await hearSound(page, key, name);
+    for (const [key, name] of [['Space', 'effect'], ['m', 'tune'], ['Space', 'effect']]) {
+      await hearSound(page, key, name, gameSound(name));
+    }
     assert.ok(page.consoleLines.includes('sound available: true'), page.consoleLines.join(' | '));
+    await page.closeAll();
+  },
+
+  async 'WAV, FLAC, Ogg Vorbis and Opus files play in the page as the desktop decodes them'(browser) {
+    const page = await openPage(browser, 'formats');
+    await tapAudio(page);
+    // Lossless files exactly; the lossy ones within rounding of the
+    // desktop's decoders, built with other compilers and instructions.
+    for (const [key, name, tolerance] of [['1', 'tone.wav', 0], ['2', 'tone.flac', 0], ['3', 'tone.ogg', 1e-6],
+                                          ['4', 'tone.opus', 1e-6]]) {
+      assert.ok(page.consoleLines.includes(`${name} loaded`), page.consoleLines.join(' | '));
+      await hearSound(page, key, name, desktopSound(name), tolerance);
+    }
     await page.closeAll();
   },
 
@@ -418,7 +442,7 @@ const cases = {
     // suspended context is what the page gets where a gesture is wanted.
     await page.evaluate(() => Module.audioContext.suspend());
     assert.strictEqual(await page.evaluate(() => Module.audioContext.state), 'suspended');
-    await hearSound(page, 'Space', 'effect');
+    await hearSound(page, 'Space', 'effect', gameSound('effect'));
     assert.strictEqual(await page.evaluate(() => Module.audioContext.state), 'running');
     await page.closeAll();
   },

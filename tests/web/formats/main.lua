@@ -1,0 +1,24 @@
+-- One tone in each format the page reads, written beside this file by
+-- web-sound-files (scripts/test-web): key 1 plays the WAV, 2 the FLAC, 3 the
+-- Ogg Vorbis, 4 the Opus file. Each load says how it went on the console.
+window = {width = 64, height = 48}
+
+local names = {"tone.wav", "tone.flac", "tone.ogg", "tone.opus"}
+local sounds = {}
+
+function load()
+    print("sound available: " .. tostring(SoundAvailable())) -- opens the page's sound
+    for i, name in ipairs(names) do
+        local why
+        sounds[i], why = LoadSound(name)
+        print(name .. (sounds[i] and " loaded" or " failed: " .. why))
+    end
+end
+
+function update()
+    for i = 1, #names do
+        if KeyWasHit(tostring(i)) > 0 and sounds[i] then PlaySound(sounds[i]) end
+    end
+end
+
+function draw() end
