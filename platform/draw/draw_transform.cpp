@@ -2,18 +2,21 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <numbers>
 
 #include "polygon_triangles.h"
 
 namespace lawyer2d {
 
-int DrawTransform::LargeQuarterTurns(float degrees) {
-    // Every float this large is whole (and NaN and the infinities are no turn).
-    if (!std::isfinite(degrees)) return -1;
-    const double turns = static_cast<double>(degrees) / 90.0;
-    if (turns != std::floor(turns)) return -1;
-    return static_cast<int>(std::fmod(turns, 4.0) + 4.0) % 4;
+void DrawTransform::SetLargeRotation(float degrees) {
+    if (!std::isfinite(degrees)) {
+        cos_ = sin_ = std::numeric_limits<float>::quiet_NaN();
+        return;
+    }
+    // Whole, so the remainder is exact; and below 360, so it is a float again.
+    SetRotation(static_cast<float>(std::fmod(static_cast<double>(degrees), 360.0)));
+    rotated_ = true;
 }
 
 void DrawTransform::SetViewport(int x, int y, int width, int height) {

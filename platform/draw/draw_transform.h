@@ -29,19 +29,27 @@ public:
     // picture turned by them stays on the pixel grid. Inline, as the other
     // setters: a game may turn every picture it draws by an angle of its own.
     void SetRotation(float degrees) {
-        if (const int quarter = QuarterTurns(degrees); quarter >= 0) {
-            constexpr float cosines[4] = {1.0f, 0.0f, -1.0f, 0.0f}, sines[4] = {0.0f, 1.0f, 0.0f, -1.0f};
-            cos_ = cosines[quarter];
-            sin_ = sines[quarter];
-        } else {
-            // Float sine and cosine (one call for both) of the angle in
-            // float: a quarter of the double ones' cost, and well within what
-            // a float position can show.
-            const float radians = degrees * static_cast<float>(std::numbers::pi / 180.0);
-            cos_ = std::cos(radians);
-            sin_ = std::sin(radians);
-        }
         rotated_ = degrees != 0.0f;
+        if (!(std::fabs(degrees) < kLargeDegrees)) {
+            SetLargeRotation(degrees);
+            return;
+        }
+        // The nearest whole number of quarter turns comes off exactly (the
+        // two are within a factor of two of each other, or the turns are
+        // none), leaving at most an eighth of a turn either way.
+        const int turns = static_cast<int>(degrees * (1.0f / 90.0f) + (degrees < 0.0f ? -0.5f : 0.5f));
+        const float rest = (degrees - static_cast<float>(turns) * 90.0f) * static_cast<float>(std::numbers::pi / 180.0);
+        // Sine and cosine of the rest by their series, to within a float's
+        // rounding at an eighth of a turn: inline, where a call of the
+        // library's costs as much again.
+        const float r2 = rest * rest;
+        const float sine =
+            rest + rest * r2 * (-1.0f / 6.0f + r2 * (1.0f / 120.0f + r2 * (-1.0f / 5040.0f + r2 * (1.0f / 362880.0f))));
+        const float cosine = 1.0f + r2 * (-0.5f + r2 * (1.0f / 24.0f + r2 * (-1.0f / 720.0f + r2 * (1.0f / 40320.0f))));
+        // Each quarter turn takes (cos, sin) to (-sin, cos).
+        const float cosines[4] = {cosine, -sine, -cosine, sine}, sines[4] = {sine, cosine, -sine, -cosine};
+        cos_ = cosines[turns & 3];
+        sin_ = sines[turns & 3];
     }
     void SetScale(float sx, float sy) {
         scaleX_ = sx;
@@ -104,18 +112,10 @@ private:
         const Matrix m = TurnAndScale();
         return DrawVertex{x + originX_ + lx * m.xx + ly * m.xy, y + originY_ + lx * m.yx + ly * m.yy, u, v};
     }
-    // How many quarter turns clockwise `degrees` is, 0..3, when it is a whole
-    // number of them; else -1.
-    static int QuarterTurns(float degrees) {
-        if (!(std::fabs(degrees) < 16777216.0f)) return LargeQuarterTurns(degrees);
-        // Below 2^24 a whole number of degrees converts to an int exactly;
-        // most angles drawn are not whole, and go no further.
-        const auto whole = static_cast<std::int32_t>(degrees);
-        if (static_cast<float>(whole) != degrees || whole % 90 != 0) return -1;
-        return ((whole / 90) % 4 + 4) % 4;
-    }
-    // QuarterTurns of an angle of 2^24 degrees or more, or NaN.
-    static int LargeQuarterTurns(float degrees);
+    // Angles from here on (2^24 degrees, where every float is a whole
+    // number) are brought below 360 first; NaN and the infinities turn to NaN.
+    static constexpr float kLargeDegrees = 16777216.0f;
+    void SetLargeRotation(float degrees);
 
     float cos_ = 1.0f, sin_ = 0.0f;
     float scaleX_ = 1.0f, scaleY_ = 1.0f;

@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <iterator>
 #include <limits>
+#include <numbers>
 #include <vector>
 
 #include "platform/draw/draw_list.h"
@@ -349,6 +351,44 @@ TEST_F(DrawListTest, TurnedLinesTurnAndScaleAboutTheirFirstEndPoint) {
         EXPECT_NEAR(got.top, c.want.top, 1e-4) << c.name;
         EXPECT_NEAR(got.right, c.want.right, 1e-4) << c.name;
         EXPECT_NEAR(got.bottom, c.want.bottom, 1e-4) << c.name;
+    }
+}
+
+} // namespace
+
+namespace {
+
+// A turned quad's corners lie where the turn in double puts them, to within
+// a float's rounding, over many angles; at whole quarter turns exactly.
+TEST_F(DrawListTest, TurnedCornersLieWhereTheTurnPutsThem) {
+    std::vector<float> angles;
+    for (float a = -1000.0f; a < 1000.0f; a += 0.731f) angles.push_back(a);
+    const float quarters[] = {0, 90, -90, 180, -180, 270, 450, -630, 3600, 16777216.0f * 90.0f};
+    angles.insert(angles.end(), std::begin(quarters), std::end(quarters));
+    list.UseTexture(&page);
+    DrawTransform transform;
+    for (const float a : angles) {
+        transform.SetRotation(a);
+        transform.PlaceQuad(list, kRed, 50, 40, 0, 0, 10, 10, 0, 0, 1, 1);
+    }
+    const Executed e = Flushed();
+    ASSERT_EQ(e.vertices.size(), angles.size() * 4);
+    for (std::size_t i = 0; i < angles.size(); ++i) {
+        const double r = std::fmod(static_cast<double>(angles[i]), 360.0) * std::numbers::pi / 180.0;
+        double c = 10.0 * std::cos(r), s = 10.0 * std::sin(r);
+        const bool quarter = i >= angles.size() - std::size(quarters);
+        if (quarter) {
+            c = std::round(c);
+            s = std::round(s);
+        }
+        const double tolerance = quarter ? 0.0 : 2e-5;
+        // The corners (10, 0) and (0, 10) from the point turned about.
+        const DrawVertex& across = e.vertices[4 * i + 1];
+        const DrawVertex& down = e.vertices[4 * i + 3];
+        EXPECT_NEAR(across.x, 50.0 + c, tolerance) << angles[i];
+        EXPECT_NEAR(across.y, 40.0 + s, tolerance) << angles[i];
+        EXPECT_NEAR(down.x, 50.0 - s, tolerance) << angles[i];
+        EXPECT_NEAR(down.y, 40.0 + c, tolerance) << angles[i];
     }
 }
 
