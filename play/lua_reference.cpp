@@ -77,8 +77,8 @@ const LuaDoc kLuaDocs[] = {
      "a transparent picture drawing can go into, drawn like any other; of the flags only filtering (2) counts"},
     {"SetDrawTarget", "canvas", "",
      "drawing (and ClearFrame, which makes it transparent) goes into the canvas, or the window for nil; under the "
-     "same state, in its pixels; `OpenGraphics` goes back to the window; drawing a canvas into itself is the "
-     "toolkit's error"},
+     "same state, in its pixels; `OpenGraphics`, and the end of each frame, go back to the window; drawing a "
+     "canvas into itself is the toolkit's error"},
     {"GetDrawTarget", "", "picture or nil", "nil while drawing goes into the window"},
     {"GrabPicture", "x, y, width, height, flags", "picture, or nil and why",
      "the window's pixels there as drawn so far this frame; transparent where the rectangle lies outside the window"},
