@@ -274,8 +274,8 @@ private:
         int inside[4];
         for (int i = 0; i < 4; ++i) {
             const DrawVertex& c = corners[i];
-            inside[i] = (c.x >= 0.0f) & (c.x <= width_) & (c.y >= 0.0f) & (c.y <= height_) & !std::isnan(c.u) &
-                        !std::isnan(c.v);
+            inside[i] = int{c.x >= 0.0f} & int{c.x <= width_} & int{c.y >= 0.0f} & int{c.y <= height_} &
+                        int{!std::isnan(c.u)} & int{!std::isnan(c.v)};
         }
         return (inside[0] & inside[1] & inside[2] & inside[3]) != 0;
     }
