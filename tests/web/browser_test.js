@@ -1,8 +1,8 @@
 // The web build in Debian's chromium, headless, with WebGL 2 on SwiftShader:
 // node browser_test.js PAGES, where PAGES holds the pages scripts/web made
-// (lawyer, one a game under games/, and formats). Every wait is for the event
-// itself, with a generous limit; each case reports, and the exit status is
-// non-zero when any failed.
+// (lawyer, sound_example, one a game under games/, and formats). Every wait
+// is for the event itself, with a generous limit; each case reports, and the
+// exit status is non-zero when any failed.
 'use strict';
 const assert = require('assert');
 const fs = require('fs');
@@ -432,6 +432,29 @@ const cases = {
       assert.ok(page.consoleLines.includes(`${name} loaded`), page.consoleLines.join(' | '));
       await hearSound(page, key, name, desktopSound(name), tolerance);
     }
+    await page.closeAll();
+  },
+
+  async 'the sound example plays its music, pauses it at M and jumps at Space'(browser) {
+    const page = await openPage(browser, 'sound_example');
+    await page.waitForFunction(() => window.Module && Module.audioNode, null, {timeout: kLimit});
+    // Counts the buffers the page puts out, loud (any sample not zero) or silent.
+    await page.evaluate(() => {
+      window.buffers = {loud: 0, silent: 0};
+      Module.audioTap = (left, right) => {
+        const loud = left.some((v) => v !== 0) || right.some((v) => v !== 0);
+        loud ? ++buffers.loud : ++buffers.silent;
+      };
+    });
+    const after = async (key, kind) => {
+      const before = await page.evaluate(() => ({...buffers}));
+      if (key) await page.keyboard.press(key);
+      await page.waitForFunction(([k, n]) => buffers[k] >= n, [kind, before[kind] + 4], {timeout: kLimit});
+    };
+    await after(null, 'loud'); // the music, from its FLAC file streamed in the page
+    await after('m', 'silent');
+    await after('Space', 'loud');
+    assert.ok(!page.consoleLines.some((line) => line.startsWith('page error')), page.consoleLines.join(' | '));
     await page.closeAll();
   },
 
