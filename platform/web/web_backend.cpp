@@ -206,6 +206,7 @@ void WebBackend::PlaceCanvas() {
         shownHeight_ = shownH;
     }
     input_->SetPointerScale(static_cast<double>(frameW) / shownW, static_cast<double>(frameH) / shownH);
+    input_->SetPageIsWindow(follows);
     const bool sharp = options_.scale == ScaleMode::Whole && placement.width > frameW;
     const DrawingState::ClearColour clear = drawing_.Clear();
     const auto byte = [](float unit) { return static_cast<int>(std::lround(unit * 255.0f)); };

@@ -116,17 +116,27 @@ EM_JS(double, CanvasTop, (), {
     return canvas ? canvas.getBoundingClientRect().top : 0;
 });
 
+EM_JS(int, PointIsOnCanvas, (double x, double y), {
+    var canvas = document.getElementById("canvas");
+    return canvas && document.elementFromPoint(x, y) == canvas ? 1 : 0;
+});
+
 EM_BOOL OnMouse(int type, const EmscriptenMouseEvent* event, void* data) {
     auto* input = static_cast<WebInput*>(data);
-    const double x = static_cast<double>(event->clientX) - CanvasLeft();
-    const double y = static_cast<double>(event->clientY) - CanvasTop();
+    const auto clientX = static_cast<double>(event->clientX), clientY = static_cast<double>(event->clientY);
+    // A press is the game's on the canvas, or anywhere while the canvas
+    // follows the page (the page is the window, the bars are in it).
+    if (type == EMSCRIPTEN_EVENT_MOUSEDOWN && !input->PageIsWindow() && !PointIsOnCanvas(clientX, clientY))
+        return EM_FALSE;
+    const double x = clientX - CanvasLeft();
+    const double y = clientY - CanvasTop();
     if (type == EMSCRIPTEN_EVENT_MOUSEDOWN)
         input->SetButton(event->button, true, x, y);
     else if (type == EMSCRIPTEN_EVENT_MOUSEUP)
         input->SetButton(event->button, false, x, y);
     else
         input->MoveTo(x, y);
-    // A press on the canvas leaves the keyboard with the text field.
+    // A press leaves the keyboard with the text field.
     return type == EMSCRIPTEN_EVENT_MOUSEDOWN && input->TextInputOn() ? EM_TRUE : EM_FALSE;
 }
 
@@ -152,7 +162,7 @@ WebInput::~WebInput() {
     if (!listening_) return;
     emscripten_set_keydown_callback(kWindow, nullptr, EM_TRUE, nullptr);
     emscripten_set_keyup_callback(kWindow, nullptr, EM_TRUE, nullptr);
-    emscripten_set_mousedown_callback(kCanvas, nullptr, EM_TRUE, nullptr);
+    emscripten_set_mousedown_callback(kWindow, nullptr, EM_TRUE, nullptr);
     emscripten_set_mouseup_callback(kWindow, nullptr, EM_TRUE, nullptr);
     emscripten_set_mousemove_callback(kWindow, nullptr, EM_TRUE, nullptr);
     emscripten_set_wheel_callback(kCanvas, nullptr, EM_TRUE, nullptr);
@@ -166,7 +176,7 @@ void WebInput::Listen() {
     listening_ = true;
     emscripten_set_keydown_callback(kWindow, this, EM_TRUE, OnKeyDown);
     emscripten_set_keyup_callback(kWindow, this, EM_TRUE, OnKeyUp);
-    emscripten_set_mousedown_callback(kCanvas, this, EM_TRUE, OnMouse);
+    emscripten_set_mousedown_callback(kWindow, this, EM_TRUE, OnMouse);
     // A release outside the canvas still ends the press.
     emscripten_set_mouseup_callback(kWindow, this, EM_TRUE, OnMouse);
     emscripten_set_mousemove_callback(kWindow, this, EM_TRUE, OnMouse);

@@ -56,6 +56,10 @@ public:
         scaleX_ = sx;
         scaleY_ = sy;
     }
+    // The canvas follows the page: a press anywhere in it is the game's,
+    // else only one on the canvas.
+    void SetPageIsWindow(bool on) { pageIsWindow_ = on; }
+    bool PageIsWindow() const { return pageIsWindow_; }
 
     // A turn of the wheel in the browser's units (0 pixels, 1 lines, 2
     // pages): steps as the desktop counts them, y up and x right positive.
@@ -94,6 +98,7 @@ private:
     std::array<bool, 3> buttons_{};
     int x_ = 0, y_ = 0;
     double scaleX_ = 1.0, scaleY_ = 1.0;
+    bool pageIsWindow_ = false;
     std::array<int, 2> wheel_{};
     bool textInput_ = false;
     std::string typing_; // the text the field is handing over

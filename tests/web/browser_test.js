@@ -470,7 +470,7 @@ const cases = {
     await page.closeAll();
   },
 
-  async 'F5 is left to the browser, the keys the page would scroll with are the game\'s'(browser) {
+  async 'F5 and clicks beside the canvas are the page\'s, the keys it would scroll with the game\'s'(browser) {
     const page = await openPage(browser, 'input');
     await framesShown(page, 2);
     // Whether the page's own handling of each key was held back.
@@ -480,6 +480,12 @@ const cases = {
       return [key, event.defaultPrevented];
     }));
     assert.deepStrictEqual(held, [['F5', false], ['ArrowDown', true], [' ', true], ['a', false]]);
+    // A click beside a canvas that keeps its size is the page's; one on it the game's.
+    await page.mouse.click(5, 5);
+    const rect = await page.evaluate(() => document.getElementById('canvas').getBoundingClientRect().toJSON());
+    await page.mouse.click(rect.left + 30, rect.top + 20);
+    const first = await nextLine(page, 0, (line) => line.startsWith('mouse '));
+    assert.strictEqual(page.consoleLines[first - 1], 'mouse 30 20 1');
     await page.closeAll();
   },
 
@@ -528,6 +534,10 @@ const cases = {
       await click(101, 41);
       seen = await nextLine(page, seen, `mouse ${x} ${y} 1 at ${x} ${y}`);
     }
+    // A press on the bars beside the frame is outside it, as on the desktop:
+    // (-100, 100) from the canvas is (-50, 50) in the frame at twice its size.
+    await click(-100, 100);
+    seen = await nextLine(page, seen, 'mouse -50 50 1 at -50 50');
     // The bars beside the frame are the game's clear colour.
     assert.strictEqual(await page.evaluate(() => getComputedStyle(document.body).backgroundColor), 'rgb(0, 0, 80)');
     // Full screen on a key press, and back.

@@ -1,6 +1,7 @@
 -- Says on the console what the gamepads, typed text and the focus bring:
 -- each callback a line, and from update what the queries answer when it
 -- changes. F2 starts text input, F3 stops it; the y button shakes its pad.
+-- Its canvas keeps its size.
 window = {width = 64, height = 48}
 
 local said = {}
@@ -23,6 +24,7 @@ function keypressed(key)
 end
 
 function textinput(text) print("textinput " .. text) end
+function mousepressed(x, y, button) print("mouse " .. x .. " " .. y .. " " .. button) end
 function focus(has) print("focus " .. tostring(has)) end
 
 function gamepadadded(pad) print("added " .. pad .. " " .. GamepadName(pad) .. ", count " .. GamepadCount()) end
