@@ -28,7 +28,7 @@ function hazards.NewDrone(x, y)
     table.insert(hazards.drones, {x = x, y = y, left = x - 200, right = x + 200, vx = 90})
 end
 
-function hazards.Update(dt, world)
+function hazards.Update(dt, world, ship)
     for _, rock in ipairs(hazards.rocks) do
         rock.x = (rock.x + rock.vx * dt) % world.width -- rocks wrap round the level
         rock.y = (rock.y + rock.vy * dt) % world.height
@@ -36,6 +36,10 @@ function hazards.Update(dt, world)
     end
     for _, drone in ipairs(hazards.drones) do
         drone.x = drone.x + drone.vx * dt
+        -- Within 300 pixels a drone closes in on the ship's height.
+        if math.abs(drone.x - ship.x) < 300 and math.abs(drone.y - ship.y) < 300 then
+            drone.y = drone.y + (ship.y > drone.y and 40 or -40) * dt
+        end
         if drone.x < drone.left and drone.vx < 0 or drone.x > drone.right and drone.vx > 0 then drone.vx = -drone.vx end
     end
 end

@@ -35,9 +35,9 @@ local function NewGame()
     ship.Reset(world.width / 2, world.height / 2)
     crystals.Add(ship.x, ship.y - 160) -- the first one straight ahead
     hazards.NewDrone(ship.x, ship.y + 150) -- and a drone in sight
-    for _ = 1, 9 do
+    for _ = 1, 14 do
         local x, y = world.Somewhere(ship.x, ship.y, 300)
-        hazards.NewRock(x, y, 50)
+        hazards.NewRock(x, y, 60)
     end
     NewWave()
 end
@@ -85,7 +85,7 @@ function gamepadpressed(_, button) if button == "start" and game.lives == 0 then
 function update(dt)
     dt = math.min(dt, 0.05) -- a stalled frame must not fling the ship through a rock
     time = time + dt
-    hazards.Update(dt, world)
+    hazards.Update(dt, world, ship)
     effects.Update(dt)
     if game.lives == 0 then return end
     local controls = Controls()

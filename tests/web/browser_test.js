@@ -1,8 +1,8 @@
 // The web build in Debian's chromium, headless, with WebGL 2 on SwiftShader:
 // node browser_test.js PAGES, where PAGES holds the pages scripts/web made
-// (lawyer, sound_example, one a game under games/, and formats). Every wait
-// is for the event itself, with a generous limit; each case reports, and the
-// exit status is non-zero when any failed.
+// (lawyer, sound_example, salvage, one a game under games/, and formats).
+// Every wait is for the event itself, with a generous limit; each case
+// reports, and the exit status is non-zero when any failed.
 'use strict';
 const assert = require('assert');
 const fs = require('fs');
@@ -189,6 +189,46 @@ const cases = {
     }
     await page.keyboard.up('ArrowRight');
     assert.ok(moved >= 40, `he moved ${moved} pixels`);
+    await page.closeAll();
+  },
+
+  async 'salvage: the camera scrolls the tiles as the ship flies up'(browser) {
+    const page = await openPage(browser, 'salvage');
+    await framesShown(page, 2);
+    // The tile sheet's stars, its one pixels of (255, 255, 230), in the field above the panel.
+    const stars = (shot) => {
+      const found = [];
+      for (let y = 0; y < 448; ++y) {
+        for (let x = 0; x < shot.width; ++x) {
+          const i = 4 * (y * shot.width + x);
+          if (shot.rgba[i] == 255 && shot.rgba[i + 1] == 255 && shot.rgba[i + 2] == 230) found.push([x, y]);
+        }
+      }
+      return found;
+    };
+    // The step that takes the most stars of `from` onto stars of `to`, with how many it takes.
+    const scroll = (from, to) => {
+      const votes = new Map();
+      for (const [x, y] of from) for (const [u, v] of to) votes.set(`${u - x} ${v - y}`, (votes.get(`${u - x} ${v - y}`) || 0) + 1);
+      let best = ['0 0', 0];
+      for (const entry of votes) if (entry[1] > best[1]) best = entry;
+      return {step: best[0].split(' ').map(Number), count: best[1]};
+    };
+    const before = stars(await canvasPixels(page));
+    assert.ok(before.length >= 20, `${before.length} stars in the field`);
+    // The ship, nose up, thrusts up; the camera follows, and the tiles move down together.
+    await page.keyboard.down('ArrowUp');
+    let moved = {step: [0, 0], count: 0};
+    for (const deadline = Date.now() + kLimit; moved.step[1] <= 0 && Date.now() < deadline;) {
+      const shown = await page.evaluate(() => Module.framesShown);
+      await framesShown(page, shown + 1);
+      moved = scroll(before, stars(await canvasPixels(page)));
+      if (moved.count < before.length / 2) moved = {step: [0, 0], count: 0};
+    }
+    await page.keyboard.up('ArrowUp');
+    assert.ok(moved.step[1] > 0 && Math.abs(moved.step[0]) <= 1, `the stars moved by ${moved.step}`);
+    // The panel below the field, where the error screen would be another colour.
+    near(pixel(await canvasPixels(page), 540, 505), [30, 30, 50], 0, 'the panel');
     await page.closeAll();
   },
 
