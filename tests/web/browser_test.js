@@ -136,10 +136,10 @@ function gameSound(name) {
 
 // Presses key and checks that what the page's output then carries is
 // `frames` ([left, right] each; from its first non-silent one), within
-// `tolerance`, and silence after them.
-async function hearSound(page, key, what, frames, tolerance = 0) {
+// `tolerance`, and (unless it plays on) silence after them.
+async function hearSound(page, key, what, frames, tolerance = 0, playsOn = false) {
   const start = frames.findIndex(([left, right]) => left !== 0 || right !== 0);
-  const expected = [...frames.slice(start), ...Array(2048).fill([0, 0])];
+  const expected = [...frames.slice(start), ...Array(playsOn ? 0 : 2048).fill([0, 0])];
   await page.evaluate((n) => {
     heard.left = [];
     heard.right = [];
@@ -155,7 +155,7 @@ async function hearSound(page, key, what, frames, tolerance = 0) {
   });
 }
 
-// What the desktop decodes of a file of the formats' page.
+// What the desktop decodes of a file of the formats' page (or mixes of it).
 function desktopSound(name) {
   const bytes = fs.readFileSync(path.join(pages, 'formats-expected', name + '.f32'));
   const samples = new Float32Array(bytes.buffer, bytes.byteOffset, bytes.length / 4);
@@ -462,7 +462,7 @@ const cases = {
     await page.closeAll();
   },
 
-  async 'WAV, FLAC, Ogg Vorbis and Opus files play in the page as the desktop decodes them'(browser) {
+  async 'WAV, FLAC, Ogg Vorbis and Opus files play in the page as the desktop decodes and mixes them'(browser) {
     const page = await openPage(browser, 'formats');
     await tapAudio(page);
     // Lossless files exactly; the lossy ones within rounding of the
@@ -472,6 +472,8 @@ const cases = {
       assert.ok(page.consoleLines.includes(`${name} loaded`), page.consoleLines.join(' | '));
       await hearSound(page, key, name, desktopSound(name), tolerance);
     }
+    // Volume, pan, pitch and looping as the desktop's mixer renders them.
+    await hearSound(page, '5', 'the WAV turned down, panned, pitched, looping', desktopSound('mixed'), 0, true);
     await page.closeAll();
   },
 

@@ -2,17 +2,31 @@
 // formats. One stereo tone at 48 kHz goes into GAME as WAV, FLAC, Ogg Vorbis
 // and Opus; beside each in EXPECTED, NAME.f32 holds what the desktop decodes
 // of it (interleaved floats, little-endian), which the page must play.
+// mixed.f32 holds the desktop mixer's first kMixedFrames frames of the WAV
+// played at volume 0.5, pan 0.3, pitch 1.5, looping, as the page plays it.
 
 #include <sndfile.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <fstream>
 #include <string>
+#include <vector>
 
+#include "platform/audio/mixer.h"
 #include "platform/audio/sound_decoding.h"
 #include "platform/audio/sound_fixtures.h"
 
 namespace {
+
+constexpr int kMixedFrames = 9600; // at pitch 1.5 the tone three times over
+
+bool WriteFloats(const std::string& path, const std::vector<float>& samples) {
+    std::ofstream out(path, std::ios::binary);
+    out.write(reinterpret_cast<const char*>(samples.data()),
+              static_cast<std::streamsize>(samples.size() * sizeof(float)));
+    return static_cast<bool>(out);
+}
 
 bool Write(const std::string& path, const TestSound& sound, int format) {
     SF_INFO info{};
@@ -52,10 +66,13 @@ int main(int argc, char** argv) {
             std::fprintf(stderr, "web-sound-files: %s: %s\n", path.c_str(), why.empty() ? "not written" : why.c_str());
             return 1;
         }
-        std::ofstream out(expected + "/" + file.name + ".f32", std::ios::binary);
-        out.write(reinterpret_cast<const char*>(decoded->samples.data()),
-                  static_cast<std::streamsize>(decoded->samples.size() * sizeof(float)));
-        if (!out) return 1;
+        if (!WriteFloats(expected + "/" + file.name + ".f32", decoded->samples)) return 1;
     }
-    return 0;
+    lawyer2d::Mixer mixer;
+    mixer.Play(lawyer2d::DecodeSoundFile(game + "/tone.wav"), {0.5f, 0.3f, 1.5f, true});
+    std::vector<float> mixed(static_cast<std::size_t>(kMixedFrames) * lawyer2d::kAudioChannels);
+    for (int done = 0; done < kMixedFrames; done += lawyer2d::kAudioBufferFrames)
+        mixer.RenderAudio(mixed.data() + static_cast<std::size_t>(done) * lawyer2d::kAudioChannels,
+                          std::min(lawyer2d::kAudioBufferFrames, kMixedFrames - done));
+    return WriteFloats(expected + "/mixed.f32", mixed) ? 0 : 1;
 }
