@@ -100,6 +100,12 @@ void ErrorScreen::Layout(const ScriptFailure& failure, int width, int height) {
 void ErrorScreen::Draw(const ScriptFailure& failure, int width, int height) {
     // Into the window, whatever canvas the game was drawing into when it failed.
     if (GetDrawTarget()) SetDrawTarget(nullptr);
+    // Upright and whole, whatever turn, scale, camera or viewport the game
+    // was drawing with.
+    SetRotation(0.0f);
+    SetScale(1.0f, 1.0f);
+    SetOrigin(0.0f, 0.0f);
+    SetViewport(0, 0, width, height);
     SetBlendMode(kBlendAlpha);
     SetDrawAlpha(1.0f);
     SetDrawColor(44, 14, 24);

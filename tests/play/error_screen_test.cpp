@@ -2,9 +2,11 @@
 // window width, and a huge message costs only what the screen shows.
 #include <gmock/gmock.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
+#include "platform/core/runtime.h"
 #include "platform/recording/recording_backend.h"
 #include "play/error_screen.h"
 
@@ -74,6 +76,29 @@ TEST(ErrorScreen, AHugeMessageLaysOutOnlyWhatTheScreenShows) {
         ASSERT_FALSE(lines.empty());
         EXPECT_LE(lines.size(), 240 / LineHeight(*lines[0].font));
     }
+}
+
+TEST(ErrorScreen, DrawsUprightAndWholeWhateverTheGameLeft) {
+    ScopedRecordingBackend backend;
+    OpenGraphics(320, 240, 0, 60);
+    SetRotation(30.0f);
+    SetScale(-2.0f, 0.5f);
+    SetOrigin(-100.0f, 40.0f);
+    SetViewport(10, 10, 20, 20);
+    ErrorScreen screen;
+    screen.Draw(ScriptFailure{"main.lua:1: boom", ""}, 320, 240);
+    EXPECT_EQ(GetRotation(), 0.0f);
+    EXPECT_EQ(GetScaleX(), 1.0f);
+    EXPECT_EQ(GetScaleY(), 1.0f);
+    EXPECT_EQ(GetOriginX(), 0.0f);
+    EXPECT_EQ(GetOriginY(), 0.0f);
+    EXPECT_EQ(std::vector<int>({GetViewportX(), GetViewportY(), GetViewportWidth(), GetViewportHeight()}),
+              std::vector<int>({0, 0, 320, 240}));
+    // ...before its backdrop is drawn.
+    const std::vector<RecordedCall>& calls = backend->calls;
+    const auto backdrop =
+        std::find_if(calls.begin(), calls.end(), [](const RecordedCall& c) { return c.op == "DrawRectangle"; });
+    EXPECT_NE(std::find(calls.begin(), backdrop, (RecordedCall{"SetRotation", {0.0}, "", nullptr})), backdrop);
 }
 
 } // namespace
