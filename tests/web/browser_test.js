@@ -362,6 +362,40 @@ const cases = {
     await page.closeAll();
   },
 
+  async 'the demo and the runner ask the quit question in a page dialog and go on or end as answered'(browser) {
+    for (const name of ['demo', 'lawyer']) {
+      const page = await openPage(browser, name);
+      const asked = [];
+      // The first question declined, the second accepted.
+      page.on('dialog', (dialog) => {
+        asked.push(dialog.message());
+        return asked.length === 1 ? dialog.dismiss() : dialog.accept();
+      });
+      await framesShown(page, 2);
+      assert.ok(inkOf(await canvasPixels(page)).count > 200, `${name}: the Lawyer is drawn`);
+      const answered = async (n) => {
+        for (const deadline = Date.now() + kLimit; asked.length < n && Date.now() < deadline;)
+          await new Promise((resolve) => setTimeout(resolve, 20));
+      };
+      await page.keyboard.press('Escape');
+      await answered(1);
+      assert.deepStrictEqual(asked, ['Are you sure you want to quit now?'], `${name}: the question`);
+      const shown = await page.evaluate(() => Module.framesShown);
+      await framesShown(page, shown + 2);
+      await page.keyboard.press('Escape');
+      await answered(2);
+      assert.strictEqual(asked.length, 2, `${name}: asked twice`);
+      // The program has ended: over ten of the browser's frames it shows none.
+      const frames = await page.evaluate(async () => {
+        const before = Module.framesShown;
+        for (let i = 0; i < 10; ++i) await new Promise((resolve) => requestAnimationFrame(resolve));
+        return Module.framesShown - before;
+      });
+      assert.ok(frames <= 1, `${name}: ${frames} frames shown after the answer to quit`);
+      await page.closeAll();
+    }
+  },
+
   async 'a text line lies where the desktop lays it out'(browser) {
     const page = await openPage(browser, 'text_line');
     await framesShown(page, 2);
