@@ -115,7 +115,7 @@ TEST(Salvage, TheCameraFollowsTheShipOverTheTiles) {
         std::this_thread::sleep_for(50ms);
     }
     ASSERT_TRUE(before) << "the panel never showed: " << ReadText(folder / "errors.txt");
-    const std::vector<Point> starsBefore = Stars(*before);
+    std::vector<Point> starsBefore = Stars(*before);
     ASSERT_GE(starsBefore.size(), 20u) << "stars of the tiles in the field";
 
     // Up, held a moment at a time until the level has scrolled: the ship,
@@ -127,9 +127,12 @@ TEST(Salvage, TheCameraFollowsTheShipOverTheTiles) {
         std::this_thread::sleep_for(200ms);
         const std::optional<TPixmap> after = Grab(folder, window);
         ASSERT_TRUE(after);
-        scroll = Scroll(starsBefore, Stars(*after));
+        // Against the shot before, so that however far it flew, the step is small.
+        std::vector<Point> starsAfter = Stars(*after);
+        scroll = Scroll(starsBefore, starsAfter);
         // Most stars moved by the same step (some may be under a rock now).
         if (scroll.second < static_cast<int>(starsBefore.size()) / 2) scroll = {{0, 0}, 0};
+        starsBefore = std::move(starsAfter);
     }
     EXPECT_GT(scroll.first.second, 0) << "the tiles scrolled down";
     EXPECT_LE(std::abs(scroll.first.first), 1) << "and not sideways";
