@@ -364,23 +364,24 @@ void SdlBackend::DrawLineSegment(float x1, float y1, float x2, float y2, int las
 }
 
 void SdlBackend::DrawPicture(const TImage& image, float x, float y, int /*frame*/) {
-    // The common case, a picture on the page of the one before, goes
-    // straight to the draw list; untransformed, one wholly inside the window
-    // in the same colour is added without a call. (A plain store is one that
-    // resolved to a texture, and the list gathers on a texture only in a
-    // window.)
+    // The common case, a picture on the page of the one before drawn
+    // untransformed, goes straight to the draw list, where one wholly inside
+    // the window in the same colour is added without a call; transformed, it
+    // goes straight to the transform. (A plain store is one that resolved to
+    // a texture, and the list gathers on a texture only in a window.)
     const PictureAtlas::Resolved& last = atlas_.LastResolved();
-    if (image.texture.get() == last.store && last.plain && list_.Uses(last.texture)) {
-        const float w = static_cast<float>(image.width), h = static_cast<float>(image.height);
-        if (transform_.Transformed()) {
-            // The picture's top-left about the point it is drawn at, as DrawImage places it.
-            const float left = -image.handleX, top = -image.handleY;
-            transform_.PlaceQuad(list_, drawing_.Colour(), x, y, left, top, left + w, top + h, image.u0, image.v0,
-                                 image.u1, image.v1);
-            return;
-        }
+    const bool onLastPage = image.texture.get() == last.store && last.plain && list_.Uses(last.texture);
+    const float w = static_cast<float>(image.width), h = static_cast<float>(image.height);
+    if (onLastPage && !transform_.Transformed()) {
         const float x0 = x - image.handleX, y0 = y - image.handleY;
         list_.AddQuad(x0, y0, x0 + w, y0 + h, image.u0, image.v0, image.u1, image.v1, drawing_.Colour());
+        return;
+    }
+    if (onLastPage) {
+        // The picture's top-left about the point it is drawn at, as DrawImage places it.
+        const float left = -image.handleX, top = -image.handleY;
+        transform_.PlaceQuad(list_, drawing_.Colour(), x, y, left, top, left + w, top + h, image.u0, image.v0, image.u1,
+                             image.v1);
         return;
     }
     if (window_) DrawImage(image, x, y, 0.0f, 0.0f);
