@@ -4,8 +4,11 @@
 // frame with CallFunction, whose loop computes the same positions). Frames
 // of the two kinds take turns; each is timed from ClearFrame until WebGL has
 // drawn it (the list flushed, glFinish), and presented after, untimed, since
-// presenting waits for the browser's next frame. The median of each, and
-// whether Lua stays within 1.3 times C++ at 10,000 pictures.
+// presenting waits for the browser's next frame. The page's clock moves in
+// steps of 0.1 ms (a page without cross-origin isolation), as long as a
+// whole C++ frame of 10,000 pictures may take: beside the median of each,
+// the mean of its 100 frames, and whether Lua's mean stays within 1.3 times
+// C++'s at 10,000 pictures.
 
 #include <GLES3/gl3.h>
 
@@ -15,6 +18,7 @@
 #include <cstdio>
 #include <functional>
 #include <memory>
+#include <numeric>
 #include <random>
 #include <string>
 #include <vector>
@@ -61,8 +65,9 @@ int main() {
     }
     lua_setglobal(state, "PICTURES");
 
-    std::printf("32x32 alpha-blended pictures, %dx%d canvas; median ms per frame until drawn\n", kWidth, kHeight);
-    std::printf("%8s %10s %10s %10s\n", "pictures", "C++", "Lua", "Lua/C++");
+    std::printf("32x32 alpha-blended pictures, %dx%d canvas; ms per frame until drawn (median, mean)\n", kWidth,
+                kHeight);
+    std::printf("%8s %10s %10s %10s %10s %10s\n", "pictures", "C++", "Lua", "C++ mean", "Lua mean", "Lua/C++");
     bool goalMet = true;
     for (const int n : kCounts) {
         const Sprites s(n);
@@ -80,7 +85,7 @@ int main() {
                 if (engine->CallFunction("draw", 0) != 1) std::fprintf(stderr, "%s\n", engine->LastError().c_str());
             },
         };
-        const int rounds = n <= 10000 ? 40 : 16;
+        const int rounds = 100;
         std::vector<double> ms[2];
         auto& backend = static_cast<WebBackend&>(CurrentBackend());
         for (int round = -3; round < rounds; ++round) {
@@ -96,10 +101,14 @@ int main() {
                 if (round >= 0) ms[kind].push_back(took);
             }
         }
-        const double cpp = Median(ms[0]), lua = Median(ms[1]);
-        const double ratio = lua / cpp;
+        const auto mean = [](const std::vector<double>& v) {
+            return std::accumulate(v.begin(), v.end(), 0.0) / v.size();
+        };
+        const double cppMean = mean(ms[0]), luaMean = mean(ms[1]);
+        const double ratio = luaMean / cppMean;
         if (n >= 10000 && ratio > kGoal) goalMet = false;
-        std::printf("%8d %10.2f %10.2f %10.2f\n", n, cpp, lua, ratio);
+        std::printf("%8d %10.2f %10.2f %10.3f %10.3f %10.2f\n", n, Median(ms[0]), Median(ms[1]), cppMean, luaMean,
+                    ratio);
     }
     std::printf("goal Lua <= %.1f x C++ at 10,000: %s\n", kGoal, goalMet ? "holds" : "missed");
     pictures.clear();
