@@ -283,6 +283,11 @@ void OpenRuntime(lua_State* state) {
     lua_pushglobaltable(state);
     luaL_setfuncs(state, kFunctions, 0);
     lua_pop(state, 1);
+    // LoadPicture's flags by name, added together: kPictureFiltered + kPictureCollidable.
+    lua_pushinteger(state, kPictureMasked);
+    lua_setglobal(state, "kPictureMasked");
+    lua_pushinteger(state, kPictureFiltered);
+    lua_setglobal(state, "kPictureFiltered");
 }
 
 } // namespace lawyer2d::bindings

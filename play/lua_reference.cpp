@@ -83,7 +83,9 @@ const LuaDoc kLuaDocs[] = {
     {"GrabPicture", "x, y, width, height, flags", "picture, or nil and why",
      "the window's pixels there as drawn so far this frame; transparent where the rectangle lies outside the window"},
     // Pictures
-    {"LoadPicture", "path or pixels, flags", "picture, or nil and why", "PNG, JPEG, BMP, TGA"},
+    {"LoadPicture", "path or pixels, flags", "picture, or nil and why",
+     "PNG, JPEG, BMP, TGA; the flags added together: `kPictureMasked` (1), `kPictureFiltered` (2), "
+     "`kPictureCollidable` (4)"},
     {"CentreHandle", "picture", "", "the handle to the picture's middle"},
     {"LoadPixels", "path", "pixels, or nil and why", "decoded, not a picture yet"},
     {"ResizePixels", "pixels, width, height", "pixels, or nil and why", ""},

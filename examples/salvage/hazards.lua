@@ -6,11 +6,11 @@ local hazards = {rocks = {}, drones = {}}
 local pictures
 
 function hazards.Load(rockPath, dronePath)
-    -- Filtered (2) for smooth turning; kPictureCollidable keeps which pixels
+    -- Filtered for smooth turning; kPictureCollidable keeps which pixels
     -- show, for PicturesCollide.
     pictures = {
-        rock = assert(LoadPicture(rockPath, 2 + kPictureCollidable)),
-        drone = assert(LoadPicture(dronePath, 2 + kPictureCollidable)),
+        rock = assert(LoadPicture(rockPath, kPictureFiltered + kPictureCollidable)),
+        drone = assert(LoadPicture(dronePath, kPictureFiltered + kPictureCollidable)),
     }
     CentreHandle(pictures.rock)
     CentreHandle(pictures.drone)

@@ -1,5 +1,6 @@
 #include <gmock/gmock.h>
 
+#include "bindings/lua_names.h"
 #include "bindings_fixture.h"
 #include "platform/core/runtime.h"
 #include "script/toolkit_failure.h"
@@ -133,6 +134,24 @@ TEST_F(BindingsTest, LastFailureGivesACaughtFailuresCause) {
         assert(same == message)
         assert(cause:find("missing.png", 1, true), cause)
     )");
+}
+
+// The flags by name reach the backend as the numbers they stand for.
+TEST_F(BindingsTest, PictureFlagsHaveNames) {
+    TPixmap pixels;
+    pixels.width = pixels.height = 1;
+    pixels.rgba = {255, 255, 255, 255};
+    bindings::PushObject(engine->luaState, std::make_shared<TPixmap>(pixels));
+    lua_setglobal(engine->luaState, "pixels");
+    Run(R"(
+        assert(kPictureMasked == 1 and kPictureFiltered == 2)
+        assert(LoadPicture(pixels, kPictureMasked + kPictureFiltered))
+        assert(LoadPicture(pixels, kPictureFiltered + kPictureCollidable))
+    )");
+    const auto made = backend->CallsTo("CreatePicture");
+    ASSERT_EQ(made.size(), 2u);
+    EXPECT_EQ(made[0].args[2], 3);
+    EXPECT_EQ(made[1].args[2], 6);
 }
 
 TEST_F(BindingsTest, ColourBarsAndPickers) {
