@@ -28,16 +28,7 @@ float OptFloat(lua_State* s, int index, float fallback) {
 }
 
 // LoadSound(path): a sound, or nil and why.
-int LoadSoundLua(lua_State* s) {
-    TSoundPtr sound = LoadSound(ArgText(s, 1));
-    if (sound) {
-        PushObject(s, std::move(sound));
-        return 1;
-    }
-    lua_pushnil(s);
-    PushLoadFailure(s);
-    return 2;
-}
+int LoadSoundLua(lua_State* s) { return PushLoaded(s, LoadSound(ArgText(s, 1))); }
 
 // PlaySound(sound [, volume [, pan [, pitch [, looping]]]]): a voice.
 int PlaySoundLua(lua_State* s) {
@@ -48,16 +39,7 @@ int PlaySoundLua(lua_State* s) {
     return 1;
 }
 
-int LoadMusicLua(lua_State* s) {
-    TMusicPtr music = LoadMusic(ArgText(s, 1));
-    if (music) {
-        PushObject(s, std::move(music));
-        return 1;
-    }
-    lua_pushnil(s);
-    PushLoadFailure(s);
-    return 2;
-}
+int LoadMusicLua(lua_State* s) { return PushLoaded(s, LoadMusic(ArgText(s, 1))); }
 
 int SetMasterVolumeLua(lua_State* s) {
     SetMasterVolume(ArgFloat(s, 1));

@@ -12,19 +12,8 @@ namespace {
 // GetDrawTarget answers that same value (== holds) while it is the target.
 constexpr const char* kTargetKey = "lawyer2d.drawTarget";
 
-// A picture, or nil and the reason.
-int PushMade(lua_State* s, TImagePtr picture) {
-    if (picture) {
-        PushObject(s, std::move(picture));
-        return 1;
-    }
-    lua_pushnil(s);
-    PushLoadFailure(s);
-    return 2;
-}
-
 int CreateCanvasLua(lua_State* s) {
-    return PushMade(s, CreateCanvas(ArgInt(s, 1), ArgInt(s, 2), OptInt(s, 3, kPictureDefaults)));
+    return PushLoaded(s, CreateCanvas(ArgInt(s, 1), ArgInt(s, 2), OptInt(s, 3, kPictureDefaults)));
 }
 
 int SetDrawTargetLua(lua_State* s) {
@@ -48,7 +37,7 @@ int GetDrawTargetLua(lua_State* s) {
 }
 
 int GrabPictureLua(lua_State* s) {
-    return PushMade(
+    return PushLoaded(
         s, GrabPicture(ArgInt(s, 1), ArgInt(s, 2), ArgInt(s, 3), ArgInt(s, 4), OptInt(s, 5, kPictureDefaults)));
 }
 

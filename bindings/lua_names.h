@@ -30,4 +30,17 @@ LAWYER2D_LUA_NAME(TFont)
 // Pushes why the last picture, pixels or font could not be loaded.
 void PushLoadFailure(lua_State* state);
 
+// What a Load or Create function gives Lua: the object, or nil and why it
+// could not be made. Returns the count of values pushed.
+template <typename T>
+int PushLoaded(lua_State* state, std::shared_ptr<T> object) {
+    if (object) {
+        PushObject(state, std::move(object));
+        return 1;
+    }
+    lua_pushnil(state);
+    PushLoadFailure(state);
+    return 2;
+}
+
 } // namespace lawyer2d::bindings

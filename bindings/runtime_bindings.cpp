@@ -80,25 +80,14 @@ int DrawPictureRectLua(lua_State* s) {
     return 0;
 }
 
-// A picture, or nil and the reason when it cannot be loaded.
-int PushPicture(lua_State* s, TImagePtr picture) {
-    if (picture) {
-        PushObject(s, std::move(picture));
-        return 1;
-    }
-    lua_pushnil(s);
-    PushLoadFailure(s);
-    return 2;
-}
-
 int LoadPictureLua(lua_State* s) {
     const int flags = OptInt(s, 2, kPictureDefaults);
     if (auto* pixels = TestObject<TPixmap>(s, 1)) {
         if (!*pixels) luaL_argerror(s, 1, "object already collected");
-        return PushPicture(s, LoadPicture(**pixels, flags));
+        return PushLoaded(s, LoadPicture(**pixels, flags));
     }
     if (lua_type(s, 1) != LUA_TSTRING && lua_type(s, 1) != LUA_TNUMBER) luaL_typeerror(s, 1, "text or TPixmap");
-    return PushPicture(s, LoadPicture(ArgText(s, 1), flags));
+    return PushLoaded(s, LoadPicture(ArgText(s, 1), flags));
 }
 int CentreHandleLua(lua_State* s) {
     CentreHandle(*CheckObject<TImage>(s, 1));

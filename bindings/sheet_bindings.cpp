@@ -20,13 +20,7 @@ int LoadAnimPictureLua(lua_State* s) {
         if (lua_type(s, 1) != LUA_TSTRING && lua_type(s, 1) != LUA_TNUMBER) luaL_typeerror(s, 1, "text or TPixmap");
         picture = LoadAnimPicture(ArgText(s, 1), cellWidth, cellHeight, first, count, flags);
     }
-    if (picture) {
-        PushObject(s, std::move(picture));
-        return 1;
-    }
-    lua_pushnil(s);
-    PushLoadFailure(s);
-    return 2;
+    return PushLoaded(s, std::move(picture));
 }
 
 int FrameCountLua(lua_State* s) {

@@ -11,14 +11,7 @@ namespace {
 // A font, or nil and the reason when it cannot be loaded.
 int LoadFontLua(lua_State* s) {
     const std::string path = lua_isnoneornil(s, 1) ? std::string() : ArgText(s, 1);
-    TFontPtr font = LoadFont(path, ArgInt(s, 2));
-    if (font) {
-        PushObject(s, std::move(font));
-        return 1;
-    }
-    lua_pushnil(s);
-    PushLoadFailure(s);
-    return 2;
+    return PushLoaded(s, LoadFont(path, ArgInt(s, 2)));
 }
 int DrawTextLua(lua_State* s) {
     const TFontPtr& font = CheckObject<TFont>(s, 1);
