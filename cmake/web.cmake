@@ -29,10 +29,10 @@ add_link_options($<$<NOT:$<CONFIG:Debug>>:-Oz>)
 # linked. Any other program, and an unoptimised build, keeps the default.
 set(LAWYER2D_WEB_FRAME_PATH "main" "lawyer2d::RunFrameLoop(*)" "lawyer2d::WebBackend::PresentFrame()")
 # The way from a Lua call to PresentFrame, for a game's own frame loop: Lua
-# to Lua calls, pcall and xpcall, and the C function PresentFrame.
+# to Lua calls, pcall and xpcall, coroutines, and the C function PresentFrame.
 set(LAWYER2D_WEB_LUA_FRAME_PATH "lawyer2d::PresentFrame()" "lua_pcallk" "lua_callk" "luaD_pcall(*)" "luaD_call(*)" "luaD_callnoyield(*)"
   "luaD_precall(*)" "precallC(*)" "f_call(*)" "luaV_execute(*)" "luaB_pcall(*)" "luaB_xpcall(*)"
-  "*PresentFrameLua*")
+  "auxresume(*)" "luaB_coresume(*)" "luaB_auxwrap(*)" "unroll(*)" "*PresentFrameLua*")
 function(web_frame_path target)
   if(NOT CMAKE_BUILD_TYPE MATCHES "^(Release|MinSizeRel|RelWithDebInfo)$")
     return()

@@ -1,6 +1,7 @@
--- A game with a frame loop of its own in load(), run under pcall: each frame
--- a red 8 x 8 square one pixel further right, until space is pressed. Then
--- the runner's loop takes over and draw() shows a green square at (150, 10).
+-- A game with a frame loop of its own in load(), run as a coroutine under
+-- pcall: each frame a red 8 x 8 square one pixel further right, until space
+-- is pressed. Then the runner's loop takes over and draw() shows a green
+-- square at (150, 10).
 window = {width = 160, height = 30}
 
 local function ownLoop()
@@ -17,7 +18,7 @@ end
 
 function load()
     SetClearColor(100, 100, 100)
-    local ok, frames = pcall(ownLoop)
+    local ok, frames = pcall(coroutine.wrap(ownLoop))
     print("own loop ended: " .. tostring(ok) .. " after " .. tostring(frames) .. " frames")
 end
 
