@@ -94,21 +94,6 @@ int CentreHandleLua(lua_State* s) {
     return 0;
 }
 
-int PushPixels(lua_State* s, TPixmap pixels) {
-    if (!pixels.Empty()) {
-        PushObject(s, std::make_shared<TPixmap>(std::move(pixels)));
-        return 1;
-    }
-    lua_pushnil(s);
-    PushLoadFailure(s);
-    return 2;
-}
-int LoadPixelsLua(lua_State* s) { return PushPixels(s, LoadPixels(ArgText(s, 1))); }
-int ResizePixelsLua(lua_State* s) {
-    const std::shared_ptr<TPixmap>& pixels = CheckObject<TPixmap>(s, 1);
-    return PushPixels(s, ResizePixels(*pixels, ArgInt(s, 2), ArgInt(s, 3)));
-}
-
 int MillisecondsLua(lua_State* s) {
     lua_pushinteger(s, Milliseconds());
     return 1;
@@ -215,12 +200,6 @@ const Field<TImage> kImageFields[] = {
      [](lua_State* s, TImage& p) { p.handleY = ArgFloat(s, 3); }},
 };
 
-const Field<TPixmap> kPixmapFields[] = {
-    {"width", [](lua_State* s, TPixmap& p) { lua_pushinteger(s, p.width); }, nullptr},
-    {"height", [](lua_State* s, TPixmap& p) { lua_pushinteger(s, p.height); }, nullptr},
-    {"hasAlpha", [](lua_State* s, TPixmap& p) { lua_pushboolean(s, p.hasAlpha); }, nullptr},
-};
-
 const luaL_Reg kNoMethods[] = {{nullptr, nullptr}};
 
 const luaL_Reg kFunctions[] = {
@@ -240,8 +219,6 @@ const luaL_Reg kFunctions[] = {
     {"DrawPictureRect", Guarded<DrawPictureRectLua>},
     {"LoadPicture", Guarded<LoadPictureLua>},
     {"CentreHandle", Guarded<CentreHandleLua>},
-    {"LoadPixels", Guarded<LoadPixelsLua>},
-    {"ResizePixels", Guarded<ResizePixelsLua>},
     {"Milliseconds", Guarded<MillisecondsLua>},
     {"KeyWasHit", Guarded<KeyWasHitLua>},
     {"KeyIsDown", Guarded<KeyIsDownLua>},
@@ -267,8 +244,6 @@ const luaL_Reg kFunctions[] = {
 void OpenRuntime(lua_State* state) {
     NewClass<TImage>(state, kNoMethods, kImageFields, std::size(kImageFields));
     lua_setglobal(state, "TImage");
-    NewClass<TPixmap>(state, kNoMethods, kPixmapFields, std::size(kPixmapFields));
-    lua_setglobal(state, "TPixmap");
     lua_pushglobaltable(state);
     luaL_setfuncs(state, kFunctions, 0);
     lua_pop(state, 1);

@@ -7,6 +7,7 @@ namespace lawyer2d {
 
 int OpenToolkit(lua_State* state) {
     bindings::OpenRuntime(state);
+    bindings::OpenPixels(state);
     bindings::OpenAssets(state);
     bindings::OpenAnimation(state);
     bindings::OpenDrawing(state);

@@ -32,6 +32,7 @@ int OpenToolkit(lua_State* state);
 namespace lawyer2d::bindings {
 // One per part of the toolkit; each registers its globals.
 void OpenRuntime(lua_State* state);
+void OpenPixels(lua_State* state);
 void OpenAssets(lua_State* state);
 void OpenAnimation(lua_State* state);
 void OpenDrawing(lua_State* state);

@@ -89,6 +89,13 @@ const LuaDoc kLuaDocs[] = {
     {"CentreHandle", "picture", "", "the handle to the picture's middle"},
     {"LoadPixels", "path", "pixels, or nil and why", "decoded, not a picture yet"},
     {"ResizePixels", "pixels, width, height", "pixels, or nil and why", ""},
+    {"CreatePixels", "width, height", "pixels, or nil and why", "all transparent, to be set pixel by pixel"},
+    {"TPixmap:GetPixel", "x, y", "r, g, b, a", "0-255 each; (0, 0) the top-left pixel"},
+    {"TPixmap:SetPixel", "x, y, r, g, b, [a]", "",
+     "clamped to 0-255, `a` 255 when left out; an alpha below 255 makes `hasAlpha` true, so that masking leaves the "
+     "pixel be; a pixel outside the pixmap is an error"},
+    {"TPixmap:MapPixels", "fn", "",
+     "each pixel, row by row, becomes `fn(x, y, r, g, b, a)` (r, g, b, a), as `SetPixel` sets it"},
     // Collisions
     {"PicturesOverlap", "a, x, y, [rotation, scaleX, scaleY, [frame,]] b, x, y, [rotation, scaleX, scaleY, [frame]]",
      "boolean",

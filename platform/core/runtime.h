@@ -126,6 +126,12 @@ constexpr const char* kNoSuchPicturePart = "Asked for a part of a picture outsid
 // grows is bilinear. Colours are weighted by alpha, so hidden colours never
 // bleed. Empty when a size is out of range.
 TPixmap ResizePixels(const TPixmap& pixels, int width, int height);
+// CreatePixels: width x height pixels, all transparent black (0, 0, 0, 0),
+// without an alpha channel of their own (hasAlpha false), so that a masked
+// LoadPicture makes the opaque black ones transparent as it does a file's.
+// Empty, with LastLoadFailure() saying why, for a size the picture limits
+// refuse.
+TPixmap CreatePixels(int width, int height);
 
 // Pictures drawn into. CreateCanvas makes a width x height picture, all
 // transparent, that drawing can go into; it is drawn like any picture
@@ -156,9 +162,9 @@ constexpr const char* kCanvasIntoItself = "Asked to draw a canvas into itself!";
 // size the picture limits refuse or before a window is open.
 TImagePtr GrabPicture(int x, int y, int width, int height, int flags = kPictureDefaults);
 
-// Why the last LoadPicture, LoadPixels, ResizePixels, LoadFont, CreateCanvas
-// or GrabPicture on this thread that gave nothing failed, for a person to
-// read: the file and the reason
+// Why the last LoadPicture, LoadPixels, ResizePixels, CreatePixels, LoadFont,
+// CreateCanvas or GrabPicture on this thread that gave nothing failed, for a
+// person to read: the file and the reason
 // ("Lawyer Anims/Run Up003.png: PNG data ends early"). Empty after a load
 // that succeeded. Each thread keeps its own.
 const std::string& LastLoadFailure();
