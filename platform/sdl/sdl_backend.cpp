@@ -20,6 +20,7 @@
 #include "platform/core/runtime.h"
 #include "platform/core/runtime_error.h"
 #include "platform/draw/polygon_triangles.h"
+#include "platform/gl/gl_textures.h"
 #include "platform/text/text_layout.h"
 #include "video_system.h"
 #include "x11_window.h"
@@ -498,27 +499,11 @@ TImagePtr SdlBackend::CreatePicture(TPixmap&& pixels, int flags) {
 int SdlBackend::MaxPictureSize() { return window_ ? atlas_.MaxTextureSize() : 0; }
 
 unsigned int SdlBackend::MakeTexture(int width, int height, bool filtered) {
-    while (glGetError() != GL_NO_ERROR) {
-    }
-    GLuint id = 0;
-    glGenTextures(1, &id);
-    glBindTexture(GL_TEXTURE_2D, id);
-    const GLint filter = filtered ? GL_LINEAR : GL_NEAREST;
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, filter);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, filter);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
-    if (glGetError() != GL_NO_ERROR) {
-        glDeleteTextures(1, &id);
-        return 0;
-    }
-    return id;
+    return MakeGlTexture(width, height, filtered);
 }
 
 bool SdlBackend::WriteTexels(unsigned int name, int x, int y, int width, int height, const std::uint8_t* rgba) {
-    glBindTexture(GL_TEXTURE_2D, name);
-    glTexSubImage2D(GL_TEXTURE_2D, 0, x, y, width, height, GL_RGBA, GL_UNSIGNED_BYTE, rgba);
+    WriteGlTexels(name, x, y, width, height, rgba);
     return glGetError() == GL_NO_ERROR;
 }
 
@@ -539,7 +524,7 @@ void SdlBackend::ReleaseTexture(const AtlasTexture& texture) {
     if (!context_) return;
     // Outside a list's drawing the window's framebuffer is bound, never a canvas's.
     if (texture.framebuffer) DeleteFramebuffer(texture.framebuffer);
-    glDeleteTextures(1, &texture.id);
+    DeleteGlTexture(texture.id);
 }
 
 // ---------------------------------------------------------------- pictures drawn into

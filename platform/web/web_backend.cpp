@@ -12,6 +12,7 @@
 #include "platform/atlas/picture_placing.h"
 #include "platform/core/frame_placement.h"
 #include "platform/core/runtime_error.h"
+#include "platform/gl/gl_textures.h"
 #include "platform/text/text.h"
 #include "platform/text/text_layout.h"
 
@@ -475,29 +476,13 @@ int WebBackend::MaxPictureSize() { return context_ > 0 ? atlas_.MaxTextureSize()
 // ---------------------------------------------------------------- the atlas's textures
 
 unsigned int WebBackend::MakeTexture(int width, int height, bool filtered) {
-    while (glGetError() != GL_NO_ERROR) {
-    }
-    GLuint id = 0;
-    glGenTextures(1, &id);
-    glBindTexture(GL_TEXTURE_2D, id);
-    const GLint filter = filtered ? GL_LINEAR : GL_NEAREST;
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, filter);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, filter);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
-    if (glGetError() != GL_NO_ERROR) {
-        glDeleteTextures(1, &id);
-        return 0;
-    }
-    return id;
+    return MakeGlTexture(width, height, filtered);
 }
 
 // Unchecked: asking WebGL for its errors waits for the GPU process, and a
 // texture it made takes texels inside it.
 bool WebBackend::WriteTexels(unsigned int name, int x, int y, int width, int height, const std::uint8_t* rgba) {
-    glBindTexture(GL_TEXTURE_2D, name);
-    glTexSubImage2D(GL_TEXTURE_2D, 0, x, y, width, height, GL_RGBA, GL_UNSIGNED_BYTE, rgba);
+    WriteGlTexels(name, x, y, width, height, rgba);
     return true;
 }
 
@@ -530,7 +515,7 @@ void WebBackend::ReleaseTexture(const AtlasTexture& texture) {
         const GLuint framebuffer = texture.framebuffer;
         glDeleteFramebuffers(1, &framebuffer);
     }
-    glDeleteTextures(1, &texture.id);
+    DeleteGlTexture(texture.id);
 }
 
 WindowSizes WebBackend::Sizes() {
