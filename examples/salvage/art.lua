@@ -1,27 +1,18 @@
--- The game's pictures, painted pixel by pixel when it starts and written as
--- TGA files into its save folder, where LoadPicture reads them like any other
--- file. A painter is given a pixel's centre and answers red, green, blue and
--- alpha, each 0 to 255.
+-- The game's pictures, painted pixel by pixel into pixels made when it
+-- starts (CreatePixels); LoadPicture makes pictures of them. A painter is
+-- given a pixel's centre and answers red, green, blue and alpha, each 0 to
+-- 255 (alpha 255 when left out).
 local art = {}
 
-local function Byte(value) return math.max(0, math.min(255, math.floor(value + 0.5))) end
+local function Round(value) return math.floor(value + 0.5) end
 
-local function WriteTga(name, width, height, paint)
-    local pixels = {}
-    for y = 0, height - 1 do
-        for x = 0, width - 1 do
-            local r, g, b, a = paint(x + 0.5, y + 0.5)
-            pixels[#pixels + 1] = string.pack("BBBB", Byte(b), Byte(g), Byte(r), Byte(a or 255))
-        end
-    end
-    local path = SaveFolder() .. name
-    local file = assert(io.open(path, "wb"))
-    -- No id or palette; uncompressed true colour, 32 bits of which 8 are
-    -- alpha, the top row first (0x28).
-    file:write(string.pack("<BBBI2I2BI2I2I2I2BB", 0, 0, 2, 0, 0, 0, 0, 0, width, height, 32, 0x28))
-    file:write(table.concat(pixels))
-    file:close()
-    return path
+local function Paint(width, height, paint)
+    local pixels = assert(CreatePixels(width, height))
+    pixels:MapPixels(function(x, y)
+        local r, g, b, a = paint(x + 0.5, y + 0.5)
+        return Round(r), Round(g), Round(b), Round(a or 255)
+    end)
+    return pixels
 end
 
 -- Whether (x, y) is inside the polygon {x1, y1, x2, y2, ...} (even-odd rule).
@@ -101,11 +92,11 @@ end
 
 function art.Make()
     return {
-        ship = WriteTga("ship.tga", 32, 32, Ship),
-        rock = WriteTga("rock.tga", 64, 64, Rock),
-        drone = WriteTga("drone.tga", 40, 24, Drone),
-        flash = WriteTga("flash.tga", 32, 32, Flash),
-        tiles = WriteTga("tiles.tga", 160, 32, Tiles),
+        ship = Paint(32, 32, Ship),
+        rock = Paint(64, 64, Rock),
+        drone = Paint(40, 24, Drone),
+        flash = Paint(32, 32, Flash),
+        tiles = Paint(160, 32, Tiles),
     }
 end
 

@@ -5,8 +5,8 @@ local effects = {shots = {}, blasts = {}}
 local flash
 local kBlastTime = 0.6
 
-function effects.Load(flashPath)
-    flash = assert(LoadPicture(flashPath))
+function effects.Load(flashPixels)
+    flash = assert(LoadPicture(flashPixels))
     CentreHandle(flash)
 end
 

@@ -5,12 +5,12 @@ local hazards = {rocks = {}, drones = {}}
 
 local pictures
 
-function hazards.Load(rockPath, dronePath)
+function hazards.Load(rockPixels, dronePixels)
     -- Filtered for smooth turning; kPictureCollidable keeps which pixels
     -- show, for PicturesCollide.
     pictures = {
-        rock = assert(LoadPicture(rockPath, kPictureFiltered + kPictureCollidable)),
-        drone = assert(LoadPicture(dronePath, kPictureFiltered + kPictureCollidable)),
+        rock = assert(LoadPicture(rockPixels, kPictureFiltered + kPictureCollidable)),
+        drone = assert(LoadPicture(dronePixels, kPictureFiltered + kPictureCollidable)),
     }
     CentreHandle(pictures.rock)
     CentreHandle(pictures.drone)

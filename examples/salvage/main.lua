@@ -44,13 +44,13 @@ end
 
 function load()
     math.randomseed(42) -- the same field every time
-    local files = art.Make()
+    local pixels = art.Make()
     sounds.Make()
-    world.Load(files.tiles)
-    hazards.Load(files.rock, files.drone)
-    effects.Load(files.flash)
+    world.Load(pixels.tiles)
+    hazards.Load(pixels.rock, pixels.drone)
+    effects.Load(pixels.flash)
     hud.Load()
-    game.shipPicture = assert(LoadPicture(files.ship, kPictureFiltered + kPictureCollidable))
+    game.shipPicture = assert(LoadPicture(pixels.ship, kPictureFiltered + kPictureCollidable))
     CentreHandle(game.shipPicture)
     SetClearColor(0, 0, 0)
     NewGame()

@@ -6,10 +6,10 @@ local kTile, kBarrier = 32, 4
 local tiles, sheet -- the same sheet: as frames, and as one picture to cut tiles from
 local map = {}
 
-function world.Load(path)
+function world.Load(pixels)
     -- Unfiltered (flags 0), so that tiles side by side meet without seams.
-    tiles = assert(LoadAnimPicture(path, kTile, kTile, 0, 5, 0))
-    sheet = assert(LoadPicture(path, 0))
+    tiles = assert(LoadAnimPicture(pixels, kTile, kTile, 0, 5, 0))
+    sheet = assert(LoadPicture(pixels, 0))
     for row = 0, 47 do
         map[row] = {}
         for col = 0, 63 do
