@@ -9,7 +9,7 @@
 #include <cstring>
 
 #include "blend_mode.h"
-#include "gl_framebuffers.h"
+#include "platform/gl/gl_framebuffers.h"
 
 namespace lawyer2d {
 

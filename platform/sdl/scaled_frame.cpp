@@ -2,7 +2,7 @@
 
 #include <SDL_opengl.h>
 
-#include "gl_framebuffers.h"
+#include "platform/gl/gl_framebuffers.h"
 
 namespace lawyer2d {
 

@@ -12,6 +12,7 @@
 #include "platform/atlas/picture_placing.h"
 #include "platform/core/frame_placement.h"
 #include "platform/core/runtime_error.h"
+#include "platform/gl/gl_framebuffers.h"
 #include "platform/gl/gl_textures.h"
 #include "platform/text/text.h"
 #include "platform/text/text_layout.h"
@@ -241,10 +242,10 @@ void WebBackend::ClearFrame() {
     FlushDrawing();
     if (target_) {
         // A canvas is made transparent again, as it was made.
-        glBindFramebuffer(GL_FRAMEBUFFER, target_->framebuffer);
+        BindFramebuffer(target_->framebuffer);
         glClearColor(0.0f, 0.0f, 0.0f, 0.0f);
         glClear(GL_COLOR_BUFFER_BIT);
-        glBindFramebuffer(GL_FRAMEBUFFER, 0);
+        BindFramebuffer(0);
         return;
     }
     const DrawingState::ClearColour c = drawing_.Clear();
@@ -487,21 +488,19 @@ bool WebBackend::WriteTexels(unsigned int name, int x, int y, int width, int hei
 }
 
 unsigned int WebBackend::MakeTarget(unsigned int name) {
-    GLuint framebuffer = 0;
-    glGenFramebuffers(1, &framebuffer);
-    glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
-    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, name, 0);
-    const bool complete =
-        glGetError() == GL_NO_ERROR && glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
-    if (complete) {
+    unsigned int framebuffer = MakeFramebuffer(name);
+    // An error WebGL reports while attaching refuses the target too.
+    if (framebuffer && glGetError() != GL_NO_ERROR) {
+        DeleteFramebuffer(framebuffer);
+        framebuffer = 0;
+    }
+    if (framebuffer) {
         glClearColor(0.0f, 0.0f, 0.0f, 0.0f);
         glClear(GL_COLOR_BUFFER_BIT);
     }
     // The window's framebuffer is bound outside a list's drawing.
-    glBindFramebuffer(GL_FRAMEBUFFER, 0);
-    if (complete) return framebuffer;
-    glDeleteFramebuffers(1, &framebuffer);
-    return 0;
+    BindFramebuffer(0);
+    return framebuffer;
 }
 
 void WebBackend::ReleaseTexture(const AtlasTexture& texture) {
@@ -511,10 +510,7 @@ void WebBackend::ReleaseTexture(const AtlasTexture& texture) {
         ApplyTarget();
     }
     if (context_ <= 0) return;
-    if (texture.framebuffer) {
-        const GLuint framebuffer = texture.framebuffer;
-        glDeleteFramebuffers(1, &framebuffer);
-    }
+    if (texture.framebuffer) DeleteFramebuffer(texture.framebuffer);
     DeleteGlTexture(texture.id);
 }
 

@@ -8,6 +8,7 @@
 
 #include "platform/core/runtime_error.h"
 #include "platform/draw/blend_factors.h"
+#include "platform/gl/gl_framebuffers.h"
 
 namespace lawyer2d {
 
@@ -182,7 +183,7 @@ void WebGlDrawExecutor::Execute(const DrawList& list) {
 
 void WebGlDrawExecutor::DrawInto(const DrawTexture* target) {
     const int w = target ? target->width : width_, h = target ? target->height : height_;
-    glBindFramebuffer(GL_FRAMEBUFFER, target ? target->framebuffer : 0);
+    BindFramebuffer(target ? target->framebuffer : 0);
     glViewport(0, 0, w, h);
     glUniform2f(viewportLocation_, static_cast<float>(w), static_cast<float>(h));
     glUniform1f(downLocation_, target ? -1.0f : 1.0f);

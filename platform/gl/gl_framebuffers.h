@@ -1,8 +1,9 @@
 #pragma once
 
-// Framebuffer objects, through SDL's GL loader (OpenGL 3.0 or
-// ARB_framebuffer_object): the entry points are looked up once a process,
-// with a context current. Every call but HaveFramebuffers needs them.
+// Framebuffer objects. WebGL 2 has them; desktop OpenGL reaches them
+// through SDL's GL loader (OpenGL 3.0 or ARB_framebuffer_object), looked up
+// once a process by HaveFramebuffers with a context current, and every
+// other call needs that lookup to have found them.
 
 namespace lawyer2d {
 

@@ -1,7 +1,10 @@
 #include "gl_framebuffers.h"
 
+#include "gl_calls.h"
+
+#ifndef __EMSCRIPTEN__
 #include <SDL.h>
-#include <SDL_opengl.h>
+#endif
 
 namespace lawyer2d {
 
@@ -15,6 +18,17 @@ struct FramebufferCalls {
     PFNGLCHECKFRAMEBUFFERSTATUSPROC status = nullptr;
     PFNGLBLITFRAMEBUFFERPROC blit = nullptr;
 };
+
+#ifdef __EMSCRIPTEN__
+
+FramebufferCalls calls{glGenFramebuffers,      glDeleteFramebuffers,     glBindFramebuffer,
+                       glFramebufferTexture2D, glCheckFramebufferStatus, glBlitFramebuffer};
+
+} // namespace
+
+bool HaveFramebuffers() { return true; }
+
+#else
 
 FramebufferCalls calls;
 
@@ -37,6 +51,8 @@ bool HaveFramebuffers() {
     }();
     return available;
 }
+
+#endif
 
 unsigned MakeFramebuffer(unsigned texture) {
     GLuint framebuffer = 0;
