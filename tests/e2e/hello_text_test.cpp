@@ -1,7 +1,5 @@
-#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <signal.h>
-#include <spawn.h>
 #include <sys/wait.h>
 
 #include <algorithm>
@@ -20,6 +18,7 @@
 #include "platform/text/text.h"
 #include "platform/text/text_layout.h"
 #include "support/environment.h"
+#include "support/spawn.h"
 #include "support/temp_folder.h"
 #include "support/x_windows.h"
 
@@ -60,23 +59,6 @@ Box GreetingBox() {
     return box;
 }
 
-// Starts the example with its standard error going to a file, in the
-// environment given; 0 when it could not start.
-pid_t StartHelloText(const std::string& errors, const std::vector<std::string>& environment) {
-    std::vector<char*> envp;
-    for (const std::string& entry : environment) envp.push_back(const_cast<char*>(entry.c_str()));
-    envp.push_back(nullptr);
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
-    posix_spawn_file_actions_addopen(&actions, 2, errors.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-    pid_t pid = 0;
-    const char* argv[] = {HELLO_TEXT_EXECUTABLE, nullptr};
-    const bool started = posix_spawn(&pid, argv[0], &actions, nullptr, const_cast<char**>(argv), envp.data()) == 0;
-    posix_spawn_file_actions_destroy(&actions);
-    return started ? pid : 0;
-}
-
 std::string ReadText(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
     return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
@@ -89,7 +71,7 @@ TEST(HelloText, ShowsItsGreetingWhereTheFontsMetricsPutIt) {
     ASSERT_TRUE(ReleaseHeldKeys());
     TempFolder folder;
     const std::string errors = folder / "stderr.txt";
-    const pid_t pid = StartHelloText(errors, EnvironmentWith({}, {}));
+    const pid_t pid = SpawnWithErrorsTo({HELLO_TEXT_EXECUTABLE}, EnvironmentWith({}, {}), errors);
     ASSERT_NE(pid, 0);
     struct Ender {
         pid_t pid;
@@ -154,7 +136,8 @@ TEST(HelloText, ShowsItsGreetingWhereTheFontsMetricsPutIt) {
 TEST(HelloText, WithoutADisplayItEndsWithTheMessageAndItsCause) {
     TempFolder folder;
     const std::string errors = folder / "stderr.txt";
-    const pid_t pid = StartHelloText(errors, EnvironmentWith({"DISPLAY", "WAYLAND_DISPLAY", "SDL_VIDEODRIVER"}, {}));
+    const pid_t pid = SpawnWithErrorsTo({HELLO_TEXT_EXECUTABLE},
+                                        EnvironmentWith({"DISPLAY", "WAYLAND_DISPLAY", "SDL_VIDEODRIVER"}, {}), errors);
     ASSERT_NE(pid, 0);
     int status = 0;
     ASSERT_EQ(waitpid(pid, &status, 0), pid);

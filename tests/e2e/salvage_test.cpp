@@ -1,10 +1,8 @@
 // examples/salvage played by `play` on the X server: Up held from xdotool
 // thrusts the ship, and the camera that follows it scrolls the level's tiles
 // down the window, every star the same distance.
-#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <signal.h>
-#include <spawn.h>
 #include <sys/wait.h>
 
 #include <chrono>
@@ -21,6 +19,7 @@
 #include "platform/core/runtime.h"
 #include "platform/image/picture_files.h"
 #include "support/environment.h"
+#include "support/spawn.h"
 #include "support/temp_folder.h"
 #include "support/x_windows.h"
 
@@ -78,17 +77,8 @@ TEST(Salvage, TheCameraFollowsTheShipOverTheTiles) {
     // The game writes its pictures and sounds into a save folder of the test's own.
     const std::vector<std::string> environment = EnvironmentWith(
         {"XDG_DATA_HOME", "SDL_AUDIODRIVER"}, {"XDG_DATA_HOME=" + folder.Path().string(), "SDL_AUDIODRIVER=dummy"});
-    std::vector<char*> envp;
-    for (const std::string& entry : environment) envp.push_back(const_cast<char*>(entry.c_str()));
-    envp.push_back(nullptr);
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
-    posix_spawn_file_actions_addopen(&actions, 2, (folder / "errors.txt").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-    pid_t pid = 0;
-    const char* argv[] = {PLAY_EXECUTABLE, SALVAGE_GAME, nullptr};
-    ASSERT_EQ(posix_spawn(&pid, argv[0], &actions, nullptr, const_cast<char**>(argv), envp.data()), 0);
-    posix_spawn_file_actions_destroy(&actions);
+    const pid_t pid = SpawnWithErrorsTo({PLAY_EXECUTABLE, SALVAGE_GAME}, environment, folder / "errors.txt");
+    ASSERT_NE(pid, 0);
     struct Stop {
         pid_t pid;
         ~Stop() {

@@ -2,10 +2,8 @@
 // sound device: its music loop comes out sample for sample at the volume the
 // game sets.
 
-#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <signal.h>
-#include <spawn.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 
@@ -20,6 +18,7 @@
 #include "platform/audio/sound.h"
 #include "platform/core/runtime.h"
 #include "support/environment.h"
+#include "support/spawn.h"
 #include "support/temp_folder.h"
 
 using namespace lawyer2d;
@@ -50,17 +49,8 @@ TEST(SoundGame, PlaysItsMusicLoopSampleForSample) {
                         {"SDL_AUDIODRIVER=disk", "SDL_DISKAUDIOFILE=" + played,
                          // About a buffer's time a buffer: paced as a device is.
                          "SDL_DISKAUDIODELAY=5"});
-    std::vector<char*> envp;
-    for (const std::string& entry : environment) envp.push_back(const_cast<char*>(entry.c_str()));
-    envp.push_back(nullptr);
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
-    posix_spawn_file_actions_addopen(&actions, 2, (folder / "errors.txt").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-    pid_t pid = 0;
-    const char* argv[] = {PLAY_EXECUTABLE, SOUND_GAME, nullptr};
-    ASSERT_EQ(posix_spawn(&pid, argv[0], &actions, nullptr, const_cast<char**>(argv), envp.data()), 0);
-    posix_spawn_file_actions_destroy(&actions);
+    const pid_t pid = SpawnWithErrorsTo({PLAY_EXECUTABLE, SOUND_GAME}, environment, folder / "errors.txt");
+    ASSERT_NE(pid, 0);
 
     // Half a second of music and more, then the game is stopped.
     constexpr std::size_t kFrames = 24000;
