@@ -639,7 +639,10 @@ const cases = {
       };
     });
     await framesShown(page, 2);
-    await page.waitForFunction(() => window.refused >= 1, undefined, {timeout: kLimit});
+    // Whether the page asks at the start at all depends on the browser's
+    // own idea of a recent gesture (navigator.userActivation), which differs
+    // between chromium's builds and set-ups; what holds is that the page is
+    // not in full screen until the player's first key.
     let seen = await nextLine(page, 0, 'full false');
     await page.evaluate(() => { window.refusing = false; });
     await page.keyboard.press('Space');
