@@ -7,9 +7,13 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <cstdio>
+#include <memory>
 #include <random>
 #include <vector>
 
+#include "bindings/lua_names.h"
+#include "bindings/toolkit_bindings.h"
 #include "platform/core/runtime.h"
 #include "script/script_engine.h"
 
@@ -74,6 +78,25 @@ inline void SetArray(lua_State* lua, const char* name, const std::vector<double>
         lua_rawseti(lua, -2, static_cast<lua_Integer>(i + 1));
     }
     lua_setglobal(lua, name);
+}
+
+// An engine with the toolkit that has run the scene's script, its PICTURES
+// table holding the pictures (PICTURES[k + 1] is kind k); null, once it has
+// said why, when the script fails.
+inline std::shared_ptr<ScriptEngine> StartScript(const std::vector<TImagePtr>& pictures) {
+    auto engine = ScriptEngine::Create();
+    if (!RegisterToolkit(*engine) || engine->LoadScript(kScript) != 1 || engine->Execute() != 1) {
+        std::fprintf(stderr, "script: %s\n", engine->LastError().c_str());
+        return nullptr;
+    }
+    lua_State* state = engine->luaState;
+    lua_createtable(state, static_cast<int>(pictures.size()), 0);
+    for (std::size_t k = 0; k < pictures.size(); ++k) {
+        bindings::PushObject(state, pictures[k]);
+        lua_rawseti(state, -2, static_cast<lua_Integer>(k + 1));
+    }
+    lua_setglobal(state, "PICTURES");
+    return engine;
 }
 
 // Hands the script the sprites and the pictures (PICTURES[k + 1] is kind k).

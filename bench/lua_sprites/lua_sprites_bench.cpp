@@ -49,18 +49,8 @@ int main() {
     for (int k = 0; k < kKinds; ++k) pictures.push_back(LoadPicture(Disc(k)));
     SetBlendMode(3);
 
-    auto engine = ScriptEngine::Create();
-    if (!RegisterToolkit(*engine) || engine->LoadScript(kScript) != 1 || engine->Execute() != 1) {
-        std::fprintf(stderr, "script: %s\n", engine->LastError().c_str());
-        return 1;
-    }
-    lua_State* state = engine->luaState;
-    lua_createtable(state, kKinds, 0);
-    for (int k = 0; k < kKinds; ++k) {
-        bindings::PushObject(state, pictures[static_cast<std::size_t>(k)]);
-        lua_rawseti(state, -2, k + 1);
-    }
-    lua_setglobal(state, "PICTURES");
+    const std::shared_ptr<ScriptEngine> engine = StartScript(pictures);
+    if (!engine) return 1;
 
     std::printf("32x32 alpha-blended pictures, %dx%d window, unpaced; median ms per frame\n", kWidth, kHeight);
     std::printf("%8s %10s %10s %12s %10s %14s\n", "pictures", "C++", "Lua", "Lua, step", "Lua/C++", "step/Lua");
