@@ -173,6 +173,20 @@ const cases = {
     await page.closeAll();
   },
 
+  async 'a lost WebGL context gives way to a message, and the game runs on'(browser) {
+    const page = await openPage(browser, 'lawyer');
+    await framesShown(page, 2);
+    await page.evaluate(() => document.getElementById('canvas').getContext('webgl2')
+                                  .getExtension('WEBGL_lose_context').loseContext());
+    const message = await page.waitForSelector('#message', {timeout: kLimit});
+    assert.match(await message.textContent(), /WebGL context lost\). Reload the page/);
+    const shown = await page.evaluate(() => Module.framesShown);
+    await framesShown(page, shown + 3);
+    const errors = page.consoleLines.filter((line) => line.startsWith('page error'));
+    assert.deepStrictEqual(errors, [], 'no page errors after the loss');
+    await page.closeAll();
+  },
+
   async 'the Lawyer runs right while the right arrow key is held'(browser) {
     const page = await openPage(browser, 'lawyer');
     await framesShown(page, 2);
@@ -630,11 +644,9 @@ const cases = {
     // was pressed just before, until the test lets it.
     const page = await openPage(browser, 'full_screen', () => {
       const grant = Element.prototype.requestFullscreen;
-      window.refused = 0;
       window.refusing = true;
       Element.prototype.requestFullscreen = function() {
         if (!window.refusing) return grant.call(this);
-        ++window.refused;
         return Promise.reject(new TypeError('not after a gesture'));
       };
     });
