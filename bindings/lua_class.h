@@ -82,6 +82,15 @@ void NewClass(lua_State* state, const luaL_Reg* methods, const Field<T>* fields,
     lua_pushcclosure(state, Guarded<detail::NewIndexObject<T>>, 2);
     lua_setfield(state, -3, "__newindex");
 
+    // The field names and whether each can be written, for the reference
+    // page (scripts cannot reach a metatable).
+    lua_createtable(state, 0, static_cast<int>(fieldCount));
+    for (std::size_t i = 0; i < fieldCount; ++i) {
+        lua_pushboolean(state, fields[i].set != nullptr);
+        lua_setfield(state, -2, fields[i].name);
+    }
+    lua_setfield(state, -3, "__fields");
+
     lua_pushcfunction(state, detail::CollectObject<T>);
     lua_setfield(state, -3, "__gc");
     lua_pushcfunction(state, detail::ObjectText<T>);

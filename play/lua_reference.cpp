@@ -229,6 +229,35 @@ const LuaDoc kLuaDocs[] = {
     {"TMusic:SetVolume", "volume", "", ""},
     {"TMusic:Looping", "", "boolean", ""},
     {"TMusic:SetLooping", "on", "", ""},
+    // Fields, read and written as object.name
+    {"Animation.pile", "", "pile", "where the frames lie"},
+    {"Animation.name", "", "text", "the frames' stem"},
+    {"Animation.frame", "", "number", "the current frame, an index into `frames` from 0"},
+    {"Animation.playing", "", "number", "1 while it plays; any other number is stopped"},
+    {"Animation.speed", "", "number", "the rate the frame's `dt` is multiplied by"},
+    {"Animation.loop", "", "number", "1 starts again after the last frame; any other number stops on it"},
+    {"Animation.frameTime", "", "number", "seconds a frame stays"},
+    {"Animation.timer", "", "number", "seconds spent on the current frame"},
+    {"Animation.frames", "", "table", "the pile's indices in playing order, a Lua array (written whole)"},
+    {"Color.r", "", "number", "0-255"},
+    {"Color.g", "", "number", "0-255"},
+    {"Color.b", "", "number", "0-255"},
+    {"DrawStyle.blend", "", "number", "the blend mode, as `SetBlendMode` takes it"},
+    {"DrawStyle.alpha", "", "number", "counts for blend modes above 2"},
+    {"DrawStyle.smooth", "", "number", "1 smooths lines; counts for blend modes above 2"},
+    {"DrawStyle.color", "", "color", "shared, not copied, when written"},
+    {"GraphicPile.count", "", "number", ""},
+    {"GraphicPile.names", "", "table", "the names, `names[i + 1]` for index i"},
+    {"GraphicPile.pictures", "", "table", "the pictures, `pictures[i + 1]` for index i"},
+    {"SoundPile.count", "", "number", ""},
+    {"TImage.width", "", "number", "in pixels"},
+    {"TImage.height", "", "number", "in pixels"},
+    {"TImage.handleX", "", "number", "the point drawn at (x, y), from the top-left"},
+    {"TImage.handleY", "", "number", ""},
+    {"TPixmap.width", "", "number", ""},
+    {"TPixmap.height", "", "number", ""},
+    {"TPixmap.hasAlpha", "", "boolean",
+     "whether the pixels carry alpha of their own, which a masked `LoadPicture` keeps"},
     // Text
     {"LoadFont", "path, size", "font", "\"\" is the default font"},
     {"DrawText", "font, text, x, y", "", ""},
@@ -248,6 +277,8 @@ const LuaDoc* FindDoc(const std::string& name) {
 struct Registered {
     std::set<std::string> functions;
     std::map<std::string, std::set<std::string>> tables;
+    // A class's fields, each with whether a script can write it.
+    std::map<std::string, std::map<std::string, bool>> fields;
 };
 
 std::set<std::string> GlobalNames(lua_State* state) {
@@ -286,6 +317,16 @@ Registered FindRegistered() {
                     members.insert(lua_tostring(state, -2));
                 lua_pop(state, 1);
             }
+            if (luaL_getmetatable(state, name.c_str()) == LUA_TTABLE &&
+                lua_getfield(state, -1, "__fields") == LUA_TTABLE) {
+                lua_pushnil(state);
+                while (lua_next(state, -2) != 0) {
+                    found.fields[name][lua_tostring(state, -2)] = lua_toboolean(state, -1) != 0;
+                    lua_pop(state, 1);
+                }
+                lua_pop(state, 1);
+            }
+            lua_pop(state, 1);
         }
         lua_pop(state, 1);
     }
@@ -354,6 +395,15 @@ std::string LuaReferencePage() {
                 Row(page, Call(table + "." + member, doc), doc);
             }
         }
+        const auto fields = registered.fields.find(table);
+        if (fields == registered.fields.end() || fields->second.empty()) continue;
+        page << "\n| field | value | notes |\n|---|---|---|\n";
+        for (const auto& [field, writable] : fields->second) {
+            const LuaDoc* doc = FindDoc(table + "." + field);
+            page << "| `object." << field << "` | " << (doc != nullptr ? doc->returns : "") << " | "
+                 << (writable ? "" : "read only; ") << (doc != nullptr ? doc->about : "as the C++ member of this name")
+                 << " |\n";
+        }
     }
     return page.str();
 }
@@ -368,8 +418,11 @@ std::vector<std::string> LuaDocsOfNothing() {
         if (dot == std::string::npos) {
             found = registered.functions.count(name) != 0;
         } else {
-            const auto table = registered.tables.find(name.substr(0, dot));
-            found = table != registered.tables.end() && table->second.count(name.substr(dot + 1)) != 0;
+            const std::string table = name.substr(0, dot), member = name.substr(dot + 1);
+            const auto members = registered.tables.find(table);
+            const auto fields = registered.fields.find(table);
+            found = (members != registered.tables.end() && members->second.count(member) != 0) ||
+                    (name[dot] == '.' && fields != registered.fields.end() && fields->second.count(member) != 0);
         }
         if (!found) stale.push_back(name);
     }

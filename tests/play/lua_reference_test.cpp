@@ -23,9 +23,11 @@ TEST(LuaReference, TheCommittedPageIsCurrent) {
 TEST(LuaReference, ListsWhatIsRegisteredAndNoWordsGoStale) {
     const std::string page = LuaReferencePage();
     for (const char* call : {"`KeyIsDown(key)` | boolean", "`require(name)`", "`SaveFolder()`",
-                             "`GraphicPile.Create()`", "`object:GetByName(name)` | picture", "`keypressed(key, name)`"})
+                             "`GraphicPile.Create()`", "`object:GetByName(name)` | picture", "`keypressed(key, name)`",
+                             "`object.frame` | number |", "`object.width` | number | read only"})
         EXPECT_THAT(page, testing::HasSubstr(call));
     EXPECT_THAT(page, testing::Not(testing::HasSubstr("as the C++ function of this name"))) << "a name without words";
+    EXPECT_THAT(page, testing::Not(testing::HasSubstr("as the C++ member of this name"))) << "a field without words";
     EXPECT_THAT(LuaDocsOfNothing(), testing::IsEmpty());
 }
 
