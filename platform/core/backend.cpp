@@ -3,6 +3,7 @@
 #include <atomic>
 #include <mutex>
 
+#include "draw_target.h"
 #include "null_backend.h"
 
 namespace lawyer2d {
@@ -39,6 +40,9 @@ void OfferDefaultBackend(BackendMaker make) {
 }
 
 void SetBackend(std::shared_ptr<Backend> backend) {
+    // While the old backend is still here: the canvas may go, and it gives
+    // its texture back to the backend that made it.
+    ReleaseDrawTarget();
     BackendSlot& slot = Slot();
     const std::lock_guard<std::mutex> hold(slot.lock);
     slot.owner = std::move(backend);

@@ -169,8 +169,9 @@ private:
 // first use makes the default backend: the one a linked backend library
 // offered (the SDL backend offers itself), else a NullBackend, which answers
 // without a window and whose OpenGraphics fails. SetBackend(nullptr) goes
-// back to that start. Setting a backend is for the drawing thread; reading
-// the current one is safe from any thread.
+// back to that start. A new backend draws into its window: the canvas that
+// was the draw target is let go. Setting a backend is for the drawing
+// thread; reading the current one is safe from any thread.
 void SetBackend(std::shared_ptr<Backend> backend);
 inline Backend& CurrentBackend();
 std::shared_ptr<Backend> CurrentBackendShared();

@@ -6,6 +6,7 @@
 #include <numbers>
 
 #include "backend.h"
+#include "draw_target.h"
 #include "load_failure.h"
 #include "opacity_mask.h"
 #include "picture_limits.h"
@@ -319,6 +320,8 @@ void SetDrawTarget(const TImagePtr& canvas) {
 }
 
 TImagePtr GetDrawTarget() { return drawTarget; }
+
+void ReleaseDrawTarget() { drawTarget = nullptr; }
 
 TImagePtr GrabPicture(int x, int y, int width, int height, int flags) {
     if (std::string refusal = SizeRefusal(width, height, PictureLimits()); !refusal.empty()) {

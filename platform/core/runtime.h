@@ -144,7 +144,7 @@ TPixmap CreatePixels(int width, int height);
 // one. Of the flags only kPictureFiltered counts.
 TImagePtr CreateCanvas(int width, int height, int flags = kPictureDefaults);
 // Where drawing goes from now on: the canvas, or the window for nullptr;
-// OpenGraphics makes it the window again. Drawing into a canvas is under
+// OpenGraphics and SetBackend make it the window again. Drawing into a canvas is under
 // the same state as into the window (colour, alpha, blend mode, line width,
 // rotation, scale, origin), in the canvas's own pixels, (0, 0) its top-left;
 // the viewport clips it too, in those pixels. ClearFrame makes the whole

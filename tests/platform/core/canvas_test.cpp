@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -131,4 +132,20 @@ TEST(Canvas, AGrabIsAPictureOfTheSizeAsked) {
     const std::vector<RecordedCall> made = backend->CallsTo("CreatePicture");
     ASSERT_EQ(made.size(), 1u);
     EXPECT_EQ(made[0].image, grab.get());
+}
+
+// A canvas belongs to the backend that made it: a new backend draws into its
+// window, and the old canvas is no longer held as the target.
+TEST(Canvas, ANewBackendDrawsIntoTheWindowAndLetsTheOldTargetGo) {
+    ScopedRecordingBackend first;
+    OpenGraphics(640, 512, 0, 0);
+    TImagePtr canvas = CreateCanvas(16, 16, 0);
+    ASSERT_TRUE(canvas) << LastLoadFailure();
+    SetDrawTarget(canvas);
+    const std::weak_ptr<TImage> held = canvas;
+    canvas.reset();
+
+    ScopedRecordingBackend second;
+    EXPECT_EQ(GetDrawTarget(), nullptr);
+    EXPECT_TRUE(held.expired());
 }
