@@ -12,6 +12,7 @@
 #include <random>
 #include <vector>
 
+#include "bench/disc_pictures.h"
 #include "bindings/lua_names.h"
 #include "bindings/toolkit_bindings.h"
 #include "platform/core/runtime.h"
@@ -24,22 +25,7 @@ constexpr int kHeight = 512;
 constexpr int kSide = 32;
 constexpr int kKinds = 16;
 
-inline TPixmap Disc(int k) {
-    TPixmap p;
-    p.width = p.height = kSide;
-    p.hasAlpha = true;
-    p.rgba.resize(kSide * kSide * 4);
-    for (int y = 0; y < kSide; ++y)
-        for (int x = 0; x < kSide; ++x) {
-            const double d = std::hypot(x + 0.5 - kSide / 2.0, y + 0.5 - kSide / 2.0) / (kSide / 2.0);
-            std::uint8_t* px = p.Pixel(x, y);
-            px[0] = static_cast<std::uint8_t>(64 + 12 * k);
-            px[1] = static_cast<std::uint8_t>(255 - 12 * k);
-            px[2] = static_cast<std::uint8_t>((k * 97) % 256);
-            px[3] = static_cast<std::uint8_t>(std::clamp((1.0 - d) * 1.5, 0.0, 1.0) * 255.0);
-        }
-    return p;
-}
+inline TPixmap Disc(int k) { return DiscPixmap(k, kSide); }
 
 // Sprite i in frame f: a start and a velocity, wrapping around the window.
 struct Sprites {

@@ -54,6 +54,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/disc_pictures.h"
 #include "platform/core/backend.h"
 #include "platform/core/runtime.h"
 #include "platform/sdl/sdl_backend.h"
@@ -79,22 +80,7 @@ constexpr float kTurnedReach = kSide * 2.0f * 0.7072f;
 // Soft-edged discs of 16 colours.
 std::vector<TPixmap> MakePixmaps() {
     std::vector<TPixmap> out;
-    for (int k = 0; k < kKinds; ++k) {
-        TPixmap p;
-        p.width = p.height = kSide;
-        p.hasAlpha = true;
-        p.rgba.resize(kSide * kSide * 4);
-        for (int y = 0; y < kSide; ++y)
-            for (int x = 0; x < kSide; ++x) {
-                const double d = std::hypot(x + 0.5 - kSide / 2.0, y + 0.5 - kSide / 2.0) / (kSide / 2.0);
-                std::uint8_t* px = p.Pixel(x, y);
-                px[0] = static_cast<std::uint8_t>(64 + 12 * k);
-                px[1] = static_cast<std::uint8_t>(255 - 12 * k);
-                px[2] = static_cast<std::uint8_t>((k * 97) % 256);
-                px[3] = static_cast<std::uint8_t>(std::clamp((1.0 - d) * 1.5, 0.0, 1.0) * 255.0);
-            }
-        out.push_back(std::move(p));
-    }
+    for (int k = 0; k < kKinds; ++k) out.push_back(DiscPixmap(k, kSide));
     return out;
 }
 
