@@ -6,8 +6,9 @@
 //     browser, taking turns; ms from navigation to the first frame drawn.
 //     Goal: within 1.5 s, and under 2 MB of wasm + JS.
 //   pictures: PAGES/sprites, the web-sprites-bench program, which draws
-//     10,000 pictures a frame from Lua and from C++ in turns (goal: Lua
-//     within 1.3 x C++).
+//     10,000 pictures a frame from Lua and from C++ in turns, timed until
+//     drawn and until handed to WebGL (goal: Lua within 1.3 x C++, on
+//     whole frames).
 'use strict';
 const fs = require('fs');
 const path = require('path');

@@ -2,13 +2,17 @@
 // per frame at moving, sub-pixel positions in a 640x512 canvas, from C++ (a
 // loop calling DrawPicture) and from Lua (the script's draw(f), called each
 // frame with CallFunction, whose loop computes the same positions). Frames
-// of the two kinds take turns; each is timed from ClearFrame until WebGL has
-// drawn it (the list flushed, glFinish), and presented after, untimed, since
-// presenting waits for the browser's next frame. The page's clock moves in
-// steps of 0.1 ms (a page without cross-origin isolation), as long as a
-// whole C++ frame of 10,000 pictures may take: beside the median of each,
-// the mean of its 100 frames, and whether Lua's mean stays within 1.3 times
-// C++'s at 10,000 pictures.
+// of the two kinds take turns, and each is timed twice from ClearFrame:
+//   - CPU alone: until the draw list is handed to WebGL (flushed);
+//   - whole frame: until WebGL has drawn it, which only reading a pixel back
+//     waits for (the browser's WebGL finish() is a flush: the drawing itself
+//     happens later, in the GPU process).
+// Each is presented after, untimed, since presenting waits for the browser's
+// next frame. The page's clock moves in steps of 0.1 ms (a page without
+// cross-origin isolation), as long as a whole C++ frame of 10,000 pictures
+// may take: beside the median of each, the mean of its 100 frames, and
+// whether Lua's mean stays within 1.3 times C++'s at 10,000 pictures. The
+// goal is judged on whole frames, as the desktop's benchmark judges it.
 
 #include <GLES3/gl3.h>
 
@@ -38,6 +42,8 @@ namespace {
 
 constexpr int kCounts[] = {1000, 10000};
 constexpr double kGoal = 1.3;
+enum { kWholeFrame, kCpuAlone, kMeasures };
+constexpr const char* kMeasureNames[] = {"whole frame", "CPU alone"};
 
 } // namespace
 
@@ -55,10 +61,11 @@ int main() {
     const std::shared_ptr<ScriptEngine> engine = StartScript(pictures);
     if (!engine) return 1;
 
-    std::printf("32x32 alpha-blended pictures, %dx%d canvas; ms per frame until drawn (median, mean)\n", kWidth,
-                kHeight);
-    std::printf("%8s %10s %10s %10s %10s %10s\n", "pictures", "C++", "Lua", "C++ mean", "Lua mean", "Lua/C++");
-    bool goalMet = true;
+    std::printf("32x32 alpha-blended pictures, %dx%d canvas; ms per frame (median, mean of 100)\n", kWidth, kHeight);
+    std::printf("%-12s %8s %8s %8s %9s %9s %8s\n", "measure", "pictures", "C++", "Lua", "C++ mean", "Lua mean",
+                "Lua/C++");
+    // [measure]: whether Lua's mean stays within the goal at 10,000.
+    bool goalMet[kMeasures] = {true, true};
     for (const int n : kCounts) {
         const Sprites s(n);
         GiveScript(*engine, s);
@@ -76,31 +83,43 @@ int main() {
             },
         };
         const int rounds = 100;
-        std::vector<double> ms[2];
+        std::vector<double> ms[kMeasures][2]; // [measure][C++, Lua]
         auto& backend = static_cast<WebBackend&>(CurrentBackend());
+        const auto since = [](std::chrono::steady_clock::time_point start) {
+            return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+        };
         for (int round = -3; round < rounds; ++round) {
             for (int kind = 0; kind < 2; ++kind) {
                 const auto start = std::chrono::steady_clock::now();
                 ClearFrame();
                 frames[kind](round + 3);
                 backend.FlushDrawing();
-                glFinish();
-                const double took =
-                    std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+                glFlush();
+                const double flushed = since(start);
+                unsigned char pixel[4];
+                glReadPixels(0, 0, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, pixel);
+                const double drawn = since(start);
                 PresentFrame();
-                if (round >= 0) ms[kind].push_back(took);
+                if (round < 0) continue;
+                ms[kCpuAlone][kind].push_back(flushed);
+                ms[kWholeFrame][kind].push_back(drawn);
             }
         }
         const auto mean = [](const std::vector<double>& v) {
             return std::accumulate(v.begin(), v.end(), 0.0) / v.size();
         };
-        const double cppMean = mean(ms[0]), luaMean = mean(ms[1]);
-        const double ratio = luaMean / cppMean;
-        if (n >= 10000 && ratio > kGoal) goalMet = false;
-        std::printf("%8d %10.2f %10.2f %10.3f %10.3f %10.2f\n", n, Median(ms[0]), Median(ms[1]), cppMean, luaMean,
-                    ratio);
+        for (const int measure : {kWholeFrame, kCpuAlone}) {
+            const auto& [cpp, lua] = ms[measure];
+            const double ratio = mean(lua) / mean(cpp);
+            if (n >= 10000 && ratio > kGoal) goalMet[measure] = false;
+            std::printf("%-12s %8d %8.2f %8.2f %9.3f %9.3f %8.2f\n", kMeasureNames[measure], n, Median(cpp),
+                        Median(lua), mean(cpp), mean(lua), ratio);
+        }
     }
-    std::printf("goal Lua <= %.1f x C++ at 10,000: %s\n", kGoal, goalMet ? "holds" : "missed");
+    std::printf("CPU alone, Lua <= %.1f x C++ at 10,000: %s\n", kGoal, goalMet[kCpuAlone] ? "holds" : "missed");
+    // The last line, which the page's driver waits for.
+    std::printf("goal Lua <= %.1f x C++ at 10,000, judged on whole frames: %s\n", kGoal,
+                goalMet[kWholeFrame] ? "holds" : "missed");
     pictures.clear();
     engine->Shutdown();
     SetBackend(nullptr);
