@@ -1,5 +1,6 @@
 // The drawing transform as Lua globals of the runtime's names: rotation,
-// scale, origin and viewport, each with its getters.
+// scale, origin and viewport, each with its getters, and the stack that
+// keeps them.
 #include "bindings/lua_names.h"
 #include "bindings/toolkit_bindings.h"
 #include "platform/core/runtime.h"
@@ -25,6 +26,11 @@ int SetViewportLua(lua_State* s) {
     return 0;
 }
 
+template <void (*Do)()>
+int Call(lua_State*) {
+    Do();
+    return 0;
+}
 template <float (*Get)()>
 int GetFloat(lua_State* s) {
     PushNumber(s, Get());
@@ -50,6 +56,9 @@ const luaL_Reg kFunctions[] = {
     {"GetViewportY", Guarded<GetInt<GetViewportY>>},
     {"GetViewportWidth", Guarded<GetInt<GetViewportWidth>>},
     {"GetViewportHeight", Guarded<GetInt<GetViewportHeight>>},
+    {"PushTransform", Guarded<Call<PushTransform>>},
+    {"PopTransform", Guarded<Call<PopTransform>>},
+    {"ResetTransform", Guarded<Call<ResetTransform>>},
     {nullptr, nullptr},
 };
 

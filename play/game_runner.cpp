@@ -164,7 +164,9 @@ int RunGame(const std::string& folder, const RunnerOptions& options) {
             // What was pressed at the error screen was not meant for the game.
             if (!running) DropPendingInput();
             // A fresh Lua state; the clock stays, and so does the window
-            // where the new window table leaves it as it was.
+            // where the new window table leaves it as it was. The old game's
+            // turn, camera and pushed transforms do not.
+            ResetTransform();
             std::optional<WindowRequest> changedWindow;
             runaway.CallStarts();
             running = script.Start() && script.Window(changedWindow);

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstring>
 #include <numbers>
+#include <vector>
 
 #include "backend.h"
 #include "draw_target.h"
@@ -11,6 +12,7 @@
 #include "opacity_mask.h"
 #include "picture_limits.h"
 #include "pixels.h"
+#include "window.h"
 
 namespace lawyer2d {
 
@@ -27,6 +29,7 @@ struct Transform {
     int viewX = 0, viewY = 0, viewWidth = 0, viewHeight = 0;
 };
 Transform transform;
+std::vector<Transform> pushedTransforms;
 
 // The canvas drawing goes into (null: the window), held while it is the target.
 TImagePtr drawTarget;
@@ -102,6 +105,7 @@ void OpenGraphics(int width, int height, int depth, int hertz) {
     transform = Transform{};
     transform.viewWidth = width;
     transform.viewHeight = height;
+    pushedTransforms.clear();
 }
 
 void SetWindowTitle(const std::string& title) { CurrentBackend().SetWindowTitle(title); }
@@ -153,6 +157,40 @@ int GetViewportX() { return transform.viewX; }
 int GetViewportY() { return transform.viewY; }
 int GetViewportWidth() { return transform.viewWidth; }
 int GetViewportHeight() { return transform.viewHeight; }
+
+namespace {
+
+void ApplyTransform(const Transform& t) {
+    SetRotation(t.rotation);
+    SetScale(t.scaleX, t.scaleY);
+    SetOrigin(t.originX, t.originY);
+    SetViewport(t.viewX, t.viewY, t.viewWidth, t.viewHeight);
+}
+
+} // namespace
+
+void PushTransform() {
+    if (pushedTransforms.size() >= kTransformStackDepth)
+        throw RuntimeError(kTransformStackFull, std::to_string(kTransformStackDepth) +
+                                                    " are kept; each PushTransform needs a PopTransform after it");
+    pushedTransforms.push_back(transform);
+}
+
+void PopTransform() {
+    if (pushedTransforms.empty())
+        throw RuntimeError(kTransformStackEmpty, "PopTransform with no PushTransform before it");
+    const Transform kept = pushedTransforms.back();
+    pushedTransforms.pop_back();
+    ApplyTransform(kept);
+}
+
+void ResetTransform() {
+    pushedTransforms.clear();
+    Transform upright;
+    upright.viewWidth = GraphicsWidth();
+    upright.viewHeight = GraphicsHeight();
+    ApplyTransform(upright);
+}
 void SetLineSmooth(bool on) { CurrentBackend().SetLineSmooth(on); }
 
 void DrawRectangle(float x, float y, float width, float height) { CurrentBackend().DrawRectangle(x, y, width, height); }

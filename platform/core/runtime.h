@@ -62,6 +62,18 @@ int GetViewportX();
 int GetViewportY();
 int GetViewportWidth();
 int GetViewportHeight();
+// Keeps rotation, scale, origin and viewport, to be given back by the
+// PopTransform that matches: a part drawn with a transform of its own (a
+// HUD over the camera) leaves the rest as it found it. At most
+// kTransformStackDepth are kept; one more push, or a pop with none kept,
+// raises its error. ResetTransform goes back to OpenGraphics's transform and
+// drops every one kept (a game the runner starts afresh begins with it).
+constexpr int kTransformStackDepth = 64;
+constexpr const char* kTransformStackFull = "Asked to push more transforms than the toolkit keeps!";
+constexpr const char* kTransformStackEmpty = "Asked to pop a transform that was never pushed!";
+void PushTransform();
+void PopTransform();
+void ResetTransform();
 
 // Primitives, in float window pixels, (0, 0) top-left, y down.
 void DrawRectangle(float x, float y, float width, float height);

@@ -64,4 +64,52 @@ TEST_F(BindingsTest, TransformGettersAnswerWhatWasSetUntilOpenGraphicsResetsIt) 
     )");
 }
 
+TEST_F(BindingsTest, PushedTransformsComeBackInTurnAndTheStackHasBounds) {
+    Run(R"(
+        OpenGraphics(640, 480, 0, 60)
+        local function now()
+            return table.concat({GetRotation(), GetScaleX(), GetScaleY(), GetOriginX(), GetOriginY(),
+                                 GetViewportX(), GetViewportY(), GetViewportWidth(), GetViewportHeight()}, " ")
+        end
+        SetRotation(30) SetOrigin(-50, 20)
+        local camera = now()
+        PushTransform()
+        SetOrigin(0, 0) SetScale(2, 2) SetViewport(0, 400, 640, 80)
+        local hud = now()
+        PushTransform()
+        SetRotation(-90)
+        PopTransform()
+        assert(now() == hud, now())
+        PopTransform()
+        assert(now() == camera, now())
+
+        local ok, message = pcall(PopTransform)
+        assert(not ok and message == "Asked to pop a transform that was never pushed!", message)
+        for i = 1, 64 do PushTransform() end
+        ok, message = pcall(PushTransform)
+        assert(not ok and message == "Asked to push more transforms than the toolkit keeps!", message)
+        assert(select(2, LastFailure()):find("64 are kept"))
+
+        ResetTransform()
+        assert(now() == "0 1 1 0 0 0 0 640 480", now())
+        ok = pcall(PopTransform)
+        assert(not ok, "ResetTransform drops what was pushed")
+        for i = 1, 3 do PushTransform() end
+        OpenGraphics(320, 200, 0, 60)
+        ok = pcall(PopTransform)
+        assert(not ok, "so does OpenGraphics")
+    )");
+}
+
+TEST_F(BindingsTest, APopGivesTheBackendTheKeptTransform) {
+    Run("OpenGraphics(640, 480, 0, 60) SetRotation(10) SetViewport(1, 2, 3, 4) PushTransform() SetRotation(20)");
+    backend->ClearCalls();
+    Run("PopTransform()");
+    using lawyer2d::RecordedCall;
+    EXPECT_THAT(backend->calls, testing::ElementsAre(RecordedCall{"SetRotation", {10}, "", nullptr},
+                                                     RecordedCall{"SetScale", {1, 1}, "", nullptr},
+                                                     RecordedCall{"SetOrigin", {0, 0}, "", nullptr},
+                                                     RecordedCall{"SetViewport", {1, 2, 3, 4}, "", nullptr}));
+}
+
 } // namespace

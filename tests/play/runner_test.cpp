@@ -149,6 +149,23 @@ TEST(Runner, F5StartsTheScriptAfresh) {
     EXPECT_TRUE(stage.failures.empty());
 }
 
+// A game started afresh does not inherit the old one's turn, camera or
+// pushed transforms.
+TEST(Runner, AGameStartedAfreshBeginsWithTheWindowsTransform) {
+    Stage stage;
+    stage.Write(std::string(kGame) + R"(
+        function load()
+            SetClearColor(1, 2, 3)
+            assert(GetRotation() == 0 and GetOriginX() == 0 and not pcall(PopTransform))
+        end
+        function draw() SetRotation(45) SetOrigin(100, 0) PushTransform() end
+    )");
+    stage.atFrame[1] = [&] { stage.Press(kKeyF5); };
+    EXPECT_EQ(stage.Run(3), 0);
+    EXPECT_TRUE(stage.failures.empty()) << stage.failures[0].Text();
+    EXPECT_EQ(stage.backend->CallsTo("SetClearColor").size(), 2u) << "the game started twice";
+}
+
 // The runner calls the game's functions as the game defined them: they stay
 // Lua functions (string.dump takes no other), not wrappers of the runner's.
 TEST(Runner, TheGamesFunctionsStayItsOwn) {
