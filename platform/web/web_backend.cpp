@@ -15,7 +15,7 @@
 #include "platform/gl/gl_framebuffers.h"
 #include "platform/gl/gl_textures.h"
 #include "platform/text/text.h"
-#include "platform/text/text_layout.h"
+#include "platform/text_layout/glyph_placing.h"
 
 namespace lawyer2d {
 
@@ -318,37 +318,8 @@ void WebBackend::DrawPictureRect(const TImage& image, float x, float y, int sx, 
 }
 
 void WebBackend::DrawText(const TFont& font, const std::string& text, float x, float y) {
-    const float ox = transform_.OriginX(), oy = transform_.OriginY();
-    if (context_ <= 0 || !(std::fabs(x + ox) < 1e9f) || !(std::fabs(y + oy) < 1e9f)) return;
-    font.AdoptPictureOwner(atlas_.Owner());
-    // Whole pixels, so that every glyph lands on the grid; turned or scaled,
-    // the glyphs are placed about the point given.
-    const bool turned = transform_.Turned();
-    const float anchorX = turned ? x + ox : std::floor(x + ox + 0.5f);
-    const float anchorY = turned ? y + oy : std::floor(y + oy + 0.5f);
-    // The origin is already in the anchor: none while the glyphs go in.
-    struct OriginKept {
-        DrawTransform& transform;
-        const float keptX = transform.OriginX(), keptY = transform.OriginY();
-        ~OriginKept() { transform.SetOrigin(keptX, keptY); }
-    } kept{transform_};
-    transform_.SetOrigin(0.0f, 0.0f);
-    LayOutText(
-        font, text,
-        [&](TFont::Glyph& glyph, std::int64_t penX, std::int64_t penY) {
-            if (glyph.width <= 0 || glyph.height <= 0) return;
-            // A picture whose page went past the glyph budget keeps its size and is made again.
-            if (!glyph.picture || (!glyph.picture->texture && glyph.picture->width > 0)) {
-                const TPixmap pixels = font.Rasterise(glyph);
-                glyph.picture = pixels.Empty() ? nullptr : atlas_.UploadGlyph(pixels);
-                // One that cannot be made draws nothing, and is not tried again.
-                if (!glyph.picture) glyph.picture = std::make_shared<TImage>();
-            }
-            atlas_.GlyphDrawn(*glyph.picture);
-            DrawImage(*glyph.picture, anchorX, anchorY, static_cast<float>(penX + glyph.left),
-                      static_cast<float>(penY - glyph.top));
-        },
-        [](int) {});
+    if (context_ <= 0) return;
+    PlaceText(atlas_, *list_, transform_, drawing_.Colour(), font, text, x, y);
 }
 
 // ---------------------------------------------------------------- shapes and transform
