@@ -12,8 +12,8 @@
 
 #include "platform/atlas/atlas_textures.h"
 #include "platform/image/picture_loading.h"
-#include "support/gl_window.h"
 #include "support/picture_files.h"
+#include "support/window_fixture.h"
 
 using namespace lawyer2d;
 
@@ -58,27 +58,7 @@ public:
 };
 [[maybe_unused]] ::testing::Environment* const environment = ::testing::AddGlobalTestEnvironment(new WindowEnvironment);
 
-class Drawing : public ::testing::Test {
-protected:
-    void SetUp() override {
-        TestWindow();
-        OpenGraphics(640, 512, 0, 0);
-    }
-};
-
-// '#' for every pixel that is not black, '.' for the rest, one line a row.
-std::string Coverage(int x0, int y0, int width, int height) {
-    const std::vector<std::uint8_t> p = TestWindow().ReadPixels(x0, y0, width, height);
-    std::string out;
-    for (int y = 0; y < height; ++y) {
-        for (int x = 0; x < width; ++x) {
-            const std::uint8_t* px = &p[(static_cast<std::size_t>(y) * width + x) * 4];
-            out += (px[0] | px[1] | px[2]) ? '#' : '.';
-        }
-        out += '\n';
-    }
-    return out;
-}
+using Drawing = WindowFixture;
 
 std::string Expected(int x0, int y0, int width, int height, const std::function<bool(int, int)>& lit) {
     std::string out;

@@ -4,20 +4,14 @@
 #include <array>
 #include <string>
 
-#include "support/gl_window.h"
 #include "support/picture_files.h"
+#include "support/window_fixture.h"
 
 using namespace lawyer2d;
 
 namespace {
 
-class PictureRect : public ::testing::Test {
-protected:
-    void SetUp() override {
-        TestWindow();
-        OpenGraphics(640, 512, 0, 0);
-    }
-};
+using PictureRect = WindowFixture;
 
 // 8 x 6 pixels, each its own colour: (20 + 25x, 30 + 35y, 200).
 std::array<int, 4> Texel(int x, int y) { return {20 + 25 * x, 30 + 35 * y, 200, 255}; }

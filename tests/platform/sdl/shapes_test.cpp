@@ -6,30 +6,13 @@
 #include <string>
 #include <vector>
 
-#include "support/gl_window.h"
+#include "support/window_fixture.h"
 
 using namespace lawyer2d;
 
 namespace {
 
-class Shapes : public ::testing::Test {
-protected:
-    void SetUp() override {
-        TestWindow();
-        OpenGraphics(640, 512, 0, 0);
-    }
-};
-
-// '#' for every pixel that is not black, '.' for the rest, one line a row.
-std::string Coverage(int x0, int y0, int width, int height) {
-    const std::vector<std::uint8_t> p = TestWindow().ReadPixels(x0, y0, width, height);
-    std::string out;
-    for (int y = 0; y < height; ++y) {
-        for (int x = 0; x < width; ++x) out += p[(static_cast<std::size_t>(y) * width + x) * 4] ? '#' : '.';
-        out += '\n';
-    }
-    return out;
-}
+using Shapes = WindowFixture;
 
 // Every pixel whose centre lies more than a tenth of a pixel inside the
 // exact oval is drawn, and every one more than a tenth outside it is not.

@@ -2,20 +2,14 @@
 
 #include <string>
 
-#include "support/gl_window.h"
 #include "support/picture_files.h"
+#include "support/window_fixture.h"
 
 using namespace lawyer2d;
 
 namespace {
 
-class Sheet : public ::testing::Test {
-protected:
-    void SetUp() override {
-        TestWindow();
-        OpenGraphics(640, 512, 0, 0);
-    }
-};
+using Sheet = WindowFixture;
 
 // A sheet of 3 x 2 cells of 4 x 5 pixels, each cell one colour (cell c is
 // (10 + 40c, 200 - 30c, 7c)), and two columns beyond the last whole cell.

@@ -7,20 +7,14 @@
 #include <vector>
 
 #include "platform/text/text.h"
-#include "support/gl_window.h"
 #include "support/picture_files.h"
+#include "support/window_fixture.h"
 
 using namespace lawyer2d;
 
 namespace {
 
-class Transform : public ::testing::Test {
-protected:
-    void SetUp() override {
-        TestWindow();
-        OpenGraphics(640, 512, 0, 0);
-    }
-};
+using Transform = WindowFixture;
 
 // A picture whose texels all differ, opaque.
 TPixmap Pattern(int side) {
