@@ -27,3 +27,5 @@
 #include "platform/sdl/sdl_backend.h"
 #include "platform/text/text.h"
 #include "script/script_engine.h"
+#include "text_box/text_box.h"
+#include "text_box/text_wrap.h"

@@ -1,9 +1,12 @@
-// Text: TFont, LoadFont, DrawText, TextWidth and LineHeight.
+// Text: TFont, LoadFont, DrawText, TextWidth and LineHeight; text wrapped
+// in a box: DrawTextBox and WrapText.
 #include <string>
 
 #include "bindings/lua_names.h"
 #include "bindings/toolkit_bindings.h"
 #include "platform/text/text.h"
+#include "text_box/text_box.h"
+#include "text_box/text_wrap.h"
 
 namespace lawyer2d::bindings {
 namespace {
@@ -28,6 +31,28 @@ int LineHeightLua(lua_State* s) {
     return 1;
 }
 
+// DrawTextBox(font, text, x, y, width [, align]): align "left" (or left
+// out), "center" or "right".
+int DrawTextBoxLua(lua_State* s) {
+    static const char* const kAlignments[] = {"left", "center", "right", nullptr};
+    const TFontPtr& font = CheckObject<TFont>(s, 1);
+    const int align = luaL_checkoption(s, 6, "left", kAlignments);
+    DrawTextBox(*font, ArgText(s, 2), ArgFloat(s, 3), ArgFloat(s, 4), ArgFloat(s, 5), align);
+    return 0;
+}
+// WrapText(font, text, width): the lines, as a Lua array.
+int WrapTextLua(lua_State* s) {
+    const TFontPtr& font = CheckObject<TFont>(s, 1);
+    const std::vector<std::string> lines = WrapText(*font, ArgText(s, 2), ArgFloat(s, 3));
+    lua_createtable(s, static_cast<int>(lines.size()), 0);
+    lua_Integer i = 0;
+    for (const std::string& line : lines) {
+        lua_pushlstring(s, line.data(), line.size());
+        lua_rawseti(s, -2, ++i);
+    }
+    return 1;
+}
+
 const luaL_Reg kNoMethods[] = {{nullptr, nullptr}};
 
 const luaL_Reg kFunctions[] = {
@@ -35,6 +60,8 @@ const luaL_Reg kFunctions[] = {
     {"DrawText", Guarded<DrawTextLua>},
     {"TextWidth", Guarded<TextWidthLua>},
     {"LineHeight", Guarded<LineHeightLua>},
+    {"DrawTextBox", Guarded<DrawTextBoxLua>},
+    {"WrapText", Guarded<WrapTextLua>},
     {nullptr, nullptr},
 };
 

@@ -266,6 +266,10 @@ const LuaDoc kLuaDocs[] = {
     {"DrawText", "font, text, x, y", "", ""},
     {"TextWidth", "font, text", "number", ""},
     {"LineHeight", "font", "number", ""},
+    {"DrawTextBox", "font, text, x, y, width, align", "",
+     "wrapped at spaces to `width` and each line aligned in it: \"left\" (or left out), \"center\" or \"right\"; "
+     "(x, y) as for DrawText"},
+    {"WrapText", "font, text, width", "table", "the lines DrawTextBox draws"},
 };
 
 const LuaDoc* FindDoc(const std::string& name) {

@@ -189,6 +189,28 @@ TEST_F(ObjectBindingsTest, TextInTheDefaultFont) {
     EXPECT_THAT(Failure("DrawText(nil, 'x', 0, 0)"), testing::EndsWith("(TFont expected, got nil)"));
 }
 
+TEST_F(ObjectBindingsTest, TextInABox) {
+    Run(R"(
+        local font = assert(LoadFont("", 16))
+        local width = TextWidth(font, "one two")
+        local lines = WrapText(font, "one two three", width)
+        assert(#lines == 2 and lines[1] == "one two" and lines[2] == "three", table.concat(lines, "|"))
+        DrawTextBox(font, "one two three", 10, 20, width, "right")
+        DrawTextBox(font, "left", 10, 20, width)
+        local ok, message = pcall(DrawTextBox, font, "x", 0, 0, 10, "middle")
+        assert(not ok and message:find("invalid option 'middle'"), message)
+    )");
+    const auto texts = backend->CallsTo("DrawText");
+    ASSERT_EQ(texts.size(), 3u);
+    EXPECT_EQ(texts[0].text, "one two");
+    EXPECT_EQ(texts[0].args[0], 10);
+    EXPECT_EQ(texts[1].text, "three");
+    EXPECT_GT(texts[1].args[0], 10) << "pushed right";
+    EXPECT_EQ(texts[2].text, "left");
+    EXPECT_EQ(texts[2].args[0], 10);
+    EXPECT_THAT(Failure("WrapText(nil, 'x', 10)"), testing::EndsWith("(TFont expected, got nil)"));
+}
+
 TEST_F(ObjectBindingsTest, AFinalizerThatMakesObjectsWhileTheStateClosesLeavesNothing) {
     // Run under LeakSanitizer, a pile made then and never freed is a leak.
     Run(R"(
