@@ -54,6 +54,14 @@ function(web_frame_path target)
   set(wasm $<TARGET_FILE_DIR:${target}>/$<TARGET_FILE_BASE_NAME:${target}>.wasm)
   add_custom_command(TARGET ${target} POST_BUILD COMMAND ${LAWYER2D_WASM_OPT} --mvp-features -Oz ${wasm} -o ${wasm}
     VERBATIM)
+  # The JavaScript, minified (names included) by terser, as emscripten's own
+  # closure step would: Debian's closure compiler is too old for it. Only
+  # Module keeps its name, the object the page and its tests talk to; all
+  # they use of it are properties, which keep theirs.
+  find_program(LAWYER2D_TERSER terser REQUIRED)
+  set(js $<TARGET_FILE_DIR:${target}>/$<TARGET_FILE_BASE_NAME:${target}>.js)
+  add_custom_command(TARGET ${target} POST_BUILD
+    COMMAND ${LAWYER2D_TERSER} ${js} --toplevel --compress passes=2 --mangle reserved=[Module] -o ${js} VERBATIM)
 endfunction()
 
 # web_library(TARGET LIBRARY HEADER [SUBFOLDER]): an imported static library
