@@ -59,16 +59,7 @@ int LoadFolderResizedLua(lua_State* s) {
 // names[i + 1] and pictures[i + 1] are entry i, as Lua arrays count from 1.
 const Field<GraphicPile> kFields[] = {
     {"count", [](lua_State* s, GraphicPile& p) { lua_pushinteger(s, p.count); }, nullptr},
-    {"names",
-     [](lua_State* s, GraphicPile& p) {
-         lua_createtable(s, static_cast<int>(p.names.size()), 0);
-         lua_Integer i = 0;
-         for (const std::string& name : p.names) {
-             lua_pushlstring(s, name.data(), name.size());
-             lua_rawseti(s, -2, ++i);
-         }
-     },
-     nullptr},
+    {"names", [](lua_State* s, GraphicPile& p) { PushTexts(s, p.names); }, nullptr},
     {"pictures",
      [](lua_State* s, GraphicPile& p) {
          lua_createtable(s, static_cast<int>(p.pictures.size()), 0);

@@ -36,6 +36,15 @@ std::int32_t OptInt(lua_State* state, int index, std::int32_t fallback) {
     return lua_isnoneornil(state, index) ? fallback : ArgInt(state, index);
 }
 
+void PushTexts(lua_State* state, const std::vector<std::string>& texts) {
+    lua_createtable(state, static_cast<int>(texts.size()), 0);
+    lua_Integer i = 0;
+    for (const std::string& text : texts) {
+        lua_pushlstring(state, text.data(), text.size());
+        lua_rawseti(state, -2, ++i);
+    }
+}
+
 void PushNumber(lua_State* state, double value) {
     constexpr double kExact = 9007199254740992.0; // 2^53
     if (value >= -kExact && value <= kExact && std::trunc(value) == value && !(value == 0.0 && std::signbit(value)))

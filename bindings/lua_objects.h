@@ -13,6 +13,7 @@
 #include <memory>
 #include <new>
 #include <string>
+#include <vector>
 
 #include "platform/core/runtime_error.h"
 #include "script/state_closing.h"
@@ -113,6 +114,9 @@ std::int32_t OptInt(lua_State* state, int index, std::int32_t fallback);
 // A whole number within +-2^53 is pushed as a Lua integer, others as floats,
 // so a script sees 3 and not 3.0.
 void PushNumber(lua_State* state, double value);
+
+// Texts as a Lua array: texts[0] is the array's [1].
+void PushTexts(lua_State* state, const std::vector<std::string>& texts);
 
 // Registers the metatable of class T under its name: __index (methods from
 // `methods`, then `fields`), __newindex (`fields`), __gc, __tostring and a

@@ -167,13 +167,7 @@ int CosDegreesLua(lua_State* s) {
 
 // ListFolder(path, skipDots): the names as a Lua array (1-based).
 int ListFolderLua(lua_State* s) {
-    const std::vector<std::string> names = ListFolder(ArgText(s, 1), OptInt(s, 2, 0));
-    lua_createtable(s, static_cast<int>(names.size()), 0);
-    lua_Integer i = 0;
-    for (const std::string& name : names) {
-        lua_pushlstring(s, name.data(), name.size());
-        lua_rawseti(s, -2, ++i);
-    }
+    PushTexts(s, ListFolder(ArgText(s, 1), OptInt(s, 2, 0)));
     return 1;
 }
 int BareFileNameLua(lua_State* s) {

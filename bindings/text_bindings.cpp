@@ -43,13 +43,7 @@ int DrawTextBoxLua(lua_State* s) {
 // WrapText(font, text, width): the lines, as a Lua array.
 int WrapTextLua(lua_State* s) {
     const TFontPtr& font = CheckObject<TFont>(s, 1);
-    const std::vector<std::string> lines = WrapText(*font, ArgText(s, 2), ArgFloat(s, 3));
-    lua_createtable(s, static_cast<int>(lines.size()), 0);
-    lua_Integer i = 0;
-    for (const std::string& line : lines) {
-        lua_pushlstring(s, line.data(), line.size());
-        lua_rawseti(s, -2, ++i);
-    }
+    PushTexts(s, WrapText(*font, ArgText(s, 2), ArgFloat(s, 3)));
     return 1;
 }
 
