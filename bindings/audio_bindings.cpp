@@ -23,10 +23,6 @@ LAWYER2D_LUA_NAME(SoundPile)
 
 namespace {
 
-float OptFloat(lua_State* s, int index, float fallback) {
-    return lua_isnoneornil(s, index) ? fallback : ArgFloat(s, index);
-}
-
 // LoadSound(path): a sound, or nil and why.
 int LoadSoundLua(lua_State* s) { return PushLoaded(s, LoadSound(ArgText(s, 1))); }
 

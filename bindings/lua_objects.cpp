@@ -36,6 +36,10 @@ std::int32_t OptInt(lua_State* state, int index, std::int32_t fallback) {
     return lua_isnoneornil(state, index) ? fallback : ArgInt(state, index);
 }
 
+float OptFloat(lua_State* state, int index, float fallback) {
+    return lua_isnoneornil(state, index) ? fallback : ArgFloat(state, index);
+}
+
 void PushTexts(lua_State* state, const std::vector<std::string>& texts) {
     lua_createtable(state, static_cast<int>(texts.size()), 0);
     lua_Integer i = 0;

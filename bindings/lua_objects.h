@@ -110,6 +110,7 @@ float ArgFloat(lua_State* state, int index); // a number, rounded to single prec
 std::string ArgText(lua_State* state, int index); // a text (or a number), zero bytes kept
 bool ArgFlag(lua_State* state, int index); // a boolean, or a number (non-zero is true)
 std::int32_t OptInt(lua_State* state, int index, std::int32_t fallback);
+float OptFloat(lua_State* state, int index, float fallback);
 
 // A whole number within +-2^53 is pushed as a Lua integer, others as floats,
 // so a script sees 3 and not 3.0.

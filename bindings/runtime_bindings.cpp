@@ -67,11 +67,19 @@ int DrawLineSegmentLua(lua_State* s) {
     DrawLineSegment(ArgFloat(s, 1), ArgFloat(s, 2), ArgFloat(s, 3), ArgFloat(s, 4), OptInt(s, 5, 0));
     return 0;
 }
+// DrawPicture(picture, x, y [, frame [, degrees [, sx [, sy]]]]): given
+// more than four arguments, the picture's own turn and scale (sy as sx when
+// left out).
 int DrawPictureLua(lua_State* s) {
     const TImagePtr& picture = CheckObject<TImage>(s, 1);
     const float x = ArgFloat(s, 2), y = ArgFloat(s, 3);
     const int frame = OptInt(s, 4, 0);
-    GuardedCall(s, [&] { DrawPicture(*picture, x, y, frame); });
+    if (lua_gettop(s) <= 4) {
+        GuardedCall(s, [&] { DrawPicture(*picture, x, y, frame); });
+        return 0;
+    }
+    const float degrees = OptFloat(s, 5, 0.0f), sx = OptFloat(s, 6, 1.0f), sy = OptFloat(s, 7, sx);
+    GuardedCall(s, [&] { DrawPicture(*picture, x, y, frame, degrees, sx, sy); });
     return 0;
 }
 int DrawPictureRectLua(lua_State* s) {

@@ -69,9 +69,10 @@ const LuaDoc kLuaDocs[] = {
     {"DrawLineSegment", "x1, y1, x2, y2, lastPixel", "",
      "`lastPixel` 0 (or left out) leaves out the end pixel, so segments drawn end to end cover each shared corner "
      "once; 1 draws it too"},
-    {"DrawPicture", "picture, x, y, frame", "",
+    {"DrawPicture", "picture, x, y, frame, degrees, sx, sy", "",
      "the picture's handle on (x, y); `frame` 0 (or left out) for a plain picture, 0 to `FrameCount(picture) - 1` for "
-     "a sheet's; any other is the toolkit's error"},
+     "a sheet's; any other is the toolkit's error; `degrees`, `sx`, `sy` (0, 1 and `sx` when left out) turn and "
+     "scale the picture about its handle after the rotation and scale set (LÖVE's `draw(img, x, y, r, sx, sy)`)"},
     {"DrawPictureRect", "picture, x, y, sx, sy, sw, sh", "",
      "the part sw x sh from (sx, sy) of the picture (a tile), drawn as a picture of that size with the picture's "
      "handle; a part not wholly inside the picture is the toolkit's error"},

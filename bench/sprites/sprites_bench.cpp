@@ -6,7 +6,11 @@
 //      scaled by a factor of its own between 0.5 and 2 about its centre, at
 //      sub-pixel positions that keep it inside the window, bilinear filtering.
 // Each scene at 10,000 and 50,000 pictures is drawn by
-//   ours:          the toolkit's runtime (DrawPicture) on SdlBackend;
+//   ours:          the toolkit's runtime (DrawPicture) on SdlBackend; for
+//                  scene R each picture drawn with its own turn and scale,
+//                  DrawPicture(picture, x, y, 0, degrees, sx, sy), and, as
+//                  a second row, the same set before each picture by
+//                  SetRotation and SetScale (three calls a picture);
 //   bare GL:       several ways of drawing the same quads with OpenGL alone
 //                  (client-array GL_QUADS, streamed-VBO GL_QUADS, streamed-VBO
 //                  indexed GL_TRIANGLES, each as given and, for scene P, also
@@ -192,6 +196,10 @@ public:
     std::string Name() const override { return "ours"; }
     void Enter() override { SDL_GL_MakeCurrent(window_, context_); }
     void Frame(Scene scene, const Positions& positions, int f, bool cpuOnly) override {
+        DrawFrame(scene, positions, f, cpuOnly, false);
+    }
+    // Scene R's pictures turned by SetRotation and SetScale before each, in place of their own turns.
+    void DrawFrame(Scene scene, const Positions& positions, int f, bool cpuOnly, bool stateCalls) {
         if (cpuOnly) {
             glEnable(GL_SCISSOR_TEST);
             glScissor(0, 0, 1, 1);
@@ -199,7 +207,7 @@ public:
         const std::vector<TImagePtr>& pictures = scene == Scene::A ? nearest_ : scene == Scene::P ? bilinear_ : turned_;
         const float* xy = positions.Frame(f);
         ClearFrame();
-        if (scene == Scene::R) {
+        if (scene == Scene::R && stateCalls) {
             const float* degrees = positions.Degrees(f);
             for (int i = 0; i < positions.count; ++i) {
                 SetRotation(degrees[i]);
@@ -208,6 +216,13 @@ public:
             }
             SetRotation(0);
             SetScale(1, 1);
+        } else if (scene == Scene::R) {
+            const float* degrees = positions.Degrees(f);
+            for (int i = 0; i < positions.count; ++i) {
+                const float scale = positions.scale[i];
+                DrawPicture(*pictures[static_cast<std::size_t>(positions.kind[i])], xy[2 * i], xy[2 * i + 1], 0,
+                            degrees[i], scale, scale);
+            }
         } else {
             for (int i = 0; i < positions.count; ++i)
                 DrawPicture(*pictures[static_cast<std::size_t>(positions.kind[i])], xy[2 * i], xy[2 * i + 1], 0);
@@ -226,6 +241,21 @@ private:
     SDL_Window* window_ = nullptr;
     SDL_GLContext context_ = nullptr;
     std::vector<TImagePtr> nearest_, bilinear_, turned_;
+};
+
+// Ours in scene R with the turns set by SetRotation and SetScale, on the same window.
+class OursStateCalls : public Program {
+public:
+    explicit OursStateCalls(Ours& ours) : ours_(ours) {}
+    std::string Name() const override { return "ours, SetRotation and SetScale"; }
+    void Enter() override { ours_.Enter(); }
+    bool Draws(Scene scene) const override { return scene == Scene::R; }
+    void Frame(Scene scene, const Positions& positions, int f, bool cpuOnly) override {
+        ours_.DrawFrame(scene, positions, f, cpuOnly, true);
+    }
+
+private:
+    Ours& ours_;
 };
 
 // ---------------------------------------------------------------- bare GL
@@ -508,7 +538,10 @@ int main(int argc, char** argv) {
     const std::vector<TPixmap> pixmaps = MakePixmaps();
     std::vector<std::unique_ptr<Program>> programs;
     try {
-        programs.push_back(std::make_unique<Ours>(pixmaps));
+        auto ours = std::make_unique<Ours>(pixmaps);
+        auto stateCalls = std::make_unique<OursStateCalls>(*ours);
+        programs.push_back(std::move(ours));
+        programs.push_back(std::move(stateCalls));
     } catch (const RuntimeError& error) {
         std::fprintf(stderr, "%s\n", error.what());
         return 1;

@@ -21,24 +21,42 @@ PicturePiece WholePiece(const PictureAtlas::Resolved& found, const TImage& image
     return piece;
 }
 
-} // namespace
-
-void PlacePicture(DrawList& list, const DrawTransform& transform, std::uint32_t colour,
-                  const PictureAtlas::Resolved& found, const TImage& image, float x, float y, float dx, float dy) {
-    // The picture's top-left about the point it is drawn at.
+// Each quad of the picture (one, or one a tile), its top-left (dx, dy)
+// further on than its handle puts it, handed to place(left, top, right,
+// bottom, u0, v0, u1, v1) about the point it is drawn at.
+template <class Place>
+void PlaceQuads(DrawList& list, const PictureAtlas::Resolved& found, const TImage& image, float dx, float dy,
+                Place place) {
     const float left = dx - image.handleX, top = dy - image.handleY;
     if (const TiledPicture* tiled = found.tiled) {
         // A quad a tile; the list trims those crossing the window's edge.
         for (const TiledPicture::Tile& tile : tiled->tiles) {
             list.UseTexture(tile.texture.get());
-            transform.PlaceQuad(list, colour, x, y, left + tile.x0, top + tile.y0, left + tile.x1, top + tile.y1,
-                                tile.u0, tile.v0, tile.u1, tile.v1);
+            place(left + tile.x0, top + tile.y0, left + tile.x1, top + tile.y1, tile.u0, tile.v0, tile.u1, tile.v1);
         }
         return;
     }
     list.UseTexture(found.texture);
     const PicturePiece p = WholePiece(found, image);
-    transform.PlaceQuad(list, colour, x, y, left, top, left + p.x1, top + p.y1, p.u0, p.v0, p.u1, p.v1);
+    place(left, top, left + p.x1, top + p.y1, p.u0, p.v0, p.u1, p.v1);
+}
+
+} // namespace
+
+void PlacePicture(DrawList& list, const DrawTransform& transform, std::uint32_t colour,
+                  const PictureAtlas::Resolved& found, const TImage& image, float x, float y, float dx, float dy) {
+    PlaceQuads(list, found, image, dx, dy,
+               [&](float l, float t, float r, float b, float u0, float v0, float u1, float v1) {
+                   transform.PlaceQuad(list, colour, x, y, l, t, r, b, u0, v0, u1, v1);
+               });
+}
+
+void PlacePicture(DrawList& list, const DrawTransform& transform, const DrawTransform::Matrix& turn,
+                  std::uint32_t colour, const PictureAtlas::Resolved& found, const TImage& image, float x, float y) {
+    PlaceQuads(list, found, image, 0.0f, 0.0f,
+               [&](float l, float t, float r, float b, float u0, float v0, float u1, float v1) {
+                   transform.PlaceQuad(list, colour, x, y, turn, l, t, r, b, u0, v0, u1, v1);
+               });
 }
 
 void PlacePicturePart(DrawList& list, const DrawTransform& transform, std::uint32_t colour,

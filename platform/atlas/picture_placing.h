@@ -16,6 +16,11 @@ namespace lawyer2d {
 void PlacePicture(DrawList& list, const DrawTransform& transform, std::uint32_t colour,
                   const PictureAtlas::Resolved& found, const TImage& image, float x, float y, float dx, float dy);
 
+// The picture as DrawTurnedPicture draws it at (x, y): turned and scaled by
+// `turn` (DrawTransform::Then's) in place of the transform's own.
+void PlacePicture(DrawList& list, const DrawTransform& transform, const DrawTransform::Matrix& turn,
+                  std::uint32_t colour, const PictureAtlas::Resolved& found, const TImage& image, float x, float y);
+
 // Its part of sw x sh pixels at (sx, sy), which lies inside it, as
 // DrawPictureRect draws it at (x, y).
 void PlacePicturePart(DrawList& list, const DrawTransform& transform, std::uint32_t colour,

@@ -5,6 +5,7 @@
 
 #include "draw_target.h"
 #include "null_backend.h"
+#include "runtime.h"
 
 namespace lawyer2d {
 
@@ -32,6 +33,17 @@ void EnsureBackend(BackendSlot& slot) {
 }
 
 } // namespace
+
+void Backend::DrawTurnedPicture(const TImage& image, float x, float y, float degrees, float sx, float sy) {
+    const float heldDegrees = GetRotation(), heldX = GetScaleX(), heldY = GetScaleY();
+    // A mirror set turns the picture's own turn the other way.
+    const bool mirrored = (heldX < 0.0f) != (heldY < 0.0f);
+    SetRotation(mirrored ? heldDegrees - degrees : heldDegrees + degrees);
+    SetScale(heldX * sx, heldY * sy);
+    DrawPicture(image, x, y, 0);
+    SetRotation(heldDegrees);
+    SetScale(heldX, heldY);
+}
 
 void OfferDefaultBackend(BackendMaker make) {
     BackendSlot& slot = Slot();

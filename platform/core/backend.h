@@ -98,6 +98,15 @@ public:
     virtual void DrawRectangle(float x, float y, float width, float height) = 0;
     virtual void DrawLineSegment(float x1, float y1, float x2, float y2, int lastPixel) = 0;
     virtual void DrawPicture(const TImage& image, float x, float y, int frame) = 0;
+    // The picture turned by `degrees` and scaled by (sx, sy) about its
+    // handle, then by the rotation and scale set (runtime.h). By default
+    // the state calls: SetRotation and SetScale of the two together,
+    // DrawPicture, and the rotation and scale the runtime holds set back.
+    // That is exact while the scale set is as large across as down (either
+    // sign) or the picture's own turn is a whole number of half turns;
+    // otherwise the two make a shear, which one rotation and scale cannot
+    // give, and the picture is drawn near it.
+    virtual void DrawTurnedPicture(const TImage& image, float x, float y, float degrees, float sx, float sy);
     // Text laid out by the font (text.h); (x, y) is the first baseline's left end.
     virtual void DrawText(const TFont& font, const std::string& text, float x, float y) = 0;
 

@@ -223,19 +223,31 @@ void RefuseTheTarget(const TImage& image) {
 
 } // namespace
 
-void DrawPicture(const TImage& image, float x, float y, int frame) {
+namespace {
+
+// The picture DrawPicture draws of the frame: the picture, or a sheet's cell.
+const TImage& FrameToDraw(const TImage& image, int frame) {
     RefuseTheTarget(image);
     if (image.frames.empty()) {
         if (frame != 0) NoSuchFrame(image, frame);
-        CurrentBackend().DrawPicture(image, x, y, 0);
-        return;
+        return image;
     }
     if (frame < 0 || static_cast<std::size_t>(frame) >= image.frames.size()) NoSuchFrame(image, frame);
     TImage& cell = *image.frames[static_cast<std::size_t>(frame)];
     // The sheet's handle is every frame's.
     cell.handleX = image.handleX;
     cell.handleY = image.handleY;
-    CurrentBackend().DrawPicture(cell, x, y, 0);
+    return cell;
+}
+
+} // namespace
+
+void DrawPicture(const TImage& image, float x, float y, int frame) {
+    CurrentBackend().DrawPicture(FrameToDraw(image, frame), x, y, 0);
+}
+
+void DrawPicture(const TImage& image, float x, float y, int frame, float degrees, float sx, float sy) {
+    CurrentBackend().DrawTurnedPicture(FrameToDraw(image, frame), x, y, degrees, sx, sy);
 }
 
 void DrawPictureRect(const TImage& image, float x, float y, int sx, int sy, int sw, int sh) {

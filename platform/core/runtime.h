@@ -83,12 +83,15 @@ void DrawRectangle(float x, float y, float width, float height);
 // alpha or additive blending; non-zero draws the end pixel too, and a
 // segment from a point to itself is then that one pixel.
 void DrawLineSegment(float x1, float y1, float x2, float y2, int lastPixel);
-// The picture with its handle on (x, y). `frame` is kept for pictures made
-// of several frames, which this runtime does not make: every picture has one
-// frame, and any number draws it. Pass 0.
-// frame: 0 for a plain picture, 0 to FrameCount - 1 for a sheet's; any
-// other raises kNoSuchFrame.
+// The picture with its handle on (x, y). frame: 0 for a plain picture, 0 to
+// FrameCount - 1 for a sheet's; any other raises kNoSuchFrame.
 void DrawPicture(const TImage& image, float x, float y, int frame);
+// The same picture turned by `degrees` (clockwise) and scaled by (sx, sy;
+// negative mirrors) about its handle, and then by the rotation and scale
+// set, as a transform stack composes a draw's own turn with its own: the
+// set ones first (SetRotation(90) then a picture's 30 turn it by 120). One
+// call where SetRotation, SetScale and DrawPicture would be three.
+void DrawPicture(const TImage& image, float x, float y, int frame, float degrees, float sx, float sy);
 // Shapes, under the same colour, blend mode and transform (turned and
 // scaled about (x, y)): a filled oval inside the rectangle (x, y, width,
 // height); the rectangle's outline, the line width thick, inside it; and

@@ -9,14 +9,11 @@
 
 namespace lawyer2d {
 
-void DrawTransform::SetLargeRotation(float degrees) {
-    if (!std::isfinite(degrees)) {
-        cos_ = sin_ = std::numeric_limits<float>::quiet_NaN();
-        return;
-    }
+DrawTransform::Turn DrawTransform::LargeTurnOf(float degrees) {
+    if (!std::isfinite(degrees))
+        return {std::numeric_limits<float>::quiet_NaN(), std::numeric_limits<float>::quiet_NaN()};
     // Whole, so the remainder is exact; and below 360, so it is a float again.
-    SetRotation(static_cast<float>(std::fmod(static_cast<double>(degrees), 360.0)));
-    rotated_ = true;
+    return TurnOf(static_cast<float>(std::fmod(static_cast<double>(degrees), 360.0)));
 }
 
 void DrawTransform::SetViewport(int x, int y, int width, int height) {
@@ -32,19 +29,23 @@ DrawClip DrawTransform::Clip(int frameWidth, int frameHeight) const {
 
 void DrawTransform::PlaceQuad(DrawList& list, std::uint32_t colour, float x, float y, float left, float top,
                               float right, float bottom, float u0, float v0, float u1, float v1) const {
-    const float ax = x + originX_, ay = y + originY_;
     if (!Turned()) {
+        const float ax = x + originX_, ay = y + originY_;
         list.AddQuad(ax + left, ay + top, ax + right, ay + bottom, u0, v0, u1, v1, colour);
         return;
     }
-    if (sin_ == 0.0f) {
+    PlaceQuad(list, colour, x, y, TurnAndScale(), left, top, right, bottom, u0, v0, u1, v1);
+}
+
+void DrawTransform::PlaceQuad(DrawList& list, std::uint32_t colour, float x, float y, const Matrix& m, float left,
+                              float top, float right, float bottom, float u0, float v0, float u1, float v1) const {
+    const float ax = x + originX_, ay = y + originY_;
+    if (m.xy == 0.0f && m.yx == 0.0f) {
         // Upright: still a quad the list can trim (mirrored when a scale is negative).
-        const float sx = scaleX_ * cos_, sy = scaleY_ * cos_;
-        list.AddQuad(ax + left * sx, ay + top * sy, ax + right * sx, ay + bottom * sy, u0, v0, u1, v1, colour);
+        list.AddQuad(ax + left * m.xx, ay + top * m.yy, ax + right * m.xx, ay + bottom * m.yy, u0, v0, u1, v1, colour);
         return;
     }
     // Each side's share of the corners, worked out once.
-    const Matrix m = TurnAndScale();
     const float leftX = ax + left * m.xx, rightX = ax + right * m.xx, topX = top * m.xy, bottomX = bottom * m.xy;
     const float leftY = ay + left * m.yx, rightY = ay + right * m.yx, topY = top * m.yy, bottomY = bottom * m.yy;
     const DrawVertex corners[4] = {{leftX + topX, leftY + topY, u0, v0},

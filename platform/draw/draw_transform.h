@@ -25,31 +25,19 @@ struct PicturePiece {
 
 class DrawTransform {
 public:
+    // A turn and a scale as one matrix: x' = xx x + xy y, y' = yx x + yy y.
+    struct Matrix {
+        float xx, xy, yx, yy;
+    };
+
     // Degrees clockwise (y down); exact at the quarter turns, so that a
     // picture turned by them stays on the pixel grid. Inline, as the other
     // setters: a game may turn every picture it draws by an angle of its own.
     void SetRotation(float degrees) {
         rotated_ = degrees != 0.0f;
-        if (!(std::fabs(degrees) < kLargeDegrees)) {
-            SetLargeRotation(degrees);
-            return;
-        }
-        // The nearest whole number of quarter turns comes off exactly (the
-        // two are within a factor of two of each other, or the turns are
-        // none), leaving at most an eighth of a turn either way.
-        const int turns = static_cast<int>(degrees * (1.0f / 90.0f) + (degrees < 0.0f ? -0.5f : 0.5f));
-        const float rest = (degrees - static_cast<float>(turns) * 90.0f) * static_cast<float>(std::numbers::pi / 180.0);
-        // Sine and cosine of the rest by their series, to within a float's
-        // rounding at an eighth of a turn: inline, where a call of the
-        // library's costs as much again.
-        const float r2 = rest * rest;
-        const float sine =
-            rest + rest * r2 * (-1.0f / 6.0f + r2 * (1.0f / 120.0f + r2 * (-1.0f / 5040.0f + r2 * (1.0f / 362880.0f))));
-        const float cosine = 1.0f + r2 * (-0.5f + r2 * (1.0f / 24.0f + r2 * (-1.0f / 720.0f + r2 * (1.0f / 40320.0f))));
-        // Each quarter turn takes (cos, sin) to (-sin, cos).
-        const float cosines[4] = {cosine, -sine, -cosine, sine}, sines[4] = {sine, cosine, -sine, -cosine};
-        cos_ = cosines[turns & 3];
-        sin_ = sines[turns & 3];
+        const Turn turn = TurnOf(degrees);
+        cos_ = turn.cos;
+        sin_ = turn.sin;
     }
     void SetScale(float sx, float sy) {
         scaleX_ = sx;
@@ -69,6 +57,18 @@ public:
     bool Transformed() const { return rotated_ || scaled_ || moved_; } // turned, or moved by the origin
     float OriginX() const { return originX_; }
     float OriginY() const { return originY_; }
+    // The matrix that places a picture drawn with a turn (degrees clockwise)
+    // and a scale of its own: this transform's turn and scale, then the
+    // picture's, as a transform stack composes them. Without a turn or scale
+    // here it is exactly the one SetRotation and SetScale would make.
+    Matrix Then(float degrees, float sx, float sy) const {
+        const Turn turn = TurnOf(degrees);
+        const Matrix own{sx * turn.cos, -sy * turn.sin, sx * turn.sin, sy * turn.cos};
+        if (!Turned()) return own;
+        const Matrix m = TurnAndScale();
+        return {m.xx * own.xx + m.xy * own.yx, m.xx * own.xy + m.xy * own.yy, m.yx * own.xx + m.yy * own.yx,
+                m.yx * own.xy + m.yy * own.yy};
+    }
 
     // The clip the viewport makes in a frame of this size (off when it
     // holds the whole frame, or none was set).
@@ -78,6 +78,9 @@ public:
     // turned and scaled about that point after the origin moves it.
     void PlaceQuad(DrawList& list, std::uint32_t colour, float x, float y, float left, float top, float right,
                    float bottom, float u0, float v0, float u1, float v1) const;
+    // The same quad turned and scaled by `m` (Then's) in place of this transform's own.
+    void PlaceQuad(DrawList& list, std::uint32_t colour, float x, float y, const Matrix& m, float left, float top,
+                   float right, float bottom, float u0, float v0, float u1, float v1) const;
 
     // What of the part (px0, py0)-(px1, py1) of a picture (in its pixels)
     // the piece shows, as a quad that PlaceQuad places about (x, y), the
@@ -101,11 +104,31 @@ public:
     void AddPoint(DrawList& list, std::uint32_t colour, float x, float y) const;
 
 private:
-    // The turn and the scale as one matrix: x' = xx x + xy y, y' = yx x + yy y.
-    struct Matrix {
-        float xx, xy, yx, yy;
-    };
     Matrix TurnAndScale() const { return {scaleX_ * cos_, -scaleY_ * sin_, scaleX_ * sin_, scaleY_ * cos_}; }
+
+    struct Turn {
+        float cos, sin;
+    };
+    // The cosine and sine of a turn of `degrees`.
+    static Turn TurnOf(float degrees) {
+        if (!(std::fabs(degrees) < kLargeDegrees)) [[unlikely]]
+            return LargeTurnOf(degrees);
+        // The nearest whole number of quarter turns comes off exactly (the
+        // two are within a factor of two of each other, or the turns are
+        // none), leaving at most an eighth of a turn either way.
+        const int turns = static_cast<int>(degrees * (1.0f / 90.0f) + (degrees < 0.0f ? -0.5f : 0.5f));
+        const float rest = (degrees - static_cast<float>(turns) * 90.0f) * static_cast<float>(std::numbers::pi / 180.0);
+        // Sine and cosine of the rest by their series, to within a float's
+        // rounding at an eighth of a turn: inline, where a call of the
+        // library's costs as much again.
+        const float r2 = rest * rest;
+        const float sine =
+            rest + rest * r2 * (-1.0f / 6.0f + r2 * (1.0f / 120.0f + r2 * (-1.0f / 5040.0f + r2 * (1.0f / 362880.0f))));
+        const float cosine = 1.0f + r2 * (-0.5f + r2 * (1.0f / 24.0f + r2 * (-1.0f / 720.0f + r2 * (1.0f / 40320.0f))));
+        // Each quarter turn takes (cos, sin) to (-sin, cos).
+        const float cosines[4] = {cosine, -sine, -cosine, sine}, sines[4] = {sine, cosine, -sine, -cosine};
+        return {cosines[turns & 3], sines[turns & 3]};
+    }
 
     // The point (lx, ly) about (x, y), turned and scaled, then moved by the origin.
     DrawVertex Place(float x, float y, float lx, float ly, float u, float v) const {
@@ -115,7 +138,7 @@ private:
     // Angles from here on (2^24 degrees, where every float is a whole
     // number) are brought below 360 first; NaN and the infinities turn to NaN.
     static constexpr float kLargeDegrees = 16777216.0f;
-    void SetLargeRotation(float degrees);
+    static Turn LargeTurnOf(float degrees);
 
     float cos_ = 1.0f, sin_ = 0.0f;
     float scaleX_ = 1.0f, scaleY_ = 1.0f;

@@ -84,6 +84,9 @@ void RecordingBackend::DrawLineSegment(float x1, float y1, float x2, float y2, i
 void RecordingBackend::DrawPicture(const TImage& image, float x, float y, int frame) {
     Record("DrawPicture", {x, y, double(frame)}, {}, &image);
 }
+void RecordingBackend::DrawTurnedPicture(const TImage& image, float x, float y, float degrees, float sx, float sy) {
+    Record("DrawTurnedPicture", {x, y, degrees, sx, sy}, {}, &image);
+}
 
 void RecordingBackend::DrawText(const TFont& font, const std::string& text, float x, float y) {
     Record("DrawText", {x, y}, text);

@@ -96,6 +96,7 @@ public:
     void DrawRectangle(float x, float y, float width, float height) override;
     void DrawLineSegment(float x1, float y1, float x2, float y2, int lastPixel) override;
     void DrawPicture(const TImage& image, float x, float y, int frame) override;
+    void DrawTurnedPicture(const TImage& image, float x, float y, float degrees, float sx, float sy) override;
     void DrawText(const TFont& font, const std::string& text, float x, float y) override;
     using Backend::CreatePicture;
     TImagePtr CreatePicture(const TPixmap& pixels, int flags) override;

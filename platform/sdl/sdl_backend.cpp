@@ -388,6 +388,20 @@ void SdlBackend::DrawPicture(const TImage& image, float x, float y, int /*frame*
     if (window_) DrawImage(image, x, y, 0.0f, 0.0f);
 }
 
+void SdlBackend::DrawTurnedPicture(const TImage& image, float x, float y, float degrees, float sx, float sy) {
+    // As DrawPicture's transformed case, with the picture's own turn after the transform's.
+    const DrawTransform::Matrix turn = transform_.Then(degrees, sx, sy);
+    const PictureAtlas::Resolved& last = atlas_.LastResolved();
+    if (image.texture.get() == last.store && last.plain && list_.Uses(last.texture)) {
+        const float left = -image.handleX, top = -image.handleY;
+        const float w = static_cast<float>(image.width), h = static_cast<float>(image.height);
+        transform_.PlaceQuad(list_, drawing_.Colour(), x, y, turn, left, top, left + w, top + h, image.u0, image.v0,
+                             image.u1, image.v1);
+        return;
+    }
+    if (window_) DrawImage(image, x, y, turn);
+}
+
 void SdlBackend::DrawText(const TFont& font, const std::string& text, float x, float y) {
     if (!window_) return;
     PlaceText(atlas_, list_, transform_, drawing_.Colour(), font, text, x, y);
@@ -398,6 +412,13 @@ void SdlBackend::DrawImage(const TImage& image, float x, float y, float dx, floa
     if (!store) return;
     if (const PictureAtlas::Resolved* found = atlas_.Resolve(store))
         PlacePicture(list_, transform_, drawing_.Colour(), *found, image, x, y, dx, dy);
+}
+
+void SdlBackend::DrawImage(const TImage& image, float x, float y, const DrawTransform::Matrix& turn) {
+    TextureStore* store = image.texture.get();
+    if (!store) return;
+    if (const PictureAtlas::Resolved* found = atlas_.Resolve(store))
+        PlacePicture(list_, transform_, turn, drawing_.Colour(), *found, image, x, y);
 }
 
 void SdlBackend::DrawPictureRect(const TImage& image, float x, float y, int sx, int sy, int sw, int sh) {

@@ -83,6 +83,7 @@ public:
     void DrawRectangle(float x, float y, float width, float height) override;
     void DrawLineSegment(float x1, float y1, float x2, float y2, int lastPixel) override;
     void DrawPicture(const TImage& image, float x, float y, int frame) override;
+    void DrawTurnedPicture(const TImage& image, float x, float y, float degrees, float sx, float sy) override;
     void DrawText(const TFont& font, const std::string& text, float x, float y) override;
 
     TImagePtr CreatePicture(const TPixmap& pixels, int flags) override;
@@ -160,6 +161,8 @@ private:
     // Draws the picture at (x, y) as DrawPicture does, its top-left (dx, dy)
     // further on before the transform turns it (PlacePicture).
     [[gnu::noinline]] void DrawImage(const TImage& image, float x, float y, float dx, float dy);
+    // The same for a picture turned by DrawTurnedPicture's `turn`.
+    [[gnu::noinline]] void DrawImage(const TImage& image, float x, float y, const DrawTransform::Matrix& turn);
     // The list's bounds for the draw target, and the viewport as its clip
     // (none when it covers the target).
     void ApplyTarget();

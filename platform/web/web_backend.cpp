@@ -303,6 +303,14 @@ void WebBackend::DrawPicture(const TImage& image, float x, float y, int /*frame*
     if (context_ > 0) DrawImage(image, x, y, 0.0f, 0.0f);
 }
 
+void WebBackend::DrawTurnedPicture(const TImage& image, float x, float y, float degrees, float sx, float sy) {
+    TextureStore* store = image.texture.get();
+    if (context_ <= 0 || !store) return;
+    // The picture's own turn after the transform's, in one matrix.
+    if (const PictureAtlas::Resolved* found = atlas_.Resolve(store))
+        PlacePicture(*list_, transform_, transform_.Then(degrees, sx, sy), drawing_.Colour(), *found, image, x, y);
+}
+
 void WebBackend::DrawImage(const TImage& image, float x, float y, float dx, float dy) {
     TextureStore* store = image.texture.get();
     if (!store) return;

@@ -112,4 +112,58 @@ TEST_F(BindingsTest, APopGivesTheBackendTheKeptTransform) {
                                                      RecordedCall{"SetViewport", {1, 2, 3, 4}, "", nullptr}));
 }
 
+// Given more than four arguments, DrawPicture carries the picture's own turn
+// and scale, sy as sx when left out.
+TEST_F(BindingsTest, DrawPictureTakesATurnAndScaleOfItsOwn) {
+    Run("picture = LoadPicture(CreatePixels(4, 4)) sheet = LoadAnimPicture(CreatePixels(8, 4), 4, 4, 0, 2)");
+    backend->ClearCalls();
+    Run(R"(
+        DrawPicture(picture, 1, 2)
+        DrawPicture(picture, 1, 2, 0, 30)
+        DrawPicture(picture, 1, 2, 0, -30.5, 2)
+        DrawPicture(picture, 1, 2, 0, 30, 2, -1)
+        DrawPicture(picture, 1, 2, nil, nil, nil, 3)
+        DrawPicture(sheet, 1, 2, 1, 90)
+    )");
+    struct Drawn {
+        const char* op;
+        std::vector<double> args;
+    };
+    const Drawn want[] = {{"DrawPicture", {1, 2, 0}},
+                          {"DrawTurnedPicture", {1, 2, 30, 1, 1}},
+                          {"DrawTurnedPicture", {1, 2, -30.5, 2, 2}},
+                          {"DrawTurnedPicture", {1, 2, 30, 2, -1}},
+                          {"DrawTurnedPicture", {1, 2, 0, 1, 3}},
+                          {"DrawTurnedPicture", {1, 2, 90, 1, 1}}};
+    ASSERT_EQ(backend->calls.size(), std::size(want));
+    for (std::size_t i = 0; i < std::size(want); ++i) {
+        EXPECT_EQ(backend->calls[i].op, want[i].op) << i;
+        EXPECT_EQ(backend->calls[i].args, want[i].args) << i;
+        // The sheet's frame, not the sheet; the picture itself before.
+        EXPECT_EQ(backend->calls[i].image == backend->calls[0].image, i < 5) << i;
+    }
+}
+
+TEST_F(BindingsTest, AWrongTurnOrScaleIsLuasArgumentErrorAndAMissingFrameTheToolkits) {
+    Run("picture = LoadPicture(CreatePixels(4, 4))");
+    struct Case {
+        const char* script;
+        const char* message;
+    };
+    const Case cases[] = {
+        {"DrawPicture(picture, 1, 2, 0, 'left')", "bad argument #5 to 'DrawPicture' (number expected, got string)"},
+        {"DrawPicture(picture, 1, 2, 0, 30, {})", "bad argument #6 to 'DrawPicture' (number expected, got table)"},
+        {"DrawPicture(picture, 1, 2, 0, 30, 1, true)",
+         "bad argument #7 to 'DrawPicture' (number expected, got boolean)"},
+        {"DrawPicture(picture, 1, 2, 1, 30)", "Asked for a frame that the picture doesnt have!"},
+    };
+    for (const Case& c : cases) EXPECT_THAT(Failure(c.script), testing::EndsWith(c.message)) << c.script;
+    // A script that catches the toolkit's error gets its message alone, and goes on.
+    Run(R"(
+        local ok, message = pcall(DrawPicture, picture, 0, 0, 1, 45, 2)
+        assert(not ok and message == "Asked for a frame that the picture doesnt have!", message)
+    )");
+    EXPECT_TRUE(backend->CallsTo("DrawTurnedPicture").empty());
+}
+
 } // namespace

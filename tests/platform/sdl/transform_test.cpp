@@ -94,6 +94,58 @@ TEST_F(Transform, TurnedScaledAndMirroredPicturesMatchTheSameTransformOnTheCpu) 
     }
 }
 
+// A picture drawn with a turn and scale of its own shows exactly the pixels
+// of the same turn and scale set with SetRotation and SetScale; after a set
+// one, those of the two together. Each is drawn once just after another
+// picture and once again, for both ways a backend places it.
+TEST_F(Transform, APicturesOwnTurnAndScaleDrawWhatTheSameSetOnesDraw) {
+    struct Turn {
+        float degrees, sx, sy;
+    };
+    struct Case {
+        const char* name;
+        Turn set, own, same; // `same`: set alone, the same as `set` and then `own`
+        float originX;
+    };
+    const Case cases[] = {
+        {"turned and scaled", {0, 1, 1}, {30, 1.5f, 1.5f}, {30, 1.5f, 1.5f}, 0},
+        {"mirrored and stretched", {0, 1, 1}, {-45, -1, 2}, {-45, -1, 2}, 0},
+        {"upright, unevenly scaled", {0, 1, 1}, {0, 2, 0.5f}, {0, 2, 0.5f}, 0},
+        {"moved by the origin", {0, 1, 1}, {123.4f, 0.75f, 2.5f}, {123.4f, 0.75f, 2.5f}, 7.5f},
+        {"after a quarter turn set", {90, 1, 1}, {30, 1.5f, 0.75f}, {120, 1.5f, 0.75f}, 0},
+        {"after a mirror set", {0, -1, 1}, {30, 2, 1}, {-30, -2, 1}, 0},
+        {"after a half turn and twice the size set", {180, 2, 2}, {45, 1, 0.5f}, {225, 2, 1}, 0},
+    };
+    TImagePtr picture = LoadPicture(Pattern(8), kPictureFiltered), other = LoadPicture(Pattern(2), 0);
+    ASSERT_TRUE(picture && other);
+    CentreHandle(*picture);
+    const int width = 400, height = 200;
+    // The frame after `draw` at two points, each after the other picture.
+    auto drawn = [&](const Turn& set, float originX, const auto& draw) {
+        ClearFrame();
+        SetRotation(set.degrees);
+        SetScale(set.sx, set.sy);
+        SetOrigin(originX, 0);
+        DrawPicture(*other, -50, -50, 0);
+        draw(100.25f, 90.5f);
+        draw(300.75f, 100.25f);
+        SetRotation(0);
+        SetScale(1, 1);
+        SetOrigin(0, 0);
+        return TestWindow().ReadPixels(0, 0, width, height);
+    };
+    for (const Case& c : cases) {
+        const std::vector<std::uint8_t> own = drawn(c.set, c.originX, [&](float x, float y) {
+            DrawPicture(*picture, x, y, 0, c.own.degrees, c.own.sx, c.own.sy);
+        });
+        const std::vector<std::uint8_t> same =
+            drawn(c.same, c.originX, [&](float x, float y) { DrawPicture(*picture, x, y, 0); });
+        EXPECT_GT(std::count_if(same.begin(), same.end(), [](std::uint8_t v) { return v != 0 && v != 255; }), 100)
+            << c.name;
+        EXPECT_TRUE(own == same) << c.name;
+    }
+}
+
 TEST_F(Transform, RectanglesTurnAboutTheirCorner) {
     SetRotation(90);
     SetScale(2, 1);
