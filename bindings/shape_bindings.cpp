@@ -1,4 +1,4 @@
-// Shapes as Lua globals of the runtime's names: DrawOval,
+// Shapes as Lua globals of the runtime's names: DrawOval, DrawOvalOutline,
 // DrawRectangleOutline, DrawPoint and DrawPolygon.
 #include <string>
 #include <vector>
@@ -13,6 +13,10 @@ namespace {
 
 int DrawOvalLua(lua_State* s) {
     DrawOval(ArgFloat(s, 1), ArgFloat(s, 2), ArgFloat(s, 3), ArgFloat(s, 4));
+    return 0;
+}
+int DrawOvalOutlineLua(lua_State* s) {
+    DrawOvalOutline(ArgFloat(s, 1), ArgFloat(s, 2), ArgFloat(s, 3), ArgFloat(s, 4));
     return 0;
 }
 int DrawRectangleOutlineLua(lua_State* s) {
@@ -52,6 +56,7 @@ int DrawPolygonLua(lua_State* s) {
 
 const luaL_Reg kFunctions[] = {
     {"DrawOval", Guarded<DrawOvalLua>},
+    {"DrawOvalOutline", Guarded<DrawOvalOutlineLua>},
     {"DrawRectangleOutline", Guarded<DrawRectangleOutlineLua>},
     {"DrawPoint", Guarded<DrawPointLua>},
     {"DrawPolygon", Guarded<DrawPolygonLua>},

@@ -38,6 +38,7 @@ const LuaDoc kLuaDocs[] = {
     {"SetLineWidth", "width", "", "in pixels"},
     // Shapes
     {"DrawOval", "x, y, width, height", "", "filled, inside the rectangle"},
+    {"DrawOvalOutline", "x, y, width, height", "", "the line width thick, inside the oval DrawOval fills"},
     {"DrawRectangleOutline", "x, y, width, height", "", "the line width thick, inside the rectangle"},
     {"DrawPoint", "x, y", "", "the one pixel (x, y) falls in"},
     {"DrawPolygon", "x, y, points", "",

@@ -86,6 +86,7 @@ public:
     virtual void SetViewport(int /*x*/, int /*y*/, int /*width*/, int /*height*/) {}
     // Shapes (runtime.h); a backend without them draws nothing for them.
     virtual void DrawOval(float /*x*/, float /*y*/, float /*width*/, float /*height*/) {}
+    virtual void DrawOvalOutline(float /*x*/, float /*y*/, float /*width*/, float /*height*/) {}
     virtual void DrawRectangleOutline(float /*x*/, float /*y*/, float /*width*/, float /*height*/) {}
     virtual void DrawPoint(float /*x*/, float /*y*/) {}
     // A part inside the picture, not empty (runtime.h).

@@ -264,6 +264,9 @@ void DrawPictureRect(const TImage& image, float x, float y, int sx, int sy, int 
 }
 
 void DrawOval(float x, float y, float width, float height) { CurrentBackend().DrawOval(x, y, width, height); }
+void DrawOvalOutline(float x, float y, float width, float height) {
+    CurrentBackend().DrawOvalOutline(x, y, width, height);
+}
 void DrawRectangleOutline(float x, float y, float width, float height) {
     CurrentBackend().DrawRectangleOutline(x, y, width, height);
 }

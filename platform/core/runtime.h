@@ -94,9 +94,12 @@ void DrawPicture(const TImage& image, float x, float y, int frame);
 void DrawPicture(const TImage& image, float x, float y, int frame, float degrees, float sx, float sy);
 // Shapes, under the same colour, blend mode and transform (turned and
 // scaled about (x, y)): a filled oval inside the rectangle (x, y, width,
-// height); the rectangle's outline, the line width thick, inside it; and
+// height), and its outline, the line width thick, inside it (the whole
+// oval where the line is as wide as its shorter radius); the rectangle's
+// outline, the line width thick, inside it; and
 // the one pixel (x, y), which only the origin moves.
 void DrawOval(float x, float y, float width, float height);
+void DrawOvalOutline(float x, float y, float width, float height);
 void DrawRectangleOutline(float x, float y, float width, float height);
 void DrawPoint(float x, float y);
 // A filled polygon whose corners, in order around it, lie at (x, y) plus

@@ -67,12 +67,21 @@ void DrawTransform::PlacePart(DrawList& list, std::uint32_t colour, float x, flo
               along(x1, piece.x0, piece.x1, piece.u0, piece.u1), along(y1, piece.y0, piece.y1, piece.v0, piece.v1));
 }
 
+namespace {
+
+// Enough sides that none strays more than a twentieth of a pixel from an
+// oval whose longer radius on the screen is r; 0 for none to draw.
+int OvalSides(double r) {
+    if (!(r > 0.0) || !std::isfinite(r)) return 0;
+    return std::clamp(static_cast<int>(std::ceil(2.0 * std::numbers::pi / std::sqrt(0.4 / r))), 8, 2048);
+}
+
+} // namespace
+
 void DrawTransform::AddOval(DrawList& list, std::uint32_t colour, float x, float y, float width, float height) const {
     const double rx = std::fabs(width) / 2.0, ry = std::fabs(height) / 2.0;
-    const double r = std::max(rx * std::fabs(scaleX_), ry * std::fabs(scaleY_));
-    if (!(r > 0.0) || !std::isfinite(r)) return;
-    // Enough sides that none strays more than a twentieth of a pixel from the oval.
-    const int sides = std::clamp(static_cast<int>(std::ceil(2.0 * std::numbers::pi / std::sqrt(0.4 / r))), 8, 2048);
+    const int sides = OvalSides(std::max(rx * std::fabs(scaleX_), ry * std::fabs(scaleY_)));
+    if (sides == 0) return;
     const float u = list.Texture()->whiteU, v = list.Texture()->whiteV;
     const float cx = width / 2.0f, cy = height / 2.0f;
     const DrawVertex centre = Place(x, y, cx, cy, u, v);
@@ -87,6 +96,34 @@ void DrawTransform::AddOval(DrawList& list, std::uint32_t colour, float x, float
         const DrawVertex corners[4] = {centre, previous, next, next};
         list.AddFreeQuad(corners, colour);
         previous = next;
+    }
+}
+
+void DrawTransform::AddOvalOutline(DrawList& list, std::uint32_t colour, float lineWidth, float x, float y, float width,
+                                   float height) const {
+    const double rx = std::fabs(width) / 2.0, ry = std::fabs(height) / 2.0;
+    const double t = std::isnan(lineWidth) ? 1.0 : std::max(static_cast<double>(lineWidth), 1.0);
+    if (t >= std::min(rx, ry)) {
+        AddOval(list, colour, x, y, width, height);
+        return;
+    }
+    const int sides = OvalSides(std::max(rx * std::fabs(scaleX_), ry * std::fabs(scaleY_)));
+    if (sides == 0) return;
+    const float u = list.Texture()->whiteU, v = list.Texture()->whiteV;
+    const double cx = width / 2.0, cy = height / 2.0;
+    auto rim = [&](int i, double inset) {
+        const double a = 2.0 * std::numbers::pi * i / sides;
+        return Place(x, y, static_cast<float>(cx + (rx - inset) * std::cos(a)),
+                     static_cast<float>(cy + (ry - inset) * std::sin(a)), u, v);
+    };
+    // A ring of quads, each between two spokes.
+    DrawVertex outer = rim(0, 0.0), inner = rim(0, t);
+    for (int i = 1; i <= sides; ++i) {
+        const DrawVertex nextOuter = rim(i, 0.0), nextInner = rim(i, t);
+        const DrawVertex corners[4] = {outer, nextOuter, nextInner, inner};
+        list.AddFreeQuad(corners, colour);
+        outer = nextOuter;
+        inner = nextInner;
     }
 }
 

@@ -91,6 +91,10 @@ public:
 
     // Shapes; each needs list.UseWhite(.., false) to have held.
     void AddOval(DrawList& list, std::uint32_t colour, float x, float y, float width, float height) const;
+    // The ring between the oval and the one lineWidth smaller on each side
+    // (the whole oval where the line is as wide as its shorter radius).
+    void AddOvalOutline(DrawList& list, std::uint32_t colour, float lineWidth, float x, float y, float width,
+                        float height) const;
     void AddRectangleOutline(DrawList& list, std::uint32_t colour, float lineWidth, float x, float y, float width,
                              float height) const;
     // The polygon with corners at (x, y) plus each x, y pair of `xy`.

@@ -54,6 +54,9 @@ void RecordingBackend::SetOrigin(float x, float y) { Record("SetOrigin", {x, y})
 void RecordingBackend::DrawOval(float x, float y, float width, float height) {
     Record("DrawOval", {x, y, width, height});
 }
+void RecordingBackend::DrawOvalOutline(float x, float y, float width, float height) {
+    Record("DrawOvalOutline", {x, y, width, height});
+}
 void RecordingBackend::DrawRectangleOutline(float x, float y, float width, float height) {
     Record("DrawRectangleOutline", {x, y, width, height});
 }

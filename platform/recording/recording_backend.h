@@ -89,6 +89,7 @@ public:
     void SetOrigin(float x, float y) override;
     void SetViewport(int x, int y, int width, int height) override;
     void DrawOval(float x, float y, float width, float height) override;
+    void DrawOvalOutline(float x, float y, float width, float height) override;
     void DrawRectangleOutline(float x, float y, float width, float height) override;
     void DrawPoint(float x, float y) override;
     void DrawPictureRect(const TImage& image, float x, float y, int sx, int sy, int sw, int sh) override;

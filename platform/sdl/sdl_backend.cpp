@@ -435,6 +435,11 @@ void SdlBackend::DrawOval(float x, float y, float width, float height) {
         transform_.AddOval(list_, drawing_.Colour(), x, y, width, height);
 }
 
+void SdlBackend::DrawOvalOutline(float x, float y, float width, float height) {
+    if (window_ && list_.UseWhite(atlas_.WhitePage(), false))
+        transform_.AddOvalOutline(list_, drawing_.Colour(), drawing_.LineWidth(), x, y, width, height);
+}
+
 void SdlBackend::DrawRectangleOutline(float x, float y, float width, float height) {
     if (window_ && list_.UseWhite(atlas_.WhitePage(), false))
         transform_.AddRectangleOutline(list_, drawing_.Colour(), drawing_.LineWidth(), x, y, width, height);

@@ -337,6 +337,11 @@ void WebBackend::DrawOval(float x, float y, float width, float height) {
     transform_.AddOval(*list_, drawing_.Colour(), x, y, width, height);
 }
 
+void WebBackend::DrawOvalOutline(float x, float y, float width, float height) {
+    if (context_ <= 0 || !list_->UseWhite(atlas_.WhitePage(), false)) return;
+    transform_.AddOvalOutline(*list_, drawing_.Colour(), drawing_.LineWidth(), x, y, width, height);
+}
+
 void WebBackend::DrawRectangleOutline(float x, float y, float width, float height) {
     if (context_ <= 0 || !list_->UseWhite(atlas_.WhitePage(), false)) return;
     transform_.AddRectangleOutline(*list_, drawing_.Colour(), drawing_.LineWidth(), x, y, width, height);

@@ -61,6 +61,7 @@ public:
     void SetOrigin(float x, float y) override;
     void SetViewport(int x, int y, int width, int height) override;
     void DrawOval(float x, float y, float width, float height) override;
+    void DrawOvalOutline(float x, float y, float width, float height) override;
     void DrawRectangleOutline(float x, float y, float width, float height) override;
     void DrawPoint(float x, float y) override;
     void DrawPolygon(float x, float y, std::span<const TPoint> points) override;

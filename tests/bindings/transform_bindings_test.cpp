@@ -19,6 +19,7 @@ TEST_F(BindingsTest, TransformCallsReachTheBackendWithTheirArguments) {
         {"SetViewport(10, 20, 300, 200)", "SetViewport", {10, 20, 300, 200}},
         {"SetViewport(10, 20, -5, 200)", "SetViewport", {10, 20, 0, 200}}, // no room: nothing drawn
         {"DrawOval(1, 2.5, 30, 40)", "DrawOval", {1, 2.5, 30, 40}},
+        {"DrawOvalOutline(1, 2.5, 30, 40)", "DrawOvalOutline", {1, 2.5, 30, 40}},
         {"DrawRectangleOutline(1, 2, 3, 4)", "DrawRectangleOutline", {1, 2, 3, 4}},
         {"DrawPoint(7.25, 8)", "DrawPoint", {7.25, 8}},
         {"DrawPolygon(1, 2, {0, 0, 10, 0, 0, 10.5})", "DrawPolygon", {1, 2, 0, 0, 10, 0, 0, 10.5}},

@@ -285,6 +285,7 @@ const cases = {
       ['the outline\'s corner', 110, 5, red], ['its right side', 139, 20, red], ['inside it', 125, 20, grey],
       ['the point', 150, 20, red], ['beside the point', 151, 20, grey],
       ['outside the viewport', 145, 35, grey], ['inside the viewport', 155, 35, red],
+      ['the oval outline\'s left end', 11, 50, red], ['its top', 30, 43, red], ['inside it', 30, 50, grey],
     ];
     for (const [what, x, y, colour] of expected) near(pixel(shot, x, y), colour, 1, `${what} (${x}, ${y})`);
     await page.closeAll();

@@ -15,36 +15,55 @@ namespace {
 using Shapes = WindowFixture;
 
 // Every pixel whose centre lies more than a tenth of a pixel inside the
-// exact oval is drawn, and every one more than a tenth outside it is not.
+// exact oval is drawn, and every one more than a tenth outside it is not;
+// an outline's inner edge is the oval its line width smaller each side.
 TEST_F(Shapes, OvalsCoverThePixelsOfTheExactOval) {
     struct Case {
         float x, y, width, height, degrees, sx, sy;
+        float outline; // line width, 0 for a filled oval
     };
     const Case cases[] = {
-        {100, 100, 41, 25, 0, 1, 1}, {300, 200, 30, 30, 30, 2, 1}, {200, 300, 7.5f, 12, -60, 1, -1.5f}};
+        {100, 100, 41, 25, 0, 1, 1, 0},      {300, 200, 30, 30, 30, 2, 1, 0}, {200, 300, 7.5f, 12, -60, 1, -1.5f, 0},
+        {100, 100, 41, 25, 0, 1, 1, 3},      {300, 200, 30, 40, 30, 2, 1, 4}, {200, 300, 60, 50, 200, -1, 1.5f, 1},
+        {150, 150, 20, 30, 10, 1, 1, 10.5f}, // as wide as the shorter radius: filled
+    };
     for (const Case& c : cases) {
         ClearFrame();
         SetRotation(c.degrees);
         SetScale(c.sx, c.sy);
-        DrawOval(c.x, c.y, c.width, c.height);
+        SetLineWidth(c.outline);
+        if (c.outline > 0) {
+            DrawOvalOutline(c.x, c.y, c.width, c.height);
+        } else {
+            DrawOval(c.x, c.y, c.width, c.height);
+        }
         const int x0 = static_cast<int>(c.x) - 80, y0 = static_cast<int>(c.y) - 80, size = 200;
         const std::vector<std::uint8_t> p = TestWindow().ReadPixels(x0, y0, size, size);
         const double r = c.degrees * std::numbers::pi / 180.0, cr = std::cos(r), sr = std::sin(r);
         const double rx = c.width / 2.0, ry = c.height / 2.0;
-        const double shortest = std::min(rx * std::fabs(c.sx), ry * std::fabs(c.sy));
+        // How far inside (negative) or outside an oval with these radii about
+        // the same centre a local point lies, at least, in pixels.
+        const auto margin = [&](double lx, double ly, double ax, double ay) {
+            const double reach = std::hypot(lx / ax, ly / ay); // 1 on the oval
+            return (reach - 1.0) * std::min(ax * std::fabs(c.sx), ay * std::fabs(c.sy));
+        };
+        const double t = c.outline;
+        const bool ring = t > 0 && t < std::min(rx, ry);
         int wrong = 0, lit = 0;
         for (int y = 0; y < size; ++y)
             for (int x = 0; x < size; ++x) {
                 const double dx = x0 + x + 0.5 - c.x, dy = y0 + y + 0.5 - c.y;
                 const double lx = (dx * cr + dy * sr) / c.sx - rx, ly = (-dx * sr + dy * cr) / c.sy - ry;
-                const double reach = std::hypot(lx / rx, ly / ry); // 1 on the oval
-                const double margin = (reach - 1.0) * shortest; // at least the distance to it, in pixels
+                const double outer = margin(lx, ly, rx, ry);
+                const double inner = ring ? -margin(lx, ly, rx - t, ry - t) : -1e9; // > 0 inside the hole
                 const bool drawn = p[(static_cast<std::size_t>(y) * size + x) * 4] != 0;
                 lit += drawn;
-                if ((margin < -0.1 && !drawn) || (margin > 0.1 && drawn)) ++wrong;
+                const bool in = outer < -0.1 && inner<-0.1, out = outer> 0.1 || inner > 0.1;
+                if ((in && !drawn) || (out && drawn)) ++wrong;
             }
         EXPECT_GT(lit, 0) << c.degrees;
-        EXPECT_EQ(wrong, 0) << "oval " << c.width << " x " << c.height << " turned " << c.degrees;
+        EXPECT_EQ(wrong, 0) << "oval " << c.width << " x " << c.height << " turned " << c.degrees << " outline "
+                            << c.outline;
     }
 }
 

@@ -3,8 +3,9 @@
 -- that corner (its centre falls at (20, 24.1)), an oval in the box (60, 10) to
 -- (100, 30), a rectangle outline (110, 5) to (140, 35), a point at
 -- (150, 20), and a rectangle (140, 30) to (160, 40) seen through the
--- viewport (150, 30) to (160, 40).
-window = {width = 160, height = 40}
+-- viewport (150, 30) to (160, 40); below, an oval's outline 3 wide in the
+-- box (10, 42) to (50, 58).
+window = {width = 160, height = 60}
 
 function load() SetClearColor(100, 100, 100) end
 
@@ -20,5 +21,8 @@ function draw()
     DrawPoint(150, 20)
     SetViewport(150, 30, 10, 10)
     DrawRectangle(140, 30, 20, 10)
-    SetViewport(0, 0, 160, 40)
+    SetViewport(0, 0, 160, 60)
+    SetLineWidth(3)
+    DrawOvalOutline(10, 42, 40, 16)
+    SetLineWidth(1)
 end
