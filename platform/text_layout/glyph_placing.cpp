@@ -24,21 +24,17 @@ const TImage& GlyphPicture(PictureAtlas& atlas, const TFont& font, TFont::Glyph&
 
 } // namespace
 
-void PlaceText(PictureAtlas& atlas, DrawList& list, DrawTransform& transform, std::uint32_t colour, const TFont& font,
-               std::string_view text, float x, float y) {
+void PlaceText(PictureAtlas& atlas, DrawList& list, const DrawTransform& transform, std::uint32_t colour,
+               const TFont& font, std::string_view text, float x, float y) {
     const float ox = transform.OriginX(), oy = transform.OriginY();
     if (!(std::fabs(x + ox) < 1e9f) || !(std::fabs(y + oy) < 1e9f)) return;
     font.AdoptPictureOwner(atlas.Owner());
     const bool turned = transform.Turned();
     const float anchorX = turned ? x + ox : std::floor(x + ox + 0.5f);
     const float anchorY = turned ? y + oy : std::floor(y + oy + 0.5f);
-    // The origin is already in the anchor: none while the glyphs go in.
-    struct OriginKept {
-        DrawTransform& held;
-        const float keptX = held.OriginX(), keptY = held.OriginY();
-        ~OriginKept() { held.SetOrigin(keptX, keptY); }
-    } kept{transform};
-    transform.SetOrigin(0.0f, 0.0f);
+    // The origin is already in the anchor: the glyphs go in without it.
+    DrawTransform unmoved = transform;
+    unmoved.SetOrigin(0.0f, 0.0f);
     LayOutText(
         font, text,
         [&](TFont::Glyph& glyph, std::int64_t penX, std::int64_t penY) {
@@ -48,7 +44,7 @@ void PlaceText(PictureAtlas& atlas, DrawList& list, DrawTransform& transform, st
             TextureStore* store = picture.texture.get();
             if (!store) return;
             if (const PictureAtlas::Resolved* found = atlas.Resolve(store))
-                PlacePicture(list, transform, colour, *found, picture, anchorX, anchorY,
+                PlacePicture(list, unmoved, colour, *found, picture, anchorX, anchorY,
                              static_cast<float>(penX + glyph.left), static_cast<float>(penY - glyph.top));
         },
         [](std::int64_t) {});

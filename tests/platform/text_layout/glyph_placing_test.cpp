@@ -103,9 +103,6 @@ TEST_F(GlyphPlacing, GlyphsGoWhereThePenAndTheirMetricsPutThem) {
         const float vLeft = static_cast<float>(a.advance + kerning + v.left);
         EXPECT_EQ(Placed("AV", c.x, c.y), (std::vector<Corner>{{c.penX + s * a.left, c.penY - s * a.top},
                                                                {c.penX + s * vLeft, c.penY - s * v.top}}));
-        // The origin is the caller's again.
-        EXPECT_EQ(transform.OriginX(), c.originX);
-        EXPECT_EQ(transform.OriginY(), c.originY);
     }
     // Text whose position is past what an int holds, or not a number, draws nothing.
     transform = DrawTransform{};
