@@ -221,10 +221,6 @@ void RefuseTheTarget(const TImage& image) {
         CanvasIntoItself(image);
 }
 
-} // namespace
-
-namespace {
-
 // The picture DrawPicture draws of the frame: the picture, or a sheet's cell.
 const TImage& FrameToDraw(const TImage& image, int frame) {
     RefuseTheTarget(image);

@@ -318,6 +318,26 @@ const cases = {
     await page.closeAll();
   },
 
+  async 'a picture\'s own turn and scale draw what the same set ones draw'(browser) {
+    const page = await openPage(browser, 'turned');
+    await framesShown(page, 2);
+    const shot = await canvasPixels(page);
+    const block = (x, y) => {
+      const rows = [];
+      for (let row = 0; row < 40; ++row) {
+        const i = ((y + row) * shot.width + x) * 4;
+        rows.push(shot.rgba.slice(i, i + 40 * 4).join());
+      }
+      return rows.join('|');
+    };
+    for (let k = 0; k < 4; ++k) {
+      const own = block(40 * k, 0);
+      assert.strictEqual(own, block(40 * k, 40), `case ${k + 1}: its own turn and the set one`);
+      assert.ok(new Set(own.split(',')).size > 20, `case ${k + 1} shows the picture`);
+    }
+    await page.closeAll();
+  },
+
   async 'a canvas drawn into and a grab of the page show what was drawn'(browser) {
     const page = await openPage(browser, 'canvas');
     await framesShown(page, 2);
