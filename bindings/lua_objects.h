@@ -64,6 +64,21 @@ std::shared_ptr<T>& CheckObject(lua_State* state, int index) {
     return *slot;
 }
 
+// CheckObject for a binding called many times a frame that holds the class's
+// metatable at `metatable` (an upvalue): comparing the object's metatable with
+// it spares looking the class up by name. Anything else is CheckObject's error.
+template <class T>
+std::shared_ptr<T>& CheckObjectLike(lua_State* state, int index, int metatable) {
+    void* block = lua_touserdata(state, index);
+    if (block == nullptr || !lua_getmetatable(state, index)) return CheckObject<T>(state, index);
+    const bool ours = lua_rawequal(state, -1, metatable) != 0;
+    lua_pop(state, 1);
+    if (!ours) return CheckObject<T>(state, index);
+    auto& slot = *static_cast<std::shared_ptr<T>*>(block);
+    if (!slot) luaL_argerror(state, index, "object already collected");
+    return slot;
+}
+
 // The object at `index`, or nullptr for nil.
 template <class T>
 std::shared_ptr<T> OptionalObject(lua_State* state, int index) {

@@ -69,9 +69,9 @@ int DrawLineSegmentLua(lua_State* s) {
 }
 // DrawPicture(picture, x, y [, frame [, degrees [, sx [, sy]]]]): given
 // more than four arguments, the picture's own turn and scale (sy as sx when
-// left out).
+// left out). Called many times a frame, with TImage's metatable as upvalue 1.
 int DrawPictureLua(lua_State* s) {
-    const TImagePtr& picture = CheckObject<TImage>(s, 1);
+    const TImagePtr& picture = CheckObjectLike<TImage>(s, 1, lua_upvalueindex(1));
     const float x = ArgFloat(s, 2), y = ArgFloat(s, 3);
     const int frame = OptInt(s, 4, 0);
     if (lua_gettop(s) <= 4) {
@@ -83,8 +83,10 @@ int DrawPictureLua(lua_State* s) {
     return 0;
 }
 int DrawPictureRectLua(lua_State* s) {
-    const TImagePtr& picture = CheckObject<TImage>(s, 1);
-    DrawPictureRect(*picture, ArgFloat(s, 2), ArgFloat(s, 3), ArgInt(s, 4), ArgInt(s, 5), ArgInt(s, 6), ArgInt(s, 7));
+    const TImagePtr& picture = CheckObjectLike<TImage>(s, 1, lua_upvalueindex(1));
+    const float x = ArgFloat(s, 2), y = ArgFloat(s, 3);
+    const int sx = ArgInt(s, 4), sy = ArgInt(s, 5), sw = ArgInt(s, 6), sh = ArgInt(s, 7);
+    GuardedCall(s, [&] { DrawPictureRect(*picture, x, y, sx, sy, sw, sh); });
     return 0;
 }
 
@@ -204,6 +206,13 @@ const Field<TImage> kImageFields[] = {
 
 const luaL_Reg kNoMethods[] = {{nullptr, nullptr}};
 
+// The picture drawing calls, whose upvalue is TImage's metatable.
+const luaL_Reg kPictureFunctions[] = {
+    {"DrawPicture", DrawPictureLua},
+    {"DrawPictureRect", DrawPictureRectLua},
+    {nullptr, nullptr},
+};
+
 const luaL_Reg kFunctions[] = {
     {"OpenGraphics", Guarded<OpenGraphicsLua>},
     {"SetWindowTitle", Guarded<SetWindowTitleLua>},
@@ -217,8 +226,6 @@ const luaL_Reg kFunctions[] = {
     {"SetLineSmooth", Guarded<SetLineSmoothLua>},
     {"DrawRectangle", DrawRectangleLua},
     {"DrawLineSegment", Guarded<DrawLineSegmentLua>},
-    {"DrawPicture", DrawPictureLua},
-    {"DrawPictureRect", Guarded<DrawPictureRectLua>},
     {"LoadPicture", Guarded<LoadPictureLua>},
     {"CentreHandle", Guarded<CentreHandleLua>},
     {"Milliseconds", Guarded<MillisecondsLua>},
@@ -248,6 +255,8 @@ void OpenRuntime(lua_State* state) {
     lua_setglobal(state, "TImage");
     lua_pushglobaltable(state);
     luaL_setfuncs(state, kFunctions, 0);
+    luaL_getmetatable(state, LuaName<TImage>::value);
+    luaL_setfuncs(state, kPictureFunctions, 1);
     lua_pop(state, 1);
     // LoadPicture's flags by name, added together: kPictureFiltered + kPictureCollidable.
     lua_pushinteger(state, kPictureMasked);
