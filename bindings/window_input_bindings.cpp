@@ -66,6 +66,11 @@ int StopTextInputLua(lua_State*) {
     return 0;
 }
 
+int SetMouseVisibleLua(lua_State* s) {
+    SetMouseVisible(ArgFlag(s, 1));
+    return 0;
+}
+
 // A button or axis: its name, or its number.
 int PadPart(lua_State* s, int index, int (*code)(const std::string&), const char* what) {
     if (lua_type(s, index) == LUA_TSTRING) {
@@ -135,6 +140,8 @@ const luaL_Reg kFunctions[] = {
     {"TypedText", Guarded<TypedTextLua>},
     {"StartTextInput", Guarded<StartTextInputLua>},
     {"StopTextInput", Guarded<StopTextInputLua>},
+    {"SetMouseVisible", Guarded<SetMouseVisibleLua>},
+    {"IsMouseVisible", Guarded<BooleanLua<IsMouseVisible>>},
     {"GamepadCount", Guarded<IntegerLua<GamepadCount>>},
     {"GamepadConnected", Guarded<GamepadConnectedLua>},
     {"GamepadName", Guarded<GamepadNameLua>},

@@ -165,8 +165,9 @@ int RunGame(const std::string& folder, const RunnerOptions& options) {
             if (!running) DropPendingInput();
             // A fresh Lua state; the clock stays, and so does the window
             // where the new window table leaves it as it was. The old game's
-            // turn, camera and pushed transforms do not.
+            // turn, camera and pushed transforms do not, nor a hidden pointer.
             ResetTransform();
+            SetMouseVisible(true);
             std::optional<WindowRequest> changedWindow;
             runaway.CallStarts();
             running = script.Start() && script.Window(changedWindow);

@@ -265,6 +265,8 @@ const LuaDoc kLuaDocs[] = {
      "whether the pixels carry alpha of their own, which a masked `LoadPicture` keeps"},
     // Text
     {"LoadFont", "path, size", "font", "\"\" is the default font"},
+    {"SetMouseVisible", "on", "", "the pointer over the window; shown to begin with, and for a game started afresh"},
+    {"IsMouseVisible", "", "boolean", ""},
     {"DrawText", "font, text, x, y", "", ""},
     {"TextWidth", "font, text", "number", ""},
     {"LineHeight", "font", "number", ""},

@@ -162,6 +162,8 @@ public:
     virtual int MouseWheel(int /*axis*/) { return 0; }
     virtual std::string TypedText() { return {}; }
     virtual void SetTextInput(bool /*on*/) {}
+    virtual void SetMouseVisible(bool /*on*/) {}
+    virtual bool MouseVisible() { return true; }
     virtual int GamepadCount() { return 0; }
     virtual int GamepadConnected(int /*pad*/) { return 0; }
     virtual std::string GamepadName(int /*pad*/) { return {}; }

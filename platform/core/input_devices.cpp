@@ -13,6 +13,8 @@ int MouseWheelY() { return CurrentBackend().MouseWheel(1); }
 std::string TypedText() { return CurrentBackend().TypedText(); }
 void StartTextInput() { CurrentBackend().SetTextInput(true); }
 void StopTextInput() { CurrentBackend().SetTextInput(false); }
+void SetMouseVisible(bool on) { CurrentBackend().SetMouseVisible(on); }
+bool IsMouseVisible() { return CurrentBackend().MouseVisible(); }
 
 int GamepadCount() { return CurrentBackend().GamepadCount(); }
 int GamepadConnected(int pad) { return CurrentBackend().GamepadConnected(pad); }

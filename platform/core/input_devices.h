@@ -1,7 +1,7 @@
 #pragma once
 
 // Input beyond the keys and the mouse's buttons and position (runtime.h):
-// the mouse wheel, typed text and gamepads. Like the other queries, each
+// the mouse wheel, typed text, the pointer's visibility and gamepads. Like the other queries, each
 // handles pending window events first.
 
 #include <string>
@@ -21,6 +21,11 @@ int MouseWheelY();
 std::string TypedText();
 void StartTextInput();
 void StopTextInput();
+
+// The mouse pointer over the window: shown to begin with; a game that
+// draws its own (or none) hides it. Its buttons and position still count.
+void SetMouseVisible(bool on);
+bool IsMouseVisible();
 
 // Gamepads through the system's game controller layer: its own mapping
 // database and the user's SDL_GAMECONTROLLERCONFIG. Pads are numbered from 1

@@ -61,6 +61,7 @@ public:
     WindowSizes sizes;
     bool fullScreen = false;
     bool focus = true;
+    bool mouseVisible = true;
     // Wheel steps and typed text, taken (and then 0 or "") by their queries.
     int wheelX = 0, wheelY = 0;
     std::string typedText;
@@ -124,6 +125,11 @@ public:
     int MouseWheel(int axis) override;
     std::string TypedText() override;
     void SetTextInput(bool on) override;
+    void SetMouseVisible(bool on) override {
+        Record("SetMouseVisible", {on ? 1.0 : 0.0});
+        mouseVisible = on;
+    }
+    bool MouseVisible() override { return mouseVisible; }
     int GamepadCount() override { return static_cast<int>(pads.size()); }
     int GamepadConnected(int pad) override { return pads.count(pad) ? 1 : 0; }
     std::string GamepadName(int pad) override;

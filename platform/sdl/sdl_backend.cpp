@@ -690,6 +690,11 @@ std::string SdlBackend::TypedText() {
     return input_.TakeText();
 }
 
+void SdlBackend::SetMouseVisible(bool on) {
+    if (videoStarted_) SDL_ShowCursor(on ? SDL_ENABLE : SDL_DISABLE);
+}
+bool SdlBackend::MouseVisible() { return !videoStarted_ || SDL_ShowCursor(SDL_QUERY) == SDL_ENABLE; }
+
 void SdlBackend::SetTextInput(bool on) {
     if (!videoStarted_) return;
     if (on) {

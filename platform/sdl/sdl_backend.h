@@ -115,6 +115,8 @@ public:
     int MouseWheel(int axis) override;
     std::string TypedText() override;
     void SetTextInput(bool on) override;
+    void SetMouseVisible(bool on) override;
+    bool MouseVisible() override;
     int GamepadCount() override;
     int GamepadConnected(int pad) override;
     std::string GamepadName(int pad) override;

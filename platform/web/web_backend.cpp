@@ -38,6 +38,12 @@ EM_JS(void, ShowPageMessage, (const char* text), {
 
 EM_JS(void, SetPageTitle, (const char* text), { document.title = UTF8ToString(text); });
 
+// The pointer over the canvas: the page's own, or none.
+EM_JS(void, ShowPointer, (int on), {
+    var canvas = document.getElementById('canvas');
+    if (canvas) canvas.style.cursor = on ? '' : 'none';
+});
+
 // Shakes the browser's pad `index` where it has a dual-rumble actuator; 0 where not.
 EM_JS(int, ShakePad, (int index, float low, float high, int milliseconds), {
     var pads = navigator.getGamepads ? navigator.getGamepads() : [];
@@ -331,6 +337,11 @@ void WebBackend::DrawText(const TFont& font, const std::string& text, float x, f
 }
 
 // ---------------------------------------------------------------- shapes and transform
+
+void WebBackend::SetMouseVisible(bool on) {
+    mouseVisible_ = on;
+    ShowPointer(on ? 1 : 0);
+}
 
 void WebBackend::DrawOval(float x, float y, float width, float height) {
     if (context_ <= 0 || !list_->UseWhite(atlas_.WhitePage(), false)) return;

@@ -86,6 +86,8 @@ public:
     bool HasFocus() override { return input_->HasFocus(); }
     std::string TypedText() override { return input_->TakeText(); }
     void SetTextInput(bool on) override { input_->SetTextInput(on); }
+    void SetMouseVisible(bool on) override;
+    bool MouseVisible() override { return mouseVisible_; }
 
     // The browser's Gamepad API, mapped to the toolkit's buttons and axes
     // (platform/core/sampled_gamepads.h); rumble where the browser can shake the pad.
@@ -155,6 +157,7 @@ private:
 
     DrawingState drawing_;
     bool lineSmooth_ = false;
+    bool mouseVisible_ = true;
     DrawTransform transform_;
     const DrawTexture* target_ = nullptr; // the canvas drawn into; null: the window
 

@@ -33,6 +33,9 @@ TEST_F(BindingsTest, WheelTextAndGamepadsFromLua) {
         StartTextInput()
         assert(TypedText() == "n\u{e9}" and TypedText() == "")
         StopTextInput()
+        assert(IsMouseVisible())
+        SetMouseVisible(false)
+        assert(not IsMouseVisible())
         assert(GamepadCount() == 1 and GamepadConnected(1) and not GamepadConnected(2))
         assert(GamepadName(1) == "Pad" and GamepadName(2) == "")
         assert(GamepadButtonDown(1, "a") and GamepadButtonDown(1, 0) and not GamepadButtonDown(1, "b"))
@@ -41,6 +44,7 @@ TEST_F(BindingsTest, WheelTextAndGamepadsFromLua) {
         assert(GamepadRumble(1, 1, 0.5, 200) and not GamepadRumble(2, 1, 1, 200))
     )");
     EXPECT_EQ(backend->Ops()[0], "StartTextInput");
+    EXPECT_EQ(backend->CallsTo("SetMouseVisible").size(), 1u);
     EXPECT_NE(Failure("GamepadButtonDown(1, 'z')").find("no gamepad button of that name"), std::string::npos);
     EXPECT_NE(Failure("GamepadAxis(1, 'a')").find("no gamepad axis of that name"), std::string::npos);
 }

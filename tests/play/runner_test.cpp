@@ -149,16 +149,17 @@ TEST(Runner, F5StartsTheScriptAfresh) {
     EXPECT_TRUE(stage.failures.empty());
 }
 
-// A game started afresh does not inherit the old one's turn, camera or
-// pushed transforms.
-TEST(Runner, AGameStartedAfreshBeginsWithTheWindowsTransform) {
+// A game started afresh does not inherit the old one's turn, camera,
+// pushed transforms or hidden pointer.
+TEST(Runner, AGameStartedAfreshBeginsWithTheWindowsTransformAndPointer) {
     Stage stage;
     stage.Write(std::string(kGame) + R"(
         function load()
             SetClearColor(1, 2, 3)
             assert(GetRotation() == 0 and GetOriginX() == 0 and not pcall(PopTransform))
+            assert(IsMouseVisible())
         end
-        function draw() SetRotation(45) SetOrigin(100, 0) PushTransform() end
+        function draw() SetRotation(45) SetOrigin(100, 0) PushTransform() SetMouseVisible(false) end
     )");
     stage.atFrame[1] = [&] { stage.Press(kKeyF5); };
     EXPECT_EQ(stage.Run(3), 0);

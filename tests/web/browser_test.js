@@ -490,6 +490,21 @@ const cases = {
     await page.closeAll();
   },
 
+  async 'a hidden pointer is none over the canvas'(browser) {
+    const page = await openPage(browser, 'input');
+    await framesShown(page, 2);
+    const cursor = () => page.evaluate(() => getComputedStyle(document.getElementById('canvas')).cursor);
+    assert.strictEqual(await cursor(), 'auto');
+    let seen = 0;
+    await page.keyboard.press('F4');
+    seen = await nextLine(page, seen, 'pointer false');
+    assert.strictEqual(await cursor(), 'none');
+    await page.keyboard.press('F4');
+    seen = await nextLine(page, seen, 'pointer true');
+    assert.strictEqual(await cursor(), 'auto');
+    await page.closeAll();
+  },
+
   async 'typed text comes only while text input is on, and the focus follows the page'(browser) {
     const page = await openPage(browser, 'input');
     await framesShown(page, 2);

@@ -10,6 +10,7 @@
 #include <thread>
 #include <vector>
 
+#include "platform/core/input_devices.h"
 #include "platform/core/window.h"
 #include "support/gl_window.h"
 #include "support/x_windows.h"
@@ -229,6 +230,17 @@ TEST_F(Window, MinimumSizeHoldsForTheWindow) {
     EXPECT_EQ(minH, 150);
     EXPECT_EQ(CurrentWindowOptions(), (WindowOptions{true, ScaleMode::Fit, 200, 150}));
     EXPECT_NE(SDL_GetWindowFlags(SDL_GL_GetCurrentWindow()) & SDL_WINDOW_RESIZABLE, 0u);
+}
+
+TEST_F(Window, ThePointerHidesAndComesBack) {
+    SetWindowOptions({});
+    TestBackend();
+    OpenGraphics(320, 240, 0, 0);
+    EXPECT_TRUE(IsMouseVisible());
+    SetMouseVisible(false);
+    EXPECT_FALSE(IsMouseVisible());
+    SetMouseVisible(true);
+    EXPECT_TRUE(IsMouseVisible());
 }
 
 TEST_F(Window, FullScreenCoversTheDisplayAndComesBack) {

@@ -1,6 +1,7 @@
 -- Says on the console what the gamepads, typed text and the focus bring:
 -- each callback a line, and from update what the queries answer when it
--- changes. F2 starts text input, F3 stops it; the y button shakes its pad.
+-- changes. F2 starts text input, F3 stops it, F4 hides or shows the
+-- pointer; the y button shakes its pad.
 -- Its canvas keeps its size.
 window = {width = 64, height = 48}
 
@@ -20,6 +21,9 @@ function keypressed(key)
     elseif key == 114 then
         StopTextInput()
         print("text off")
+    elseif key == 115 then
+        SetMouseVisible(not IsMouseVisible())
+        print("pointer " .. tostring(IsMouseVisible()))
     end
 end
 
