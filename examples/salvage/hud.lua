@@ -29,6 +29,7 @@ end
 
 function hud.Draw(game, top)
     DrawMinimap(game)
+    PushTransform()
     SetViewport(0, top, 640, 512 - top) -- nothing the panel draws strays above it
     SetDrawColor(30, 30, 50)
     DrawRectangle(0, top, 640, 512 - top)
@@ -42,8 +43,9 @@ function hud.Draw(game, top)
         DrawPicture(game.shipPicture, 230 + 24 * life, top + 44)
     end
     SetRotation(0)
-    DrawText(font, game.message, 360, top + 36)
-    SetViewport(0, 0, 640, 512)
+    -- Between the lives and the minimap, wrapped to two lines if it must be.
+    DrawTextBox(font, game.message, 320, top + 28, 224, "center")
+    PopTransform()
 end
 
 return hud

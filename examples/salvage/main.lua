@@ -127,6 +127,7 @@ end
 function draw()
     SetBlendMode(3)
     world.Follow(ship.x, ship.y, 640, kFieldHeight)
+    PushTransform() -- the window's, for the panel after the field
     SetViewport(0, 0, 640, kFieldHeight) -- the field is clipped above the panel
     SetOrigin(-world.cameraX, -world.cameraY) -- from here on, positions are the level's
     world.Draw(640, kFieldHeight)
@@ -134,7 +135,6 @@ function draw()
     hazards.Draw()
     if game.lives > 0 then ship.Draw(game.shipPicture, time) end
     effects.Draw()
-    SetOrigin(0, 0)
-    SetViewport(0, 0, 640, 512)
+    PopTransform()
     hud.Draw(game, kFieldHeight)
 end
