@@ -72,6 +72,9 @@ bool DispatchEvents(GameScript& script, bool running, RunnerKeys& keys) {
         case TEventKind::kGamepadRemoved: running = script.Call("gamepadremoved", {event.pad}); break;
         case TEventKind::kFocusChanged: running = script.Call("focus", {event.hasFocus}); break;
         case TEventKind::kResized: running = script.Call("resize", {event.x, event.y}); break;
+        case TEventKind::kMouseMoved:
+            running = script.Call("mousemoved", {event.x, event.y, event.dx, event.dy});
+            break;
         }
     }
     return running;

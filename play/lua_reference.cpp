@@ -362,6 +362,7 @@ const std::vector<GameCallback>& GameCallbacks() {
         {"keyreleased", "key, name", "a key went up"},
         {"mousepressed", "x, y, button", "a mouse button went down at (x, y) in the frame's pixels"},
         {"mousereleased", "x, y, button", "a mouse button went up"},
+        {"mousemoved", "x, y, dx, dy", "the pointer moved to (x, y), by (dx, dy), in the frame's pixels"},
         {"wheelmoved", "x, y", "the wheel turned: steps, y away from the player positive"},
         {"textinput", "text", "text was typed (UTF-8), between `StartTextInput()` and `StopTextInput()`"},
         {"gamepadpressed", "pad, button", "a gamepad button went down: the pad's number and the button's name"},

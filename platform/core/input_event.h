@@ -21,6 +21,7 @@ enum class TEventKind : int {
     kGamepadRemoved, // gamepad `pad` disconnected
     kFocusChanged, // `hasFocus`: the window gained or lost the keyboard focus
     kResized, // the window is now `x` by `y` in window coordinates (window.h)
+    kMouseMoved, // the pointer is at `x`, `y`, moved by `dx`, `dy` since the last
 };
 
 // One input event, as PollEvent (runtime.h) hands it out. Each kind uses the
@@ -46,6 +47,8 @@ struct TInputEvent {
     int x = 0; // window pixels
     int y = 0;
     int pad = 0; // gamepad number, from 1
+    int dx = 0; // a move, in the same pixels as x and y
+    int dy = 0;
     bool hasFocus = false;
     std::string text = {};
 

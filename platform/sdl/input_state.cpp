@@ -67,6 +67,13 @@ void InputState::HandleEvent(const SDL_Event& event) {
         events_.Push({event.type == SDL_MOUSEBUTTONDOWN ? TEventKind::kMousePressed : TEventKind::kMouseReleased, 0,
                       event.button.button, event.button.x, event.button.y});
         break;
+    case SDL_MOUSEMOTION:
+        events_.Push({.kind = TEventKind::kMouseMoved,
+                      .x = event.motion.x,
+                      .y = event.motion.y,
+                      .dx = event.motion.xrel,
+                      .dy = event.motion.yrel});
+        break;
     case SDL_WINDOWEVENT:
         if (event.window.event == SDL_WINDOWEVENT_CLOSE) {
             // The window's close button asks the same question as Escape.

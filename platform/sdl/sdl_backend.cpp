@@ -800,11 +800,23 @@ bool SdlBackend::HasFocus() {
 bool SdlBackend::PollEvent(TInputEvent& event) {
     PumpEvents();
     if (!input_.Events().Take(event)) return false;
-    if ((event.kind == TEventKind::kMousePressed || event.kind == TEventKind::kMouseReleased) && window_) {
+    const bool moved = event.kind == TEventKind::kMouseMoved;
+    if ((moved || event.kind == TEventKind::kMousePressed || event.kind == TEventKind::kMouseReleased) && window_) {
         int windowW = 0, windowH = 0;
         SDL_GetWindowSize(window_, &windowW, &windowH);
-        event.x = FrameCoordinate(event.x, windowW, drawableWidth_, placement_.x, placement_.width, width_);
-        event.y = FrameCoordinate(event.y, windowH, drawableHeight_, placement_.y, placement_.height, height_);
+        const auto frameX = [&](int x) {
+            return FrameCoordinate(x, windowW, drawableWidth_, placement_.x, placement_.width, width_);
+        };
+        const auto frameY = [&](int y) {
+            return FrameCoordinate(y, windowH, drawableHeight_, placement_.y, placement_.height, height_);
+        };
+        // A move is from where the pointer was, in the frame's pixels too.
+        if (moved) {
+            event.dx = frameX(event.x) - frameX(event.x - event.dx);
+            event.dy = frameY(event.y) - frameY(event.y - event.dy);
+        }
+        event.x = frameX(event.x);
+        event.y = frameY(event.y);
     }
     return true;
 }

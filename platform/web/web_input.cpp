@@ -227,8 +227,11 @@ void WebInput::ReleaseAll() {
 }
 
 void WebInput::MoveTo(double x, double y) {
+    const int oldX = x_, oldY = y_;
     x_ = static_cast<int>(std::clamp(std::floor(x * scaleX_), -1e9, 1e9));
     y_ = static_cast<int>(std::clamp(std::floor(y * scaleY_), -1e9, 1e9));
+    if (x_ != oldX || y_ != oldY)
+        events_.Push({.kind = TEventKind::kMouseMoved, .x = x_, .y = y_, .dx = x_ - oldX, .dy = y_ - oldY});
 }
 
 void WebInput::SetButton(int browserButton, bool down, double x, double y) {

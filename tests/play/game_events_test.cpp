@@ -21,6 +21,7 @@ function keypressed(key, name) SetWindowTitle("keypressed " .. key .. " " .. nam
 function keyreleased(key, name) SetWindowTitle("keyreleased " .. key .. " " .. name) end
 function mousepressed(x, y, button) SetWindowTitle("mousepressed " .. x .. " " .. y .. " " .. button) end
 function mousereleased(x, y, button) SetWindowTitle("mousereleased " .. x .. " " .. y .. " " .. button) end
+function mousemoved(x, y, dx, dy) SetWindowTitle("mousemoved " .. x .. " " .. y .. " " .. dx .. " " .. dy) end
 )";
 
 TEST(GameEvents, CallbacksGetEveryEventAndPollingStillSeesThePress) {
@@ -31,12 +32,13 @@ function update() if KeyWasHit("left") > 0 then SetWindowTitle("polled Left") en
     stage.atFrame[1] = [&] {
         stage.Press(kKeyLeft);
         stage.backend->events.push_back({TEventKind::kMousePressed, 0, 3, 10, 20});
+        stage.backend->events.push_back({.kind = TEventKind::kMouseMoved, .x = 11, .y = 21, .dx = 1, .dy = 1});
         stage.backend->events.push_back({TEventKind::kMouseReleased, 0, 3, 11, 21});
     };
     EXPECT_EQ(stage.Run(3), 0);
     EXPECT_TRUE(stage.failures.empty()) << stage.failures[0].Text();
     EXPECT_THAT(stage.Titles(),
-                ElementsAre("keypressed 37 Left", "keyreleased 37 Left", "mousepressed 10 20 3",
+                ElementsAre("keypressed 37 Left", "keyreleased 37 Left", "mousepressed 10 20 3", "mousemoved 11 21 1 1",
                             "mousereleased 11 21 3", "polled Left", "keypressed 27 Escape", "keyreleased 27 Escape"));
 }
 

@@ -490,6 +490,28 @@ const cases = {
     await page.closeAll();
   },
 
+  async 'the pointer\'s moves reach mousemoved, where to and by how much'(browser) {
+    const page = await openPage(browser, 'input');
+    await framesShown(page, 2);
+    const box = await page.evaluate(() => {
+      const r = document.getElementById('canvas').getBoundingClientRect();
+      return {left: r.left, top: r.top};
+    });
+    await page.mouse.move(box.left + 10.5, box.top + 20.5);
+    let seen = await nextLine(page, 0, (line) => line.startsWith('moved 10 20 by '));
+    const from = seen;
+    await page.mouse.move(box.left + 40.5, box.top + 5.5, {steps: 3});
+    seen = await nextLine(page, seen, (line) => line.startsWith('moved 40 5 by '));
+    // The steps between add up to the whole move.
+    let dx = 0, dy = 0;
+    for (const line of page.consoleLines.slice(from, seen)) {
+      const m = /^moved -?\d+ -?\d+ by (-?\d+) (-?\d+)$/.exec(line);
+      if (m) { dx += Number(m[1]); dy += Number(m[2]); }
+    }
+    assert.deepStrictEqual([dx, dy], [30, -15]);
+    await page.closeAll();
+  },
+
   async 'a hidden pointer is none over the canvas'(browser) {
     const page = await openPage(browser, 'input');
     await framesShown(page, 2);

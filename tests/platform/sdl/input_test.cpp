@@ -228,6 +228,30 @@ TEST_F(Input, MouseButtonEventsSayWhere) {
                                                 {TEventKind::kMouseReleased, 0, 3, 100, 50}}));
 }
 
+TEST_F(Input, PointerMovesSayWhereToAndByHowMuch) {
+    const std::string id = XWindowId();
+    // Somewhere else than the last test left it: --sync waits for a move.
+    ASSERT_EQ(Shell("xdotool mousemove --sync --window " + id + " 70 60"), 0);
+    ASSERT_TRUE(WaitFor([] { return MousePosX() == 70 && MousePosY() == 60; }));
+    DropPendingInput();
+    ASSERT_EQ(Shell("xdotool mousemove --sync --window " + id + " 130 40"), 0);
+    // However the server splits the move, the steps add up to it and the last is where it ends.
+    TInputEvent last;
+    int dx = 0, dy = 0;
+    EXPECT_TRUE(WaitFor([&] {
+        for (TInputEvent event; PollEvent(event);)
+            if (event.kind == TEventKind::kMouseMoved) {
+                dx += event.dx;
+                dy += event.dy;
+                last = event;
+            }
+        return last.x == 130 && last.y == 40;
+    })) << last.x
+        << "," << last.y;
+    EXPECT_EQ(dx, 60);
+    EXPECT_EQ(dy, -20);
+}
+
 TEST_F(Input, CloseRequestCountsAsEscapeButQuitAloneDoesNot) {
     PushWindowEvent(SDL_WINDOWEVENT_CLOSE);
     EXPECT_EQ(KeyWasHit(27), 1);

@@ -29,6 +29,7 @@ end
 
 function textinput(text) print("textinput " .. text) end
 function mousepressed(x, y, button) print("mouse " .. x .. " " .. y .. " " .. button) end
+function mousemoved(x, y, dx, dy) print("moved " .. x .. " " .. y .. " by " .. dx .. " " .. dy) end
 function focus(has) print("focus " .. tostring(has)) end
 
 function gamepadadded(pad) print("added " .. pad .. " " .. GamepadName(pad) .. ", count " .. GamepadCount()) end
