@@ -23,6 +23,14 @@ struct PicturePiece {
     float u0, v0, u1, v1;
 };
 
+namespace turn_detail {
+// A polynomial's coefficient of x^power for x in radians, as the one for x in degrees.
+constexpr float PerDegree(double coefficient, int power) {
+    for (int i = 0; i < power; ++i) coefficient *= std::numbers::pi / 180.0;
+    return static_cast<float>(coefficient);
+}
+} // namespace turn_detail
+
 class DrawTransform {
 public:
     // A turn and a scale as one matrix: x' = xx x + xy y, y' = yx x + yy y.
@@ -119,20 +127,34 @@ private:
             return LargeTurnOf(degrees);
         // The nearest whole number of quarter turns comes off exactly (the
         // two are within a factor of two of each other, or the turns are
-        // none), leaving at most an eighth of a turn either way.
-        const int turns = static_cast<int>(degrees * (1.0f / 90.0f) + (degrees < 0.0f ? -0.5f : 0.5f));
-        const float rest = (degrees - static_cast<float>(turns) * 90.0f) * static_cast<float>(std::numbers::pi / 180.0);
-        // Sine and cosine of the rest by their series, to within a float's
-        // rounding at an eighth of a turn: inline, where a call of the
-        // library's costs as much again.
-        const float r2 = rest * rest;
-        const float sine =
-            rest + rest * r2 * (-1.0f / 6.0f + r2 * (1.0f / 120.0f + r2 * (-1.0f / 5040.0f + r2 * (1.0f / 362880.0f))));
-        const float cosine = 1.0f + r2 * (-0.5f + r2 * (1.0f / 24.0f + r2 * (-1.0f / 720.0f + r2 * (1.0f / 40320.0f))));
-        // Each quarter turn takes (cos, sin) to (-sin, cos).
-        const float cosines[4] = {cosine, -sine, -cosine, sine}, sines[4] = {sine, cosine, -sine, -cosine};
-        return {cosines[turns & 3], sines[turns & 3]};
+        // none), leaving at most an eighth of a turn either way. Adding and
+        // taking away 1.5 x 2^23 rounds to the nearest whole number (of
+        // quarters below 2^22, as these are) in two steps, where a
+        // conversion to int and back takes longer.
+        constexpr float kRounder = 12582912.0f;
+        const float quarters = degrees * (1.0f / 90.0f) + kRounder - kRounder;
+        const int turns = static_cast<int>(quarters) & 3;
+        const float x = degrees - quarters * 90.0f, x2 = x * x, x4 = x2 * x2;
+        // Sine and cosine of the rest by minimax polynomials (those of
+        // Cephes' sinf and cosf) in degrees, to within a float's rounding
+        // at an eighth of a turn; evaluated in two halves at once (Estrin's
+        // way), as a game may turn every picture by an angle of its own
+        // and the wait for these is most of what turning one costs.
+        const float sine = kSine[0] * x + (x * x2) * ((kSine[1] + x2 * kSine[2]) + x4 * kSine[3]);
+        const float cosine = (1.0f + x2 * kCosine[0]) + x4 * ((kCosine[1] + x2 * kCosine[2]) + x4 * kCosine[3]);
+        // Each quarter turn takes (cos, sin) to (-sin, cos): the rest's
+        // turned by the whole quarter turns' exact cosine and sine.
+        const float c = kQuarterCos[turns], s = kQuarterSin[turns];
+        return {c * cosine - s * sine, s * cosine + c * sine};
     }
+    // The polynomials' coefficients for x in degrees, and the cosine and sine of 0 to 3 quarter turns.
+    static constexpr float kSine[4] = {turn_detail::PerDegree(1.0, 1), turn_detail::PerDegree(-1.6666654611e-1, 3),
+                                       turn_detail::PerDegree(8.3321608736e-3, 5),
+                                       turn_detail::PerDegree(-1.9515295891e-4, 7)};
+    static constexpr float kCosine[4] = {
+        turn_detail::PerDegree(-0.5, 2), turn_detail::PerDegree(4.166664568298827e-2, 4),
+        turn_detail::PerDegree(-1.388731625493765e-3, 6), turn_detail::PerDegree(2.443315711809948e-5, 8)};
+    static constexpr float kQuarterCos[4] = {1.0f, 0.0f, -1.0f, 0.0f}, kQuarterSin[4] = {0.0f, 1.0f, 0.0f, -1.0f};
 
     // The point (lx, ly) about (x, y), turned and scaled, then moved by the origin.
     DrawVertex Place(float x, float y, float lx, float ly, float u, float v) const {
