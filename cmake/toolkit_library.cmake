@@ -22,6 +22,9 @@ function(toolkit_library)
     set(scope PUBLIC)
   endif()
   add_library(lawyer2d::${L_NAME} ALIAS ${target})
+  if(EMSCRIPTEN AND NOT L_INTERFACE)
+    web_compile_for_size(${target} ${L_NAME}) # cmake/web.cmake
+  endif()
   set_target_properties(${target} PROPERTIES EXPORT_NAME ${L_NAME})
   target_compile_features(${target} ${scope} cxx_std_20)
   target_include_directories(${target} ${scope}

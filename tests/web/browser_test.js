@@ -568,18 +568,22 @@ const cases = {
     await page.closeAll();
   },
 
-  async 'WAV, FLAC, Ogg Vorbis and Opus files play in the page as the desktop decodes and mixes them'(browser) {
+  async 'WAV, FLAC, Ogg Vorbis, Opus and AIFF files play in the page as the desktop decodes and mixes them'(browser) {
     const page = await openPage(browser, 'formats');
     await tapAudio(page);
     // Lossless files exactly; the lossy ones within rounding of the
     // desktop's decoders, built with other compilers and instructions.
     for (const [key, name, tolerance] of [['1', 'tone.wav', 0], ['2', 'tone.flac', 0], ['3', 'tone.ogg', 1e-6],
-                                          ['4', 'tone.opus', 1e-6]]) {
+                                          ['4', 'tone.opus', 1e-6], ['5', 'tone.aiff', 0]]) {
       assert.ok(page.consoleLines.includes(`${name} loaded`), page.consoleLines.join(' | '));
       await hearSound(page, key, name, desktopSound(name), tolerance);
     }
     // Volume, pan, pitch and looping as the desktop's mixer renders them.
-    await hearSound(page, '5', 'the WAV turned down, panned, pitched, looping', desktopSound('mixed'), 0, true);
+    await hearSound(page, '0', 'the WAV turned down, panned, pitched, looping', desktopSound('mixed'), 0, true);
+    // A sound file the toolkit does not read is refused with its reason.
+    assert.ok(page.consoleLines.some((line) => line.startsWith('tone.au failed: ') &&
+                                               line.includes('not a sound file this toolkit reads')),
+              page.consoleLines.join(' | '));
     await page.closeAll();
   },
 

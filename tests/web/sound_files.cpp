@@ -1,7 +1,9 @@
 // web-sound-files GAME EXPECTED: the sound files of the browser test of
-// formats. One stereo tone at 48 kHz goes into GAME as WAV, FLAC, Ogg Vorbis
-// and Opus; beside each in EXPECTED, NAME.f32 holds what the desktop decodes
-// of it (interleaved floats, little-endian), which the page must play.
+// formats. One stereo tone at 48 kHz goes into GAME as WAV, FLAC, Ogg Vorbis,
+// Opus and AIFF; beside each in EXPECTED, NAME.f32 holds what the desktop
+// decodes of it (interleaved floats, little-endian), which the page must
+// play. The tone also goes into GAME as an AU file, which the page refuses
+// (the toolkit reads none).
 // mixed.f32 holds the desktop mixer's first kMixedFrames frames of the WAV
 // played at volume 0.5, pan 0.3, pitch 1.5, looping, as the page plays it.
 
@@ -53,10 +55,9 @@ int main(int argc, char** argv) {
         const char* name;
         int format;
     } files[] = {
-        {"tone.wav", SF_FORMAT_WAV | SF_FORMAT_PCM_16},
-        {"tone.flac", SF_FORMAT_FLAC | SF_FORMAT_PCM_16},
-        {"tone.ogg", SF_FORMAT_OGG | SF_FORMAT_VORBIS},
-        {"tone.opus", SF_FORMAT_OGG | SF_FORMAT_OPUS},
+        {"tone.wav", SF_FORMAT_WAV | SF_FORMAT_PCM_16},   {"tone.flac", SF_FORMAT_FLAC | SF_FORMAT_PCM_16},
+        {"tone.ogg", SF_FORMAT_OGG | SF_FORMAT_VORBIS},   {"tone.opus", SF_FORMAT_OGG | SF_FORMAT_OPUS},
+        {"tone.aiff", SF_FORMAT_AIFF | SF_FORMAT_PCM_16},
     };
     for (const auto& file : files) {
         const std::string path = game + "/" + file.name;
@@ -68,6 +69,7 @@ int main(int argc, char** argv) {
         }
         if (!WriteFloats(expected + "/" + file.name + ".f32", decoded->samples)) return 1;
     }
+    if (!Write(game + "/tone.au", tone, SF_FORMAT_AU | SF_FORMAT_PCM_16)) return 1;
     lawyer2d::Mixer mixer;
     mixer.Play(lawyer2d::DecodeSoundFile(game + "/tone.wav"), {0.5f, 0.3f, 1.5f, true});
     std::vector<float> mixed(static_cast<std::size_t>(kMixedFrames) * lawyer2d::kAudioChannels);

@@ -1,10 +1,11 @@
 -- One tone in each format the page reads, written beside this file by
 -- web-sound-files (scripts/test-web): key 1 plays the WAV, 2 the FLAC, 3 the
--- Ogg Vorbis, 4 the Opus file, 5 the WAV at volume 0.5, pan 0.3, pitch 1.5,
--- looping. Each load says how it went on the console.
+-- Ogg Vorbis, 4 the Opus, 5 the AIFF file, 0 the WAV at volume 0.5, pan 0.3,
+-- pitch 1.5, looping. The same tone as an AU file, which the toolkit does
+-- not read, is refused. Each load says how it went on the console.
 window = {width = 64, height = 48}
 
-local names = {"tone.wav", "tone.flac", "tone.ogg", "tone.opus"}
+local names = {"tone.wav", "tone.flac", "tone.ogg", "tone.opus", "tone.aiff", "tone.au"}
 local sounds = {}
 
 function load()
@@ -20,7 +21,7 @@ function update()
     for i = 1, #names do
         if KeyWasHit(tostring(i)) > 0 and sounds[i] then PlaySound(sounds[i]) end
     end
-    if KeyWasHit("5") > 0 then PlaySound(sounds[1], 0.5, 0.3, 1.5, true) end
+    if KeyWasHit("0") > 0 then PlaySound(sounds[1], 0.5, 0.3, 1.5, true) end
 end
 
 function draw() end
