@@ -59,6 +59,8 @@ sf_count_t MemoryTell(void* user) { return static_cast<MemoryFile*>(user)->at; }
 // Why libsndfile refused to open, in our words.
 std::string OpenRefusal(int error) {
     if (error == SF_ERR_UNRECOGNISED_FORMAT) return kUnknownFormat;
+    if (error == SF_ERR_UNSUPPORTED_ENCODING)
+        return std::string("the sound's encoding is not one this toolkit reads (") + sf_error_number(error) + ")";
     return std::string("the sound data is damaged (") + sf_error_number(error) + ")";
 }
 

@@ -580,10 +580,12 @@ const cases = {
     }
     // Volume, pan, pitch and looping as the desktop's mixer renders them.
     await hearSound(page, '0', 'the WAV turned down, panned, pitched, looping', desktopSound('mixed'), 0, true);
-    // A sound file the toolkit does not read is refused with its reason.
-    assert.ok(page.consoleLines.some((line) => line.startsWith('tone.au failed: ') &&
-                                               line.includes('not a sound file this toolkit reads')),
-              page.consoleLines.join(' | '));
+    // A sound file the page does not read is refused with its reason.
+    for (const [name, why] of [['tone.au', 'not a sound file this toolkit reads'],
+                               ['tone-gsm.wav', 'the sound\'s encoding is not one this toolkit reads']]) {
+      assert.ok(page.consoleLines.some((line) => line.startsWith(`${name} failed: `) && line.includes(why)),
+                page.consoleLines.join(' | '));
+    }
     await page.closeAll();
   },
 

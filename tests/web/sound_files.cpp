@@ -2,8 +2,8 @@
 // formats. One stereo tone at 48 kHz goes into GAME as WAV, FLAC, Ogg Vorbis,
 // Opus and AIFF; beside each in EXPECTED, NAME.f32 holds what the desktop
 // decodes of it (interleaved floats, little-endian), which the page must
-// play. The tone also goes into GAME as an AU file, which the page refuses
-// (the toolkit reads none).
+// play. The tone also goes into GAME as an AU file and, one channel of it,
+// as a GSM 6.10 WAV file, which the page refuses.
 // mixed.f32 holds the desktop mixer's first kMixedFrames frames of the WAV
 // played at volume 0.5, pan 0.3, pitch 1.5, looping, as the page plays it.
 
@@ -70,6 +70,7 @@ int main(int argc, char** argv) {
         if (!WriteFloats(expected + "/" + file.name + ".f32", decoded->samples)) return 1;
     }
     if (!Write(game + "/tone.au", tone, SF_FORMAT_AU | SF_FORMAT_PCM_16)) return 1;
+    if (!Write(game + "/tone-gsm.wav", ToneSound(4800, 1), SF_FORMAT_WAV | SF_FORMAT_GSM610)) return 1;
     lawyer2d::Mixer mixer;
     mixer.Play(lawyer2d::DecodeSoundFile(game + "/tone.wav"), {0.5f, 0.3f, 1.5f, true});
     std::vector<float> mixed(static_cast<std::size_t>(kMixedFrames) * lawyer2d::kAudioChannels);
