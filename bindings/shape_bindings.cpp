@@ -1,5 +1,6 @@
 // Shapes as Lua globals of the runtime's names: DrawOval, DrawOvalOutline,
-// DrawRectangleOutline, DrawPoint and DrawPolygon.
+// DrawRectangleOutline, DrawPoint, DrawPolygon, DrawPolygonOutline and
+// DrawPolyline.
 #include <string>
 #include <vector>
 
@@ -28,29 +29,49 @@ int DrawPointLua(lua_State* s) {
     return 0;
 }
 
-// DrawPolygon(x, y, {x1, y1, x2, y2, ...}) or DrawPolygon(x, y, x1, y1, ...):
-// the corners' offsets from (x, y) as one flat list of numbers.
-int DrawPolygonLua(lua_State* s) {
-    const float x = ArgFloat(s, 1), y = ArgFloat(s, 2);
-    const bool inTable = lua_istable(s, 3);
-    const lua_Integer count = inTable ? luaL_len(s, 3) : lua_gettop(s) - 2;
-    if (count % 2 != 0) luaL_argerror(s, 3, "the corners need an x and a y each");
+// The points of a call from argument `first` on: a table {x1, y1, x2, y2,
+// ...} there, or the numbers themselves; more than kMaxPolygonPoints raise
+// `tooMany`.
+std::vector<TPoint> ArgPoints(lua_State* s, int first, const char* tooMany) {
+    const bool inTable = lua_istable(s, first);
+    const lua_Integer count = inTable ? luaL_len(s, first) : lua_gettop(s) - (first - 1);
+    if (count % 2 != 0) luaL_argerror(s, first, "the points need an x and a y each");
     if (count / 2 > static_cast<lua_Integer>(kMaxPolygonPoints))
-        throw RuntimeError(kTooManyPolygonPoints, std::to_string(count / 2) + " points");
+        throw RuntimeError(tooMany, std::to_string(count / 2) + " points");
     std::vector<TPoint> points(static_cast<std::size_t>(count / 2));
     for (lua_Integer i = 0; i < count; ++i) {
         float number = 0.0f;
         if (inTable) {
-            lua_geti(s, 3, i + 1);
-            number = ArgFloat(s, -1);
+            if (lua_geti(s, first, i + 1) != LUA_TNUMBER && !lua_isnumber(s, -1))
+                luaL_argerror(s, first,
+                              lua_pushfstring(s, "number expected, got %s at [%I]", luaL_typename(s, -1), i + 1));
+            number = static_cast<float>(lua_tonumber(s, -1));
             lua_pop(s, 1);
         } else {
-            number = ArgFloat(s, static_cast<int>(i + 3));
+            number = ArgFloat(s, static_cast<int>(i + first));
         }
         TPoint& p = points[static_cast<std::size_t>(i / 2)];
         (i % 2 == 0 ? p.x : p.y) = number;
     }
-    DrawPolygon(x, y, points);
+    return points;
+}
+
+// DrawPolygon(x, y, {x1, y1, x2, y2, ...}) or DrawPolygon(x, y, x1, y1, ...):
+// the corners' offsets from (x, y) as one flat list of numbers; the same
+// for DrawPolygonOutline.
+int DrawPolygonLua(lua_State* s) {
+    const float x = ArgFloat(s, 1), y = ArgFloat(s, 2);
+    DrawPolygon(x, y, ArgPoints(s, 3, kTooManyPolygonPoints));
+    return 0;
+}
+int DrawPolygonOutlineLua(lua_State* s) {
+    const float x = ArgFloat(s, 1), y = ArgFloat(s, 2);
+    DrawPolygonOutline(x, y, ArgPoints(s, 3, kTooManyPolygonPoints));
+    return 0;
+}
+// DrawPolyline({x1, y1, x2, y2, ...}) or DrawPolyline(x1, y1, x2, y2, ...).
+int DrawPolylineLua(lua_State* s) {
+    DrawPolyline(ArgPoints(s, 1, kTooManyLinePoints));
     return 0;
 }
 
@@ -60,6 +81,8 @@ const luaL_Reg kFunctions[] = {
     {"DrawRectangleOutline", Guarded<DrawRectangleOutlineLua>},
     {"DrawPoint", Guarded<DrawPointLua>},
     {"DrawPolygon", Guarded<DrawPolygonLua>},
+    {"DrawPolygonOutline", Guarded<DrawPolygonOutlineLua>},
+    {"DrawPolyline", Guarded<DrawPolylineLua>},
     {nullptr, nullptr},
 };
 

@@ -44,6 +44,12 @@ const LuaDoc kLuaDocs[] = {
     {"DrawPolygon", "x, y, points", "",
      "filled, convex or concave; `points` the corners' offsets from (x, y), a table {x1, y1, x2, y2, ...} or the "
      "numbers themselves; at most 1024 corners"},
+    {"DrawPolygonOutline", "x, y, points", "",
+     "the outline of the polygon DrawPolygon fills, the line width thick, centred on its edges; corners mitred, and "
+     "bevelled where the miter would reach past two line widths"},
+    {"DrawPolyline", "points", "",
+     "a line the line width thick through the points, a table {x1, y1, x2, y2, ...} or the numbers themselves (at "
+     "most 1024), joined as DrawPolygonOutline's corners, cut square at its ends; turned about its first point"},
     // Sprite sheets
     {"LoadAnimPicture", "path or pixels, cellWidth, cellHeight, firstCell, cellCount, flags", "picture, or nil and why",
      "cells read left to right, top to bottom, from 0; DrawPicture's frame picks one"},

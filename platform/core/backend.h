@@ -94,6 +94,10 @@ public:
                                  int /*sh*/) {}
     // At least three points, at most kMaxPolygonPoints (runtime.h).
     virtual void DrawPolygon(float /*x*/, float /*y*/, std::span<const TPoint> /*points*/) {}
+    // The same points as DrawPolygon's.
+    virtual void DrawPolygonOutline(float /*x*/, float /*y*/, std::span<const TPoint> /*points*/) {}
+    // At least two points, at most kMaxPolygonPoints (runtime.h).
+    virtual void DrawPolyline(std::span<const TPoint> /*points*/) {}
 
     // Primitives.
     virtual void DrawRectangle(float x, float y, float width, float height) = 0;

@@ -274,6 +274,20 @@ void DrawPolygon(float x, float y, std::span<const TPoint> points) {
     if (points.size() >= 3) CurrentBackend().DrawPolygon(x, y, points);
 }
 
+void DrawPolygonOutline(float x, float y, std::span<const TPoint> points) {
+    if (points.size() > kMaxPolygonPoints)
+        throw RuntimeError(kTooManyPolygonPoints,
+                           std::to_string(points.size()) + " points, at most " + std::to_string(kMaxPolygonPoints));
+    if (points.size() >= 3) CurrentBackend().DrawPolygonOutline(x, y, points);
+}
+
+void DrawPolyline(std::span<const TPoint> points) {
+    if (points.size() > kMaxPolygonPoints)
+        throw RuntimeError(kTooManyLinePoints,
+                           std::to_string(points.size()) + " points, at most " + std::to_string(kMaxPolygonPoints));
+    if (points.size() >= 2) CurrentBackend().DrawPolyline(points);
+}
+
 int FrameCount(const TImage& image) { return image.frames.empty() ? 1 : static_cast<int>(image.frames.size()); }
 
 TImagePtr LoadAnimPicture(const TPixmap& sheet, int cellWidth, int cellHeight, int firstCell, int cellCount,

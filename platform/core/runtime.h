@@ -110,6 +110,21 @@ void DrawPoint(float x, float y);
 void DrawPolygon(float x, float y, std::span<const TPoint> points);
 constexpr std::size_t kMaxPolygonPoints = 1024;
 constexpr const char* kTooManyPolygonPoints = "Asked for a polygon with too many points!";
+// The closed outline of the polygon DrawPolygon fills from the same
+// arguments, the line width thick, centred on its edges. Its corners are
+// mitred, and bevelled where the miter's tip would lie more than four half
+// widths (two line widths) from the corner, at an inner angle below about
+// 29 degrees. The same points draw nothing or raise as DrawPolygon's.
+// Line smoothing does not apply, as to the other outlines.
+void DrawPolygonOutline(float x, float y, std::span<const TPoint> points);
+// An open line the line width thick through the points in turn, centred
+// on the path (points in the coordinates of a polygon's corners, not of
+// DrawLineSegment's pixels), joined at each as DrawPolygonOutline's
+// corners are, cut square at the first and last point; turned and scaled
+// about the first point, as a line segment is. Fewer than two points draw
+// nothing, more than kMaxPolygonPoints raise kTooManyLinePoints.
+void DrawPolyline(std::span<const TPoint> points);
+constexpr const char* kTooManyLinePoints = "Asked for a line with too many points!";
 
 // Pictures from pixels; from files in platform/image/picture_files.h.
 // Without an alpha channel, pure black becomes transparent (masked loading).

@@ -4,7 +4,9 @@
 #include <cmath>
 #include <limits>
 #include <numbers>
+#include <vector>
 
+#include "path_stroke.h"
 #include "polygon_triangles.h"
 
 namespace lawyer2d {
@@ -153,6 +155,36 @@ void DrawTransform::AddPolygon(DrawList& list, std::uint32_t colour, float x, fl
         const DrawVertex corners[4] = {corner(t[0]), corner(t[1]), c, c};
         list.AddFreeQuad(corners, colour);
     }
+}
+
+void DrawTransform::AddStroke(DrawList& list, std::uint32_t colour, float lineWidth, float x, float y,
+                              std::span<const float> xy, bool closed) const {
+    const float u = list.Texture()->whiteU, v = list.Texture()->whiteV;
+    const double width = std::isnan(lineWidth) ? 1.0 : std::max(static_cast<double>(lineWidth), 1.0);
+    for (const StrokeQuad& q : StrokePath(xy, closed, width)) {
+        DrawVertex corners[4];
+        for (int k = 0; k < 4; ++k)
+            corners[k] = Place(x, y, static_cast<float>(q[k].x), static_cast<float>(q[k].y), u, v);
+        list.AddFreeQuad(corners, colour);
+    }
+}
+
+void DrawTransform::AddPolygonOutline(DrawList& list, std::uint32_t colour, float lineWidth, float x, float y,
+                                      std::span<const float> xy) const {
+    AddStroke(list, colour, lineWidth, x, y, xy, true);
+}
+
+void DrawTransform::AddPolyline(DrawList& list, std::uint32_t colour, float lineWidth,
+                                std::span<const float> xy) const {
+    if (xy.size() < 4) return;
+    // Offsets from the first point, which the line turns about.
+    const float x = xy[0], y = xy[1];
+    std::vector<float> offsets(xy.begin(), xy.end());
+    for (std::size_t i = 0; i + 1 < offsets.size(); i += 2) {
+        offsets[i] -= x;
+        offsets[i + 1] -= y;
+    }
+    AddStroke(list, colour, lineWidth, x, y, offsets, false);
 }
 
 void DrawTransform::AddLine(DrawList& list, std::uint32_t colour, float x1, float y1, float x2, float y2,

@@ -72,6 +72,22 @@ void RecordingBackend::DrawPolygon(float x, float y, std::span<const TPoint> poi
     }
     Record("DrawPolygon", std::move(args));
 }
+void RecordingBackend::DrawPolygonOutline(float x, float y, std::span<const TPoint> points) {
+    std::vector<double> args{x, y};
+    for (const TPoint& p : points) {
+        args.push_back(p.x);
+        args.push_back(p.y);
+    }
+    Record("DrawPolygonOutline", std::move(args));
+}
+void RecordingBackend::DrawPolyline(std::span<const TPoint> points) {
+    std::vector<double> args;
+    for (const TPoint& p : points) {
+        args.push_back(p.x);
+        args.push_back(p.y);
+    }
+    Record("DrawPolyline", std::move(args));
+}
 void RecordingBackend::SetViewport(int x, int y, int width, int height) {
     Record("SetViewport", {double(x), double(y), double(width), double(height)});
 }

@@ -95,6 +95,8 @@ public:
     void DrawPoint(float x, float y) override;
     void DrawPictureRect(const TImage& image, float x, float y, int sx, int sy, int sw, int sh) override;
     void DrawPolygon(float x, float y, std::span<const TPoint> points) override; // x, y, then each point's x, y
+    void DrawPolygonOutline(float x, float y, std::span<const TPoint> points) override; // as DrawPolygon
+    void DrawPolyline(std::span<const TPoint> points) override; // each point's x, y
     void DrawRectangle(float x, float y, float width, float height) override;
     void DrawLineSegment(float x1, float y1, float x2, float y2, int lastPixel) override;
     void DrawPicture(const TImage& image, float x, float y, int frame) override;

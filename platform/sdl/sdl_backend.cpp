@@ -446,14 +446,18 @@ void SdlBackend::DrawRectangleOutline(float x, float y, float width, float heigh
 }
 
 void SdlBackend::DrawPolygon(float x, float y, std::span<const TPoint> points) {
-    if (!window_ || !list_.UseWhite(atlas_.WhitePage(), false)) return;
-    std::vector<float> xy;
-    xy.reserve(points.size() * 2);
-    for (const TPoint& p : points) {
-        xy.push_back(p.x);
-        xy.push_back(p.y);
-    }
-    transform_.AddPolygon(list_, drawing_.Colour(), x, y, xy);
+    if (window_ && list_.UseWhite(atlas_.WhitePage(), false))
+        transform_.AddPolygon(list_, drawing_.Colour(), x, y, PointsXY(points));
+}
+
+void SdlBackend::DrawPolygonOutline(float x, float y, std::span<const TPoint> points) {
+    if (window_ && list_.UseWhite(atlas_.WhitePage(), false))
+        transform_.AddPolygonOutline(list_, drawing_.Colour(), drawing_.LineWidth(), x, y, PointsXY(points));
+}
+
+void SdlBackend::DrawPolyline(std::span<const TPoint> points) {
+    if (window_ && list_.UseWhite(atlas_.WhitePage(), false))
+        transform_.AddPolyline(list_, drawing_.Colour(), drawing_.LineWidth(), PointsXY(points));
 }
 
 void SdlBackend::DrawPoint(float x, float y) {

@@ -80,6 +80,8 @@ public:
     void DrawPoint(float x, float y) override;
     void DrawPictureRect(const TImage& image, float x, float y, int sx, int sy, int sw, int sh) override;
     void DrawPolygon(float x, float y, std::span<const TPoint> points) override;
+    void DrawPolygonOutline(float x, float y, std::span<const TPoint> points) override;
+    void DrawPolyline(std::span<const TPoint> points) override;
 
     void DrawRectangle(float x, float y, float width, float height) override;
     void DrawLineSegment(float x1, float y1, float x2, float y2, int lastPixel) override;

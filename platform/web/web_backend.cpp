@@ -365,13 +365,17 @@ void WebBackend::DrawPoint(float x, float y) {
 
 void WebBackend::DrawPolygon(float x, float y, std::span<const TPoint> points) {
     if (context_ <= 0 || !list_->UseWhite(atlas_.WhitePage(), false)) return;
-    std::vector<float> xy;
-    xy.reserve(points.size() * 2);
-    for (const TPoint& p : points) {
-        xy.push_back(p.x);
-        xy.push_back(p.y);
-    }
-    transform_.AddPolygon(*list_, drawing_.Colour(), x, y, xy);
+    transform_.AddPolygon(*list_, drawing_.Colour(), x, y, PointsXY(points));
+}
+
+void WebBackend::DrawPolygonOutline(float x, float y, std::span<const TPoint> points) {
+    if (context_ <= 0 || !list_->UseWhite(atlas_.WhitePage(), false)) return;
+    transform_.AddPolygonOutline(*list_, drawing_.Colour(), drawing_.LineWidth(), x, y, PointsXY(points));
+}
+
+void WebBackend::DrawPolyline(std::span<const TPoint> points) {
+    if (context_ <= 0 || !list_->UseWhite(atlas_.WhitePage(), false)) return;
+    transform_.AddPolyline(*list_, drawing_.Colour(), drawing_.LineWidth(), PointsXY(points));
 }
 
 void WebBackend::SetRotation(float degrees) { transform_.SetRotation(degrees); }

@@ -65,6 +65,8 @@ public:
     void DrawRectangleOutline(float x, float y, float width, float height) override;
     void DrawPoint(float x, float y) override;
     void DrawPolygon(float x, float y, std::span<const TPoint> points) override;
+    void DrawPolygonOutline(float x, float y, std::span<const TPoint> points) override;
+    void DrawPolyline(std::span<const TPoint> points) override;
     void DrawPictureRect(const TImage& image, float x, float y, int sx, int sy, int sw, int sh) override;
 
     TImagePtr CreatePicture(const TPixmap& pixels, int flags) override;

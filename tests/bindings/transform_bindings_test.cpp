@@ -24,6 +24,10 @@ TEST_F(BindingsTest, TransformCallsReachTheBackendWithTheirArguments) {
         {"DrawPoint(7.25, 8)", "DrawPoint", {7.25, 8}},
         {"DrawPolygon(1, 2, {0, 0, 10, 0, 0, 10.5})", "DrawPolygon", {1, 2, 0, 0, 10, 0, 0, 10.5}},
         {"DrawPolygon(1, 2, 0, 0, 10, 0, 0, 10.5)", "DrawPolygon", {1, 2, 0, 0, 10, 0, 0, 10.5}},
+        {"DrawPolygonOutline(1, 2, {0, 0, 10, 0, 0, 10.5})", "DrawPolygonOutline", {1, 2, 0, 0, 10, 0, 0, 10.5}},
+        {"DrawPolygonOutline(1, 2, 0, 0, 10, 0, 0, 10.5)", "DrawPolygonOutline", {1, 2, 0, 0, 10, 0, 0, 10.5}},
+        {"DrawPolyline({1, 2, 30, 2.5, 30, 40})", "DrawPolyline", {1, 2, 30, 2.5, 30, 40}},
+        {"DrawPolyline(1, 2, 30, 2.5)", "DrawPolyline", {1, 2, 30, 2.5}},
     };
     for (const TransformCase& c : cases) {
         backend->ClearCalls();
@@ -33,15 +37,28 @@ TEST_F(BindingsTest, TransformCallsReachTheBackendWithTheirArguments) {
     }
 }
 
-TEST_F(BindingsTest, APolygonWithAnOddNumberOrTooManyCornersIsRefused) {
+TEST_F(BindingsTest, PointsOddInNumberNotNumbersOrTooManyAreRefused) {
     Run(R"(
-        local ok, message = pcall(DrawPolygon, 0, 0, {0, 0, 10, 0, 5})
-        assert(not ok and message:find("an x and a y"), message)
-        local corners = {}
-        for i = 1, 2 * 1025 do corners[i] = i end
-        ok, message = pcall(DrawPolygon, 0, 0, corners)
-        assert(not ok and message == "Asked for a polygon with too many points!", message)
-        DrawPolygon(0, 0, {0, 0, 10, 0}) -- fewer than three: nothing drawn
+        local function refuses(expected, draw, ...)
+            local ok, message = pcall(draw, ...)
+            assert(not ok and message:find(expected, 1, true), tostring(message))
+        end
+        local many = {}
+        for i = 1, 2 * 1025 do many[i] = i end
+        for _, polygon in ipairs({DrawPolygon, DrawPolygonOutline}) do
+            refuses("an x and a y", polygon, 0, 0, {0, 0, 10, 0, 5})
+            refuses("number expected, got string", polygon, 0, 0, {0, 0, 10, "ten", 5, 5})
+            refuses("number expected, got boolean", polygon, 0, 0, 0, 0, 10, true, 5, 5)
+            refuses("number expected, got nil", polygon, 0, nil, {0, 0, 10, 0, 5, 5})
+            refuses("Asked for a polygon with too many points!", polygon, 0, 0, many)
+            polygon(0, 0, {0, 0, 10, 0}) -- fewer than three: nothing drawn
+        end
+        refuses("an x and a y", DrawPolyline, 0, 0, 10)
+        refuses("number expected, got table", DrawPolyline, {0, 0, {}, 1})
+        refuses("number expected, got string", DrawPolyline, 0, 0, "ten", 1)
+        refuses("Asked for a line with too many points!", DrawPolyline, many)
+        DrawPolyline({5, 5}) -- fewer than two: nothing drawn
+        DrawPolyline()
     )");
     EXPECT_TRUE(backend->calls.empty());
 }

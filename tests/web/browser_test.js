@@ -286,6 +286,10 @@ const cases = {
       ['the point', 150, 20, red], ['beside the point', 151, 20, grey],
       ['outside the viewport', 145, 35, grey], ['inside the viewport', 155, 35, red],
       ['the oval outline\'s left end', 11, 50, red], ['its top', 30, 43, red], ['inside it', 30, 50, grey],
+      ['the triangle outline\'s top', 85, 44, red], ['its left side', 77, 51, red], ['inside it', 85, 49, grey],
+      ['the line\'s start', 110, 45, red], ['before it', 108, 45, grey], ['its corner', 150, 44, red],
+      ['below its first run', 130, 48, grey], ['its end', 150, 56, red], ['past its end', 150, 58, grey],
+      ['beside its second run', 153, 52, grey],
     ];
     for (const [what, x, y, colour] of expected) near(pixel(shot, x, y), colour, 1, `${what} (${x}, ${y})`);
     await page.closeAll();

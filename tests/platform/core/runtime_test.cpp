@@ -31,6 +31,47 @@ TEST(Runtime, DrawAlphaIsClampedToZeroToOne) {
     for (std::size_t i = 0; i < calls.size(); ++i) EXPECT_EQ(calls[i].args[0], expected[i]) << i;
 }
 
+// A polygon's outline takes the points a filled one does, a line through
+// points at least two; past the limit each raises.
+TEST(Runtime, PathShapesReachTheBackendWithinTheirPointLimits) {
+    struct Case {
+        bool outline;
+        std::size_t count;
+        bool drawn;
+        const char* refused; // the message raised, or null
+    };
+    const Case cases[] = {
+        {true, 2, false, nullptr},
+        {true, 3, true, nullptr},
+        {true, kMaxPolygonPoints, true, nullptr},
+        {true, kMaxPolygonPoints + 1, false, kTooManyPolygonPoints},
+        {false, 1, false, nullptr},
+        {false, 2, true, nullptr},
+        {false, kMaxPolygonPoints, true, nullptr},
+        {false, kMaxPolygonPoints + 1, false, kTooManyLinePoints},
+    };
+    for (const Case& c : cases) {
+        ScopedRecordingBackend backend;
+        std::vector<TPoint> points(c.count);
+        for (std::size_t i = 0; i < c.count; ++i) points[i] = {static_cast<float>(i), static_cast<float>(i % 3)};
+        try {
+            if (c.outline) {
+                DrawPolygonOutline(5, 6, points);
+            } else {
+                DrawPolyline(points);
+            }
+            EXPECT_EQ(c.refused, nullptr) << c.count;
+        } catch (const RuntimeError& error) {
+            EXPECT_STREQ(error.what(), c.refused) << c.count;
+        }
+        const std::vector<std::string> drawn{c.outline ? "DrawPolygonOutline" : "DrawPolyline"};
+        EXPECT_EQ(backend->Ops(), c.drawn ? drawn : std::vector<std::string>{}) << c.count;
+        if (c.drawn) {
+            EXPECT_EQ(backend->calls[0].args.size(), 2 * c.count + (c.outline ? 2 : 0));
+        }
+    }
+}
+
 TEST(Runtime, TrigonometryInDegrees) {
     EXPECT_DOUBLE_EQ(SinDegrees(90), 1.0);
     EXPECT_DOUBLE_EQ(CosDegrees(180), -1.0);

@@ -151,3 +151,129 @@ TEST_F(Shapes, AStarCoversThePixelsInsideItAndNoneOutside) {
 }
 
 } // namespace
+
+// How far a point lies inside a convex polygon given in order around it
+// (positive), or outside it (negative), in pixels: exact outside, and
+// inside the distance to its nearest edge.
+double ConvexDepth(double px, double py, const std::vector<TPoint>& corners) {
+    double area = 0.0;
+    for (std::size_t i = 0, j = corners.size() - 1; i < corners.size(); j = i++)
+        area += corners[j].x * corners[i].y - corners[i].x * corners[j].y;
+    const double turn = area < 0.0 ? -1.0 : 1.0;
+    double depth = 1e9, outside = 1e9;
+    bool in = true;
+    for (std::size_t i = 0, j = corners.size() - 1; i < corners.size(); j = i++) {
+        const TPoint a = corners[j], b = corners[i];
+        const double length = std::hypot(b.x - a.x, b.y - a.y);
+        if (length == 0.0) continue;
+        const double side = turn * ((b.x - a.x) * (py - a.y) - (b.y - a.y) * (px - a.x)) / length;
+        in = in && side >= 0.0;
+        depth = std::min(depth, side);
+        outside = std::min(outside, SegmentDistance(px, py, a, b));
+    }
+    return in ? depth : -outside;
+}
+
+// The exact stroke of a path, as convex pieces in window pixels: each
+// segment's rectangle, and at each corner its miter, or its bevel where the
+// miter's tip lies more than four half widths from the corner.
+std::vector<std::vector<TPoint>> StrokePieces(const std::vector<TPoint>& path, bool closed, double width, double x,
+                                              double y, double degrees, double sx, double sy) {
+    const double r = degrees * std::numbers::pi / 180.0, c = std::cos(r), s = std::sin(r), h = width / 2.0;
+    const auto place = [&](double lx, double ly) {
+        return TPoint{static_cast<float>(x + c * sx * lx - s * sy * ly),
+                      static_cast<float>(y + s * sx * lx + c * sy * ly)};
+    };
+    const std::size_t n = path.size(), segments = closed ? n : n - 1;
+    const auto normal = [&](std::size_t i) {
+        const TPoint a = path[i % n], b = path[(i + 1) % n];
+        const double length = std::hypot(b.x - a.x, b.y - a.y);
+        return std::pair{-(b.y - a.y) / length, (b.x - a.x) / length};
+    };
+    std::vector<std::vector<TPoint>> pieces;
+    for (std::size_t i = 0; i < segments; ++i) {
+        const TPoint a = path[i], b = path[(i + 1) % n];
+        const auto [nx, ny] = normal(i);
+        pieces.push_back({place(a.x + nx * h, a.y + ny * h), place(b.x + nx * h, b.y + ny * h),
+                          place(b.x - nx * h, b.y - ny * h), place(a.x - nx * h, a.y - ny * h)});
+    }
+    for (std::size_t i = closed ? 0 : 1; i < (closed ? n : n - 1); ++i) {
+        const auto [ax, ay] = normal(i + n - 1);
+        const auto [bx, by] = normal(i);
+        const TPoint p = path[i];
+        // The join fills the side the rectangles leave open: the one where
+        // the first's corner lies behind the second's start.
+        for (const double side : {1.0, -1.0}) {
+            if (!(side * (ax * by - ay * bx) < -1e-9)) continue;
+            const double mx = ax + bx, my = ay + by, bend = 1.0 + ax * bx + ay * by;
+            std::vector<TPoint> join{place(p.x, p.y), place(p.x + side * ax * h, p.y + side * ay * h)};
+            if (bend > 0.0 && 2.0 / bend <= 16.0)
+                join.push_back(place(p.x + side * mx / bend * h, p.y + side * my / bend * h));
+            join.push_back(place(p.x + side * bx * h, p.y + side * by * h));
+            pieces.push_back(join);
+        }
+    }
+    return pieces;
+}
+
+// Every pixel whose centre lies more than a tenth of a pixel inside the
+// exact stroke is drawn, and none more than a tenth outside it; and drawn
+// at half alpha, every pixel once.
+TEST_F(Shapes, OutlinesAndLinesCoverThePixelsOfTheExactStroke) {
+    struct Case {
+        const char* name;
+        bool closed;
+        std::vector<TPoint> points;
+        float x, y, width, degrees, sx, sy;
+    };
+    const std::vector<TPoint> concave{{0, 0}, {70, 0}, {70, 60}, {35, 25}, {0, 60}};
+    const std::vector<TPoint> spike{{0, 0}, {90, 12}, {0, 24}}; // its tip bevelled
+    const Case cases[] = {
+        {"triangle", true, {{0, 0}, {60, 12}, {25, 55}}, 80.5f, 70.25f, 5, 0, 1, 1},
+        {"concave", true, concave, 70, 60, 4, 0, 1, 1},
+        {"spike", true, spike, 60.3f, 80, 7, 0, 1, 1},
+        {"concave turned and scaled", true, concave, 90, 50, 3, 30, 1.5f, -0.75f},
+        {"spike turned", true, spike, 100, 30, 5, 120, 1, 1},
+        {"line", false, {{40, 40}, {110, 40}, {110, 90}, {110, 130}}, 0, 0, 5, 0, 1, 1},
+        {"line turned and scaled", false, {{90, 40}, {150, 40}, {150, 70}, {150, 100}, {110, 120}}, 0, 0, 3, -40, 2, 1},
+    };
+    const int size = 220;
+    for (const Case& c : cases) {
+        ClearFrame();
+        SetRotation(c.degrees);
+        SetScale(c.sx, c.sy);
+        SetLineWidth(c.width);
+        SetBlendMode(kBlendAlpha);
+        SetDrawAlpha(0.5f);
+        // A line's points are where they lie, turned about the first.
+        std::vector<TPoint> path = c.points;
+        float x = c.x, y = c.y;
+        if (c.closed) {
+            DrawPolygonOutline(c.x, c.y, path);
+        } else {
+            DrawPolyline(path);
+            x = path[0].x;
+            y = path[0].y;
+            for (TPoint& p : path) p = {p.x - x, p.y - y};
+        }
+        const auto pieces = StrokePieces(path, c.closed, c.width, x, y, c.degrees, c.sx, c.sy);
+        const std::vector<std::uint8_t> p = TestWindow().ReadPixels(0, 0, size, size);
+        int wrong = 0, lit = 0, twice = 0;
+        std::uint8_t once = 0;
+        for (int py = 0; py < size; ++py)
+            for (int px = 0; px < size; ++px) {
+                double depth = -1e9;
+                for (const auto& piece : pieces) depth = std::max(depth, ConvexDepth(px + 0.5, py + 0.5, piece));
+                const std::uint8_t red = p[(static_cast<std::size_t>(py) * size + px) * 4];
+                if (red != 0) {
+                    ++lit;
+                    if (once == 0) once = red;
+                    twice += red != once;
+                }
+                if ((depth > 0.1 && red == 0) || (depth < -0.1 && red != 0)) ++wrong;
+            }
+        EXPECT_GT(lit, 200) << c.name;
+        EXPECT_EQ(wrong, 0) << c.name;
+        EXPECT_EQ(twice, 0) << c.name;
+    }
+}

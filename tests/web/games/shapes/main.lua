@@ -4,7 +4,9 @@
 -- (100, 30), a rectangle outline (110, 5) to (140, 35), a point at
 -- (150, 20), and a rectangle (140, 30) to (160, 40) seen through the
 -- viewport (150, 30) to (160, 40); below, an oval's outline 3 wide in the
--- box (10, 42) to (50, 58).
+-- box (10, 42) to (50, 58), a triangle's outline 2 wide through (70, 44),
+-- (100, 44) and (85, 58), and a line 3 wide from (110, 45) right to
+-- (150, 45) and down to (150, 57).
 window = {width = 160, height = 60}
 
 function load() SetClearColor(100, 100, 100) end
@@ -24,5 +26,9 @@ function draw()
     SetViewport(0, 0, 160, 60)
     SetLineWidth(3)
     DrawOvalOutline(10, 42, 40, 16)
+    SetLineWidth(2)
+    DrawPolygonOutline(70, 44, {0, 0, 30, 0, 15, 14})
+    SetLineWidth(3)
+    DrawPolyline({110, 45, 150, 45, 150, 57})
     SetLineWidth(1)
 end
