@@ -2,6 +2,7 @@
 
 #include "app/program.h"
 #include "platform/core/files.h"
+#include "platform/core/runtime.h"
 #include "platform/core/runtime_error.h"
 
 using namespace lawyer2d;
@@ -11,10 +12,10 @@ int main() {
     // desktop, the page's canvas in the web build.
     try {
         EnterExecutableFolder();
-        return RunProgram();
+        return EndProgram(RunProgram());
     } catch (const std::exception& error) {
         // The fixed message first, then what it is about and why; anything
         // else that escapes (out of memory) ends the program the same way.
-        return ReportFailure(error);
+        return EndProgram(ReportFailure(error));
     }
 }

@@ -4,6 +4,7 @@
 #include <cstring>
 #include <exception>
 
+#include "platform/core/runtime.h"
 #include "platform/core/runtime_error.h"
 #include "play/game_runner.h"
 
@@ -22,9 +23,9 @@ int main(int argc, char** argv) {
     // The backend is the one the program links: the SDL window on the
     // desktop, the page's canvas in the web build.
     try {
-        return RunGame(argv[1]);
+        return EndProgram(RunGame(argv[1]));
     } catch (const std::exception& error) {
         // The window cannot be opened: nothing can show an error screen.
-        return ReportFailure(error);
+        return EndProgram(ReportFailure(error));
     }
 }

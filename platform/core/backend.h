@@ -166,6 +166,8 @@ public:
     virtual int MouseWheel(int /*axis*/) { return 0; }
     virtual std::string TypedText() { return {}; }
     virtual void SetTextInput(bool /*on*/) {}
+    // The program's main() is returning `status` (runtime.h, EndProgram).
+    virtual void ProgramEnded(int /*status*/) {}
     virtual void SetMouseVisible(bool /*on*/) {}
     virtual bool MouseVisible() { return true; }
     virtual int GamepadCount() { return 0; }

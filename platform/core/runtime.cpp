@@ -427,6 +427,11 @@ void ClearQuitRequest() { quitRequested = false; }
 
 int ConfirmDialog(const std::string& text, int serious) { return CurrentBackend().ConfirmDialog(text, serious); }
 
+int EndProgram(int status) {
+    CurrentBackend().ProgramEnded(status);
+    return status;
+}
+
 double SinDegrees(double angle) { return std::sin(angle * (std::numbers::pi / 180.0)); }
 double CosDegrees(double angle) { return std::cos(angle * (std::numbers::pi / 180.0)); }
 

@@ -234,6 +234,12 @@ void ClearQuitRequest();
 // events that answered it reach neither KeyWasHit nor PollEvent.
 int ConfirmDialog(const std::string& text, int serious);
 
+// What a program's main() returns through: tells the backend that the
+// program ends with `status`, and returns it. A process simply ends after;
+// a web page outlives its program, so there the sound stops and the page
+// says that the game has ended (or why it stopped).
+int EndProgram(int status);
+
 double SinDegrees(double angle);
 double CosDegrees(double angle);
 

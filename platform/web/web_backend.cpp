@@ -38,6 +38,15 @@ EM_JS(void, ShowPageMessage, (const char* text), {
 
 EM_JS(void, SetPageTitle, (const char* text), { document.title = UTF8ToString(text); });
 
+// The program has returned: its last frame gives way to a line saying so,
+// or to the failure it wrote on standard error (the page keeps the last
+// lines), unless a message already stands in the canvas's place.
+EM_JS(void, ShowProgramEnd, (int status), {
+    if (document.getElementById('message') || typeof showMessage != 'function') return;
+    showMessage(status == 0 ? 'The game has ended. Reload the page to play again.'
+                            : 'The game stopped: ' + (Module['errorLines'] || []).join(' '));
+});
+
 // The pointer over the canvas: the page's own, or none.
 EM_JS(void, ShowPointer, (int on), {
     var canvas = document.getElementById('canvas');
@@ -337,6 +346,11 @@ void WebBackend::DrawText(const TFont& font, const std::string& text, float x, f
 }
 
 // ---------------------------------------------------------------- shapes and transform
+
+void WebBackend::ProgramEnded(int status) {
+    CloseAudio();
+    ShowProgramEnd(status);
+}
 
 void WebBackend::SetMouseVisible(bool on) {
     mouseVisible_ = on;

@@ -106,6 +106,7 @@ public:
 
     AudioOpening OpenAudio(AudioSource& source) override { return audio_.Open(source); }
     void CloseAudio() override { audio_.Close(); }
+    void ProgramEnded(int status) override;
 
     // The canvas is the window: its pixels are the frame the game draws in,
     // the page's screen the desktop. A resizable one (and one in full

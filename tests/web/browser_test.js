@@ -424,6 +424,8 @@ const cases = {
       await page.keyboard.press('Escape');
       await answered(2);
       assert.strictEqual(asked.length, 2, `${name}: asked twice`);
+      const ended = await page.waitForSelector('#message', {timeout: kLimit});
+      assert.match(await ended.textContent(), /^The game has ended\./, `${name}: the page says so`);
       // The program has ended: over ten of the browser's frames it shows none.
       const frames = await page.evaluate(async () => {
         const before = Module.framesShown;
@@ -613,6 +615,11 @@ const cases = {
     await after('m', 'silent');
     await after('Space', 'loud');
     assert.ok(!page.consoleLines.some((line) => line.startsWith('page error')), page.consoleLines.join(' | '));
+    // Quitting stops the music with the game.
+    page.on('dialog', (dialog) => dialog.accept());
+    await page.keyboard.press('Escape');
+    await page.waitForSelector('#message', {timeout: kLimit});
+    assert.ok(await page.evaluate(() => Module.audioNode === undefined), 'the page\'s audio is closed');
     await page.closeAll();
   },
 
