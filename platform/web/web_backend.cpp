@@ -50,7 +50,7 @@ EM_JS(void, ShowProgramEnd, (int status), {
 // The pointer over the canvas: the page's own, or none.
 EM_JS(void, ShowPointer, (int on), {
     var canvas = document.getElementById('canvas');
-    if (canvas) canvas.style.cursor = on ? '' : 'none';
+    if (canvas) canvas.style.cursor = on ? "" : "none";
 });
 
 // Shakes the browser's pad `index` where it has a dual-rumble actuator; 0 where not.
