@@ -7,19 +7,11 @@
 
 #include "platform/core/runtime.h"
 #include "platform/recording/recording_backend.h"
+#include "support/picture_files.h"
 
 using namespace lawyer2d;
 
 namespace {
-
-TPixmap Opaque(int width, int height) {
-    TPixmap pixels;
-    pixels.width = width;
-    pixels.height = height;
-    pixels.hasAlpha = true;
-    pixels.rgba.assign(static_cast<std::size_t>(width) * height * 4, 255);
-    return pixels;
-}
 
 // The RuntimeError's message and cause, or "none" when nothing was raised.
 template <typename F>
@@ -95,7 +87,7 @@ TEST(Canvas, SizesThePictureLimitsRefuseAndAMissingWindowGiveNoCanvasAndSayWhy) 
 TEST(Canvas, APictureNotMadeAsOneAndTheTargetDrawnIntoItselfAreRefused) {
     ScopedRecordingBackend backend;
     OpenGraphics(640, 512, 0, 0);
-    TImagePtr loaded = LoadPicture(Opaque(4, 3), 0);
+    TImagePtr loaded = LoadPicture(SolidPixmap(4, 3, 255, 255, 255), 0);
     TImagePtr canvas = CreateCanvas(64, 32, 0);
     EXPECT_EQ(Raised([&] { SetDrawTarget(loaded); }),
               (std::array<std::string, 2>{kNotACanvas, "a 4 x 3 picture that CreateCanvas did not make"}));

@@ -7,19 +7,11 @@
 
 #include "platform/core/runtime.h"
 #include "platform/recording/recording_backend.h"
+#include "support/picture_files.h"
 
 using namespace lawyer2d;
 
 namespace {
-
-TPixmap Opaque(int width, int height) {
-    TPixmap pixels;
-    pixels.width = width;
-    pixels.height = height;
-    pixels.hasAlpha = true;
-    pixels.rgba.assign(static_cast<std::size_t>(width) * height * 4, 255);
-    return pixels;
-}
 
 // A backend that draws a turned picture the way every backend may: through
 // the default, which makes it the state calls.
@@ -35,8 +27,8 @@ public:
 TEST(TurnedPicture, ReachesTheBackendAsOneCallBesideThePlainOne) {
     ScopedRecordingBackend backend;
     OpenGraphics(640, 512, 0, 0);
-    TImagePtr picture = LoadPicture(Opaque(4, 4), 0);
-    TImagePtr sheet = LoadAnimPicture(Opaque(8, 4), 4, 4, 0, 2, 0);
+    TImagePtr picture = LoadPicture(SolidPixmap(4, 4, 255, 255, 255), 0);
+    TImagePtr sheet = LoadAnimPicture(SolidPixmap(8, 4, 255, 255, 255), 4, 4, 0, 2, 0);
     ASSERT_TRUE(picture && sheet);
     sheet->handleX = 2;
     backend->ClearCalls();
@@ -54,7 +46,7 @@ TEST(TurnedPicture, ReachesTheBackendAsOneCallBesideThePlainOne) {
 TEST(TurnedPicture, RefusesWhatThePlainCallRefuses) {
     ScopedRecordingBackend backend;
     OpenGraphics(640, 512, 0, 0);
-    TImagePtr picture = LoadPicture(Opaque(4, 4), 0);
+    TImagePtr picture = LoadPicture(SolidPixmap(4, 4, 255, 255, 255), 0);
     TImagePtr canvas = CreateCanvas(8, 8, 0);
     ASSERT_TRUE(picture && canvas);
     SetDrawTarget(canvas);
@@ -81,7 +73,7 @@ TEST(TurnedPicture, ByDefaultIsTheStateCallsOfBothTurnsTogether) {
     auto backend = std::make_shared<StateCallBackend>();
     SetBackend(backend);
     OpenGraphics(640, 512, 0, 0);
-    TImagePtr picture = LoadPicture(Opaque(4, 4), 0);
+    TImagePtr picture = LoadPicture(SolidPixmap(4, 4, 255, 255, 255), 0);
     ASSERT_TRUE(picture);
     struct Case {
         const char* name;
