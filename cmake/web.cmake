@@ -16,12 +16,14 @@ add_link_options(-fexceptions -sASYNCIFY -sALLOW_MEMORY_GROWTH=1 -sMAX_WEBGL_VER
 add_link_options($<$<NOT:$<CONFIG:Debug>>:-Oz>)
 # The toolkit's libraries are compiled for size too, but for those a frame
 # runs through, which keep the build type's -O3: drawing, the backend and
-# the atlas, the Lua engine and its bindings, and the frame loops of the
-# runner and the demo (whose functions web_frame_path names as -O3 makes
-# them). The others load files, and -O3 made them 180 KB larger (its
-# inlining of the header libraries they use: stb, the standard library's).
+# the atlas, the Lua engine and its bindings, the frame loops of the runner
+# and the demo (whose functions web_frame_path names as -O3 makes them),
+# and what games call each frame: text, collisions, the actors. The others
+# load files (pictures, sounds, piles) and mix sound, and -O3 made them
+# 180 KB larger (its inlining of the header libraries they use: stb, the
+# standard library's).
 set(LAWYER2D_WEB_FRAME_LIBRARIES platform_core platform_draw platform_web platform_atlas platform_gl bindings script
-  play app)
+  play app collision actors draw platform_text platform_text_layout text_box)
 function(web_compile_for_size target name)
   if(NOT name IN_LIST LAWYER2D_WEB_FRAME_LIBRARIES)
     target_compile_options(${target} PRIVATE $<$<NOT:$<CONFIG:Debug>>:-Os>)
