@@ -46,7 +46,7 @@ const LuaDoc kLuaDocs[] = {
      "numbers themselves; at most 1024 corners"},
     {"DrawPolygonOutline", "x, y, points", "",
      "the outline of the polygon DrawPolygon fills, the line width thick, centred on its edges; corners mitred, and "
-     "bevelled where the miter would reach past two line widths"},
+     "bevelled where the miter would reach past two line widths; its sides faded with SetLineSmooth"},
     {"DrawPolyline", "points", "",
      "a line the line width thick through the points, a table {x1, y1, x2, y2, ...} or the numbers themselves (at "
      "most 1024), joined as DrawPolygonOutline's corners, cut square at its ends; turned about its first point"},

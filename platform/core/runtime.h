@@ -115,13 +115,14 @@ constexpr const char* kTooManyPolygonPoints = "Asked for a polygon with too many
 // mitred, and bevelled where the miter's tip would lie more than four half
 // widths (two line widths) from the corner, at an inner angle below about
 // 29 degrees. The same points draw nothing or raise as DrawPolygon's.
-// Line smoothing does not apply, as to the other outlines.
+// With line smoothing on, its sides fade as a smoothed segment's do: solid
+// to half a pixel inside each edge, clear half a pixel outside it.
 void DrawPolygonOutline(float x, float y, std::span<const TPoint> points);
 // An open line the line width thick through the points in turn, centred
 // on the path (points in the coordinates of a polygon's corners, not of
 // DrawLineSegment's pixels), joined at each as DrawPolygonOutline's
-// corners are, cut square at the first and last point; turned and scaled
-// about the first point, as a line segment is. Fewer than two points draw
+// corners are, cut square at the first and last point, smoothed as the
+// outline is; turned and scaled about the first point, as a line segment is. Fewer than two points draw
 // nothing, more than kMaxPolygonPoints raise kTooManyLinePoints.
 void DrawPolyline(std::span<const TPoint> points);
 constexpr const char* kTooManyLinePoints = "Asked for a line with too many points!";

@@ -157,24 +157,27 @@ void DrawTransform::AddPolygon(DrawList& list, std::uint32_t colour, float x, fl
     }
 }
 
-void DrawTransform::AddStroke(DrawList& list, std::uint32_t colour, float lineWidth, float x, float y,
+void DrawTransform::AddStroke(DrawList& list, std::uint32_t colour, float lineWidth, bool smooth, float x, float y,
                               std::span<const float> xy, bool closed) const {
-    const float u = list.Texture()->whiteU, v = list.Texture()->whiteV;
+    const DrawTexture& texture = *list.Texture();
+    // Solid corners sample the white texel, or the ramp's opaque end where it fades.
+    const float solid = smooth ? texture.rampOpaqueU : texture.whiteU, v = texture.whiteV;
     const double width = std::isnan(lineWidth) ? 1.0 : std::max(static_cast<double>(lineWidth), 1.0);
-    for (const StrokeQuad& q : StrokePath(xy, closed, width)) {
+    for (const StrokeQuad& q : StrokePath(xy, closed, width, smooth)) {
         DrawVertex corners[4];
         for (int k = 0; k < 4; ++k)
-            corners[k] = Place(x, y, static_cast<float>(q[k].x), static_cast<float>(q[k].y), u, v);
+            corners[k] = Place(x, y, static_cast<float>(q[k].x), static_cast<float>(q[k].y),
+                               q[k].clear ? texture.rampClearU : solid, v);
         list.AddFreeQuad(corners, colour);
     }
 }
 
-void DrawTransform::AddPolygonOutline(DrawList& list, std::uint32_t colour, float lineWidth, float x, float y,
-                                      std::span<const float> xy) const {
-    AddStroke(list, colour, lineWidth, x, y, xy, true);
+void DrawTransform::AddPolygonOutline(DrawList& list, std::uint32_t colour, float lineWidth, bool smooth, float x,
+                                      float y, std::span<const float> xy) const {
+    AddStroke(list, colour, lineWidth, smooth, x, y, xy, true);
 }
 
-void DrawTransform::AddPolyline(DrawList& list, std::uint32_t colour, float lineWidth,
+void DrawTransform::AddPolyline(DrawList& list, std::uint32_t colour, float lineWidth, bool smooth,
                                 std::span<const float> xy) const {
     if (xy.size() < 4) return;
     // Offsets from the first point, which the line turns about.
@@ -184,7 +187,7 @@ void DrawTransform::AddPolyline(DrawList& list, std::uint32_t colour, float line
         offsets[i] -= x;
         offsets[i + 1] -= y;
     }
-    AddStroke(list, colour, lineWidth, x, y, offsets, false);
+    AddStroke(list, colour, lineWidth, smooth, x, y, offsets, false);
 }
 
 void DrawTransform::AddLine(DrawList& list, std::uint32_t colour, float x1, float y1, float x2, float y2,

@@ -108,13 +108,15 @@ public:
     // The polygon with corners at (x, y) plus each x, y pair of `xy`.
     void AddPolygon(DrawList& list, std::uint32_t colour, float x, float y, std::span<const float> xy) const;
     // That polygon's closed outline, lineWidth wide centred on its edges,
-    // mitred or bevelled at its corners (path_stroke.h); the width is
-    // turned and scaled with it.
-    void AddPolygonOutline(DrawList& list, std::uint32_t colour, float lineWidth, float x, float y,
+    // mitred or bevelled at its corners, its sides faded where smooth
+    // (path_stroke.h); the width is turned and scaled with it. Needs
+    // list.UseWhite(.., smooth).
+    void AddPolygonOutline(DrawList& list, std::uint32_t colour, float lineWidth, bool smooth, float x, float y,
                            std::span<const float> xy) const;
     // The open line through the x, y pairs of `xy`, joined as the outline
     // and cut square at its end points, turned and scaled about the first.
-    void AddPolyline(DrawList& list, std::uint32_t colour, float lineWidth, std::span<const float> xy) const;
+    void AddPolyline(DrawList& list, std::uint32_t colour, float lineWidth, bool smooth,
+                     std::span<const float> xy) const;
     // The line segment from (x1, y1) to (x2, y2) as DrawList::AddLine draws
     // it, turned and scaled about its first end point (the width with it)
     // after the origin moves it. Needs list.UseWhite(.., smooth).
@@ -125,8 +127,8 @@ public:
 
 private:
     // The quads of a stroke whose points are offsets from (x, y), placed about it.
-    void AddStroke(DrawList& list, std::uint32_t colour, float lineWidth, float x, float y, std::span<const float> xy,
-                   bool closed) const;
+    void AddStroke(DrawList& list, std::uint32_t colour, float lineWidth, bool smooth, float x, float y,
+                   std::span<const float> xy, bool closed) const;
     Matrix TurnAndScale() const { return {scaleX_ * cos_, -scaleY_ * sin_, scaleX_ * sin_, scaleY_ * cos_}; }
 
     struct Turn {

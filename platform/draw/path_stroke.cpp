@@ -1,5 +1,6 @@
 #include "path_stroke.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstddef>
 #include <limits>
@@ -8,26 +9,34 @@ namespace lawyer2d {
 
 namespace {
 
+struct Vector {
+    double x, y;
+};
+
 struct Segment {
-    StrokePoint d; // the unit direction along it
-    StrokePoint n; // the unit normal, d turned a quarter
+    Vector d; // the unit direction along it
+    Vector n; // the unit normal, d turned a quarter
     double length;
 };
 
-// Where a segment's quad starts or ends: its corner on the normal's side and on the other.
-struct Ends {
-    StrokePoint plus, minus;
+// How a corner moves the ends of the segments beside it.
+struct Corner {
+    bool straight = true; // straight on (or an open path's end): nothing moves
+    double inner = 1.0; // the side of the normal the path turns to
+    bool crossed = false; // the inner side's ends moved to where they cross
+    bool mitred = false;
+    Vector m{}; // the miter's direction, its length 1 / cos(turn / 2)
 };
 
-StrokePoint Offset(StrokePoint p, StrokePoint v, double by) { return {p.x + v.x * by, p.y + v.y * by}; }
+StrokePoint At(Vector p, Vector v, double by, bool clear) { return {p.x + v.x * by, p.y + v.y * by, clear}; }
 
 } // namespace
 
-std::vector<StrokeQuad> StrokePath(std::span<const float> xy, bool closed, double width) {
-    std::vector<StrokePoint> points;
+std::vector<StrokeQuad> StrokePath(std::span<const float> xy, bool closed, double width, bool smooth) {
+    std::vector<Vector> points;
     points.reserve(xy.size() / 2);
     for (std::size_t i = 0; i + 1 < xy.size(); i += 2) {
-        const StrokePoint p{xy[i], xy[i + 1]};
+        const Vector p{xy[i], xy[i + 1]};
         if (!std::isfinite(p.x) || !std::isfinite(p.y)) return {};
         if (points.empty() || p.x != points.back().x || p.y != points.back().y) points.push_back(p);
     }
@@ -39,55 +48,81 @@ std::vector<StrokeQuad> StrokePath(std::span<const float> xy, bool closed, doubl
     const std::size_t segmentCount = closed ? n : n - 1;
     std::vector<Segment> segments(segmentCount);
     for (std::size_t i = 0; i < segmentCount; ++i) {
-        const StrokePoint a = points[i], b = points[(i + 1) % n];
+        const Vector a = points[i], b = points[(i + 1) % n];
         const double length = std::hypot(b.x - a.x, b.y - a.y);
-        const StrokePoint d{(b.x - a.x) / length, (b.y - a.y) / length};
+        const Vector d{(b.x - a.x) / length, (b.y - a.y) / length};
         segments[i] = {d, {-d.y, d.x}, length};
     }
+    // Across the stroke from its middle: where the solid part ends and,
+    // smoothed, where the fade does.
+    const double half = width / 2.0, core = smooth ? std::max(half - 0.5, 0.0) : half,
+                 reach = smooth ? half + 0.5 : half;
 
-    const double half = width / 2.0;
-    std::vector<StrokeQuad> quads;
-    quads.reserve(segmentCount * 3);
-    // Each segment's start and end, where the joins put them.
-    std::vector<Ends> starts(segmentCount), ends(segmentCount);
-    for (std::size_t i = 0; i < segmentCount; ++i) {
-        starts[i] = {Offset(points[i], segments[i].n, half), Offset(points[i], segments[i].n, -half)};
-        const StrokePoint b = points[(i + 1) % n];
-        ends[i] = {Offset(b, segments[i].n, half), Offset(b, segments[i].n, -half)};
-    }
-    // The corners: at point i the segment before it meets the one after.
-    const std::size_t firstCorner = closed ? 0 : 1, cornerEnd = closed ? n : n - 1;
-    for (std::size_t i = firstCorner; i < cornerEnd; ++i) {
-        const std::size_t in = (i + segmentCount - 1) % segmentCount, out = i % segmentCount;
-        const Segment &a = segments[in], &b = segments[out];
-        const StrokePoint p = points[i];
+    // Corner i joins the segment before point i to the one after it.
+    std::vector<Corner> corners(n);
+    for (std::size_t i = closed ? 0 : 1; i < (closed ? n : n - 1); ++i) {
+        const Segment &a = segments[(i + segmentCount - 1) % segmentCount], &b = segments[i % segmentCount];
         const double cross = a.d.x * b.d.y - a.d.y * b.d.x, dot = a.d.x * b.d.x + a.d.y * b.d.y;
-        if (std::fabs(cross) < 1e-12 && dot > 0.0) continue; // straight on: the quads meet
-        // The turn is towards the normal's side where the path turns that
-        // way: there the two sides cross (the inner side), the other opens
-        // (the outer side), which the join fills.
-        const double inner = cross > 0.0 ? 1.0 : -1.0;
-        const StrokePoint outerIn = Offset(p, a.n, -inner * half), outerOut = Offset(p, b.n, -inner * half);
-        // The miter direction, as long as the miter is in half widths: 1 / cos(turn / 2).
+        Corner& c = corners[i];
+        if (std::fabs(cross) < 1e-12 && dot > 0.0) continue;
+        c.straight = false;
+        // Turning towards the normal's side, the two sides cross there (the
+        // inner side) and open on the other (the outer side), which the join fills.
+        c.inner = cross > 0.0 ? 1.0 : -1.0;
         const double bend = 1.0 + dot; // 2 cos^2(turn / 2)
-        const StrokePoint m{(a.n.x + b.n.x) / bend, (a.n.y + b.n.y) / bend};
-        // The inner sides cross this far along each segment from the corner:
-        // move both ends there, where it lies within half of each segment.
-        const double reach = bend > 0.0 ? half * std::fabs(cross) / bend : std::numeric_limits<double>::infinity();
-        StrokePoint centre = p;
-        if (reach <= a.length / 2.0 && reach <= b.length / 2.0) {
-            centre = Offset(p, m, inner * half);
-            (inner > 0.0 ? ends[in].plus : ends[in].minus) = centre;
-            (inner > 0.0 ? starts[out].plus : starts[out].minus) = centre;
-        }
-        if (bend * kMiterLimit * kMiterLimit >= 2.0) { // |m| = sqrt(2 / bend) within the limit
-            quads.push_back({centre, outerIn, Offset(p, m, -inner * half), outerOut});
-        } else {
-            quads.push_back({centre, outerIn, outerOut, outerOut});
+        if (bend > 0.0) c.m = {(a.n.x + b.n.x) / bend, (a.n.y + b.n.y) / bend};
+        // The inner sides cross this far along each segment from the corner;
+        // the ends move there where it lies within half of each segment.
+        const double along = bend > 0.0 ? reach * std::fabs(cross) / bend : std::numeric_limits<double>::infinity();
+        c.crossed = along <= a.length / 2.0 && along <= b.length / 2.0;
+        c.mitred = bend * kMiterLimit * kMiterLimit >= 2.0; // |m| = sqrt(2 / bend) within the limit
+    }
+
+    // Where a segment's side at `offset` across it starts (or ends) at point i.
+    auto end = [&](std::size_t i, const Segment& s, double offset, bool clear) {
+        const Corner& c = corners[i];
+        if (!c.straight && c.crossed && offset * c.inner > 0.0) return At(points[i], c.m, offset, clear);
+        return At(points[i], s.n, offset, clear);
+    };
+    // The bands across the stroke, each side from the middle out.
+    struct Band {
+        double from, to;
+        bool fades;
+    };
+    std::vector<Band> bands;
+    for (const double side : {1.0, -1.0}) {
+        if (core > 0.0) bands.push_back({0.0, side * core, false});
+        if (reach > core) bands.push_back({side * core, side * reach, true});
+    }
+    std::vector<StrokeQuad> quads;
+    quads.reserve((segmentCount + n) * bands.size() * 2);
+    for (std::size_t i = 0; i < segmentCount; ++i) {
+        const Segment& s = segments[i];
+        const std::size_t j = (i + 1) % n;
+        for (const Band& b : bands)
+            quads.push_back({end(i, s, b.from, false), end(j, s, b.from, false), end(j, s, b.to, b.fades),
+                             end(i, s, b.to, b.fades)});
+    }
+    // The joins, on each corner's outer side: a bevel from one segment's
+    // side to the next's, or the miter through its tip.
+    for (std::size_t i = 0; i < n; ++i) {
+        const Corner& c = corners[i];
+        if (c.straight) continue;
+        const Segment &a = segments[(i + segmentCount - 1) % segmentCount], &b = segments[i % segmentCount];
+        const Vector p = points[i];
+        for (const Band& band : bands) {
+            if (band.to * c.inner > 0.0) continue;
+            const StrokePoint a0 = At(p, a.n, band.from, false), a1 = At(p, a.n, band.to, band.fades);
+            const StrokePoint b0 = At(p, b.n, band.from, false), b1 = At(p, b.n, band.to, band.fades);
+            if (c.mitred) {
+                const StrokePoint t0 = At(p, c.m, band.from, false), t1 = At(p, c.m, band.to, band.fades);
+                quads.push_back({a0, a1, t1, t0});
+                quads.push_back({t0, t1, b1, b0});
+            } else {
+                quads.push_back({a0, a1, b1, b0});
+            }
         }
     }
-    for (std::size_t i = 0; i < segmentCount; ++i)
-        quads.push_back({starts[i].plus, ends[i].plus, ends[i].minus, starts[i].minus});
     return quads;
 }
 

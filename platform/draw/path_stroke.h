@@ -9,10 +9,12 @@
 
 namespace lawyer2d {
 
+// A quad's corner; `clear` where a smoothed stroke has faded out.
 struct StrokePoint {
     double x, y;
+    bool clear = false;
 };
-// Four corners in order around a convex quad; a triangle repeats its last.
+// Four corners in order around a convex quad; a triangle repeats a corner.
 using StrokeQuad = std::array<StrokePoint, 4>;
 
 // A corner's miter is drawn while its tip lies within this many half
@@ -24,10 +26,12 @@ constexpr double kMiterLimit = 4.0;
 // through the x, y pairs of `xy` (across the segment, not beyond its ends),
 // with each corner joined by its miter or bevel; closed, the last point
 // joins the first. An open path's ends are cut square at its end points.
-// Repeated points count once; a path with a coordinate that is not finite,
-// or fewer than two distinct points, gives none. Where the path does not
-// cross itself the quads overlap only at a corner whose inner side reaches
-// past the middle of a segment beside it.
-std::vector<StrokeQuad> StrokePath(std::span<const float> xy, bool closed, double width);
+// Smoothed, as a smoothed line segment: solid to half a pixel inside each
+// side, then fading to clear half a pixel outside it. Repeated points
+// count once; a path with a coordinate that is not finite, or fewer than
+// two distinct points, gives none. Where the path does not cross itself
+// the quads overlap only at a corner whose inner side reaches past the
+// middle of a segment beside it.
+std::vector<StrokeQuad> StrokePath(std::span<const float> xy, bool closed, double width, bool smooth);
 
 } // namespace lawyer2d

@@ -451,13 +451,14 @@ void SdlBackend::DrawPolygon(float x, float y, std::span<const TPoint> points) {
 }
 
 void SdlBackend::DrawPolygonOutline(float x, float y, std::span<const TPoint> points) {
-    if (window_ && list_.UseWhite(atlas_.WhitePage(), false))
-        transform_.AddPolygonOutline(list_, drawing_.Colour(), drawing_.LineWidth(), x, y, PointsXY(points));
+    if (window_ && list_.UseWhite(atlas_.WhitePage(), lineSmooth_))
+        transform_.AddPolygonOutline(list_, drawing_.Colour(), drawing_.LineWidth(), lineSmooth_, x, y,
+                                     PointsXY(points));
 }
 
 void SdlBackend::DrawPolyline(std::span<const TPoint> points) {
-    if (window_ && list_.UseWhite(atlas_.WhitePage(), false))
-        transform_.AddPolyline(list_, drawing_.Colour(), drawing_.LineWidth(), PointsXY(points));
+    if (window_ && list_.UseWhite(atlas_.WhitePage(), lineSmooth_))
+        transform_.AddPolyline(list_, drawing_.Colour(), drawing_.LineWidth(), lineSmooth_, PointsXY(points));
 }
 
 void SdlBackend::DrawPoint(float x, float y) {

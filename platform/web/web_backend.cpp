@@ -383,13 +383,13 @@ void WebBackend::DrawPolygon(float x, float y, std::span<const TPoint> points) {
 }
 
 void WebBackend::DrawPolygonOutline(float x, float y, std::span<const TPoint> points) {
-    if (context_ <= 0 || !list_->UseWhite(atlas_.WhitePage(), false)) return;
-    transform_.AddPolygonOutline(*list_, drawing_.Colour(), drawing_.LineWidth(), x, y, PointsXY(points));
+    if (context_ <= 0 || !list_->UseWhite(atlas_.WhitePage(), lineSmooth_)) return;
+    transform_.AddPolygonOutline(*list_, drawing_.Colour(), drawing_.LineWidth(), lineSmooth_, x, y, PointsXY(points));
 }
 
 void WebBackend::DrawPolyline(std::span<const TPoint> points) {
-    if (context_ <= 0 || !list_->UseWhite(atlas_.WhitePage(), false)) return;
-    transform_.AddPolyline(*list_, drawing_.Colour(), drawing_.LineWidth(), PointsXY(points));
+    if (context_ <= 0 || !list_->UseWhite(atlas_.WhitePage(), lineSmooth_)) return;
+    transform_.AddPolyline(*list_, drawing_.Colour(), drawing_.LineWidth(), lineSmooth_, PointsXY(points));
 }
 
 void WebBackend::SetRotation(float degrees) { transform_.SetRotation(degrees); }

@@ -218,13 +218,15 @@ std::vector<std::vector<TPoint>> StrokePieces(const std::vector<TPoint>& path, b
 
 // Every pixel whose centre lies more than a tenth of a pixel inside the
 // exact stroke is drawn, and none more than a tenth outside it; and drawn
-// at half alpha, every pixel once.
+// at half alpha, every pixel once. Smoothed, the stroke is solid to half a
+// pixel inside its edge and fades out by half a pixel outside it.
 TEST_F(Shapes, OutlinesAndLinesCoverThePixelsOfTheExactStroke) {
     struct Case {
         const char* name;
         bool closed;
         std::vector<TPoint> points;
         float x, y, width, degrees, sx, sy;
+        bool smooth = false;
     };
     const std::vector<TPoint> concave{{0, 0}, {70, 0}, {70, 60}, {35, 25}, {0, 60}};
     const std::vector<TPoint> spike{{0, 0}, {90, 12}, {0, 24}}; // its tip bevelled
@@ -236,6 +238,8 @@ TEST_F(Shapes, OutlinesAndLinesCoverThePixelsOfTheExactStroke) {
         {"spike turned", true, spike, 100, 30, 5, 120, 1, 1},
         {"line", false, {{40, 40}, {110, 40}, {110, 90}, {110, 130}}, 0, 0, 5, 0, 1, 1},
         {"line turned and scaled", false, {{90, 40}, {150, 40}, {150, 70}, {150, 100}, {110, 120}}, 0, 0, 3, -40, 2, 1},
+        {"spike smoothed", true, spike, 100, 30, 5, 120, 1, 1, true},
+        {"line smoothed", false, {{90, 40}, {150, 40}, {150, 70}, {150, 100}, {110, 120}}, 0, 0, 3.5f, -40, 1, 1, true},
     };
     const int size = 220;
     for (const Case& c : cases) {
@@ -243,6 +247,7 @@ TEST_F(Shapes, OutlinesAndLinesCoverThePixelsOfTheExactStroke) {
         SetRotation(c.degrees);
         SetScale(c.sx, c.sy);
         SetLineWidth(c.width);
+        SetLineSmooth(c.smooth);
         SetBlendMode(kBlendAlpha);
         SetDrawAlpha(0.5f);
         // A line's points are where they lie, turned about the first.
@@ -258,22 +263,27 @@ TEST_F(Shapes, OutlinesAndLinesCoverThePixelsOfTheExactStroke) {
         }
         const auto pieces = StrokePieces(path, c.closed, c.width, x, y, c.degrees, c.sx, c.sy);
         const std::vector<std::uint8_t> p = TestWindow().ReadPixels(0, 0, size, size);
-        int wrong = 0, lit = 0, twice = 0;
-        std::uint8_t once = 0;
+        // Half alpha over black: what a pixel drawn once in full shows.
+        const int once = 128;
+        const double fade = c.smooth ? 0.6 : 0.1; // how far either side of the edge a pixel may be part drawn
+        int wrong = 0, lit = 0, twice = 0, part = 0;
         for (int py = 0; py < size; ++py)
             for (int px = 0; px < size; ++px) {
                 double depth = -1e9;
                 for (const auto& piece : pieces) depth = std::max(depth, ConvexDepth(px + 0.5, py + 0.5, piece));
-                const std::uint8_t red = p[(static_cast<std::size_t>(py) * size + px) * 4];
-                if (red != 0) {
-                    ++lit;
-                    if (once == 0) once = red;
-                    twice += red != once;
-                }
-                if ((depth > 0.1 && red == 0) || (depth < -0.1 && red != 0)) ++wrong;
+                const int red = p[(static_cast<std::size_t>(py) * size + px) * 4];
+                lit += red != 0;
+                twice += red > once + 1;
+                part += red != 0 && red < once - 1;
+                if ((depth > fade && std::abs(red - once) > 1) || (depth < -fade && red != 0)) ++wrong;
             }
         EXPECT_GT(lit, 200) << c.name;
         EXPECT_EQ(wrong, 0) << c.name;
         EXPECT_EQ(twice, 0) << c.name;
+        if (c.smooth) {
+            EXPECT_GT(part, 100) << c.name;
+        } else {
+            EXPECT_EQ(part, 0) << c.name;
+        }
     }
 }
