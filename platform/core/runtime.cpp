@@ -222,7 +222,9 @@ void RefuseTheTarget(const TImage& image) {
 }
 
 // The picture DrawPicture draws of the frame: the picture, or a sheet's cell.
-const TImage& FrameToDraw(const TImage& image, int frame) {
+// Inline: a game may draw thousands of pictures a frame, and as a call of its
+// own it would have each of them save and reload where it is drawn.
+inline const TImage& FrameToDraw(const TImage& image, int frame) {
     RefuseTheTarget(image);
     if (image.frames.empty()) {
         if (frame != 0) NoSuchFrame(image, frame);

@@ -16,9 +16,11 @@ constexpr float kLineOffset = 0.5f - 1.0f / 64.0f;
 
 // Trims one side of a quad, p0 <= p1 showing t0 to t1, to 0..high. Each
 // trimmed end gets the texture coordinate the quad had there (worked out in
-// double and rounded once), so every pixel left samples where it did.
+// double and rounded once), so every pixel left samples where it did. Each
+// end is tested on its own, with nothing tested first: most quads crossing
+// the window's edge cross one edge, and a test more of which would be a
+// guess more for the processor to miss.
 void TrimSpan(float& p0, float& p1, float& t0, float& t1, float high) {
-    if (!(p0 < 0.0f || p1 > high)) return;
     const double a = p0, ta = t0, perUnit = (static_cast<double>(t1) - ta) / (static_cast<double>(p1) - a);
     if (p0 < 0.0f) {
         p0 = 0.0f;
