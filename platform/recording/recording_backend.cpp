@@ -64,30 +64,26 @@ void RecordingBackend::DrawPoint(float x, float y) { Record("DrawPoint", {x, y})
 void RecordingBackend::DrawPictureRect(const TImage& image, float x, float y, int sx, int sy, int sw, int sh) {
     Record("DrawPictureRect", {x, y, double(sx), double(sy), double(sw), double(sh)}, {}, &image);
 }
-void RecordingBackend::DrawPolygon(float x, float y, std::span<const TPoint> points) {
-    std::vector<double> args{x, y};
+namespace {
+
+// The leading arguments, then each point's x and y.
+std::vector<double> PointArgs(std::vector<double> args, std::span<const TPoint> points) {
     for (const TPoint& p : points) {
         args.push_back(p.x);
         args.push_back(p.y);
     }
-    Record("DrawPolygon", std::move(args));
+    return args;
+}
+
+} // namespace
+
+void RecordingBackend::DrawPolygon(float x, float y, std::span<const TPoint> points) {
+    Record("DrawPolygon", PointArgs({x, y}, points));
 }
 void RecordingBackend::DrawPolygonOutline(float x, float y, std::span<const TPoint> points) {
-    std::vector<double> args{x, y};
-    for (const TPoint& p : points) {
-        args.push_back(p.x);
-        args.push_back(p.y);
-    }
-    Record("DrawPolygonOutline", std::move(args));
+    Record("DrawPolygonOutline", PointArgs({x, y}, points));
 }
-void RecordingBackend::DrawPolyline(std::span<const TPoint> points) {
-    std::vector<double> args;
-    for (const TPoint& p : points) {
-        args.push_back(p.x);
-        args.push_back(p.y);
-    }
-    Record("DrawPolyline", std::move(args));
-}
+void RecordingBackend::DrawPolyline(std::span<const TPoint> points) { Record("DrawPolyline", PointArgs({}, points)); }
 void RecordingBackend::SetViewport(int x, int y, int width, int height) {
     Record("SetViewport", {double(x), double(y), double(width), double(height)});
 }
