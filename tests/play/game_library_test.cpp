@@ -8,6 +8,7 @@
 
 #include "play/save_folder.h"
 #include "runner_stage.h"
+#include "support/environment.h"
 
 using namespace lawyer2d;
 using testing::ElementsAre;
@@ -66,9 +67,7 @@ TEST(GameLibrary, RequireFindsNothingOutsideTheGameFolder) {
 // A high score kept in the save folder, which is made on first use.
 TEST(GameLibrary, SaveFolderIsTheGamesOwnUnderTheDataFolder) {
     TempFolder data;
-    const char* before = std::getenv("XDG_DATA_HOME");
-    const std::string kept = before != nullptr ? before : "";
-    setenv("XDG_DATA_HOME", data.Path().c_str(), 1);
+    const ScopedVariable dataHome("XDG_DATA_HOME", data.Path().string());
     Stage stage;
     stage.Write(R"(
 local file = assert(io.open(SaveFolder() .. "score.txt", "w"))
@@ -77,10 +76,6 @@ local again = assert(io.open(SaveFolder() .. "score.txt"))
 SetWindowTitle(again:read("a")) again:close()
 )");
     EXPECT_EQ(stage.Run(2), 0);
-    if (before != nullptr)
-        setenv("XDG_DATA_HOME", kept.c_str(), 1);
-    else
-        unsetenv("XDG_DATA_HOME");
     EXPECT_TRUE(stage.failures.empty()) << stage.failures[0].Text();
     EXPECT_THAT(stage.Titles(), ElementsAre("1200"));
     const auto saved = data.Path() / "lawyer2d" / stage.folder.Path().filename() / "score.txt";
@@ -102,19 +97,13 @@ namespace {
 // Quit(), and its quit() keeps the best score in its save folder.
 TEST(GameLibrary, TheBricksExamplePlaysAndKeepsItsBest) {
     TempFolder data;
-    const char* before = std::getenv("XDG_DATA_HOME");
-    const std::string kept = before != nullptr ? before : "";
-    setenv("XDG_DATA_HOME", data.Path().c_str(), 1);
+    const ScopedVariable dataHome("XDG_DATA_HOME", data.Path().string());
     Stage stage;
     std::filesystem::copy(BRICKS_FOLDER, stage.folder.Path(), std::filesystem::copy_options::recursive);
     stage.backend->clockStep = 8;
     stage.atFrame[2] = [&] { stage.Press(kKeySpace); };
     stage.atFrame[200] = [&] { stage.Press(kKeyQ); };
     EXPECT_EQ(stage.Run(400), 0);
-    if (before != nullptr)
-        setenv("XDG_DATA_HOME", kept.c_str(), 1);
-    else
-        unsetenv("XDG_DATA_HOME");
     EXPECT_TRUE(stage.failures.empty()) << stage.failures[0].Text();
     EXPECT_EQ(stage.frame, 201) << "Q quit after the frame";
     EXPECT_TRUE(stage.backend->CallsTo("ConfirmDialog").empty());

@@ -13,6 +13,7 @@
 
 #include "platform/core/gamepad_names.h"
 #include "runner_stage.h"
+#include "support/environment.h"
 
 using namespace lawyer2d;
 
@@ -27,9 +28,7 @@ std::vector<std::string> Texts(Stage& stage) {
 
 TEST(Salvage, PlayedWithAPadBreaksRocksLosesItsLivesAndPlaysAgain) {
     TempFolder data;
-    const char* before = std::getenv("XDG_DATA_HOME");
-    const std::string kept = before != nullptr ? before : "";
-    setenv("XDG_DATA_HOME", data.Path().c_str(), 1);
+    const ScopedVariable dataHome("XDG_DATA_HOME", data.Path().string());
     Stage stage;
     std::filesystem::copy(SALVAGE_FOLDER, stage.folder.Path(), std::filesystem::copy_options::recursive);
     stage.backend->clockStep = 16;
@@ -55,10 +54,6 @@ TEST(Salvage, PlayedWithAPadBreaksRocksLosesItsLivesAndPlaysAgain) {
         };
     }
     EXPECT_EQ(stage.Run(kFrames), 0);
-    if (before != nullptr)
-        setenv("XDG_DATA_HOME", kept.c_str(), 1);
-    else
-        unsetenv("XDG_DATA_HOME");
     ASSERT_TRUE(stage.failures.empty()) << stage.failures[0].Text();
     EXPECT_GT(origins.size(), 100u) << "the camera followed the ship";
     EXPECT_GE(best, 10) << "shots broke rocks";
